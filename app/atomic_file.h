@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "app/status.h"
+
+namespace tessaro {
+
+// Writes a file through a temporary file in the target's folder that commit() renames over the
+// target, so a failed write never leaves a half-written file nor destroys the previous one.
+// Without a successful commit() the temporary file is removed again.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::filesystem::path target);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  Status open();
+  void write(const void* bytes, std::size_t size);
+  void write(std::string_view text) { write(text.data(), text.size()); }
+  Status commit();
+
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  Status failure(const std::string& what, int error) const;
+  void discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::FILE* file_ = nullptr;
+  int writeError_ = 0;
+};
+
+// Writes the whole contents to path atomically.
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace tessaro

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/color.h"
+#include "app/grid.h"
+#include "app/program_folder.h"
+#include "imaging/canvas.h"
+#include "output/paint_symbols.h"
+#include "paints/paint_record.h"
+#include "painting/cells.h"
+
+namespace tessaro {
+
+// One stipple of the stipple picture.
+struct StippleCell {
+  std::int16_t Paint = 0;  // index into PaintColors; 0 = none
+  std::int16_t X = 0;      // centre pixel on the work canvas
+  std::int16_t Y = 0;
+  std::int32_t Cell = 0;  // area number written by the paint run
+  bool operator==(const StippleCell&) const = default;
+};
+
+enum class Difficulty { None, Easy, Medium, Hard };
+enum class SampleMethod { Averaging, Sampling };
+
+// Stipple size of a difficulty: Easy 8, Medium 6, Hard 4.
+int StippleSizeOf(Difficulty difficulty);
+// The word that names the difficulty in stipple file names; "Difficult" also when none is chosen.
+const char* StippleFileWord(Difficulty difficulty);
+
+// The pixel-level record of the paint run: the paint last recorded at a work-canvas pixel.
+using PaintMap = Grid<std::int16_t>;
+
+// Everything the windows share: one instance, owned by the main window and passed by
+// reference. Arrays keep slot 0 unused so that the algorithms count from 1.
+struct ProgramData {
+  ProgramFolder folder;
+
+  // Catalogue and paint sets.
+  Palette MasterColors;
+  std::vector<PaintSet> PaintSets = std::vector<PaintSet>(1);
+  int PaintSetCount() const { return static_cast<int>(PaintSets.size()) - 1; }
+  bool UseTemplateMode = false;
+  std::string CurrentTemplateName;
+
+  // Palettes.
+  Palette PaintColors;
+  Palette StipplePaints;
+
+  // The stipple picture and the paint run's records.
+  Grid<StippleCell> StippleGrid;
+  int GridColumns = 0;
+  int GridRows = 0;
+  Grid<CellMark> CellGrid;
+  std::vector<CellRecord> CellList = std::vector<CellRecord>(1);
+  std::int32_t CellTotal = 0;
+  PaintMap PixelPaintMap;
+  std::vector<std::int32_t> ColorCounts;
+
+  // Settings chosen in the menus.
+  Difficulty checkedDifficulty = Difficulty::Easy;
+  int StippleSize = 8;
+  int HalfStippleSize = 4;
+  int MaxFinalColors = 50;
+  SampleMethod sampleMethod = SampleMethod::Averaging;
+
+  // The photo.
+  std::string PhotoFileName;
+  std::string PicturesFolder;
+  std::string PhotoPath;
+  std::string PhotoName;
+  bool PhotoLoaded = false;
+  std::int32_t BmpWidth = 0;
+  std::int32_t BmpHeight = 0;
+  bool PictureIsLandscape = false;
+  std::int32_t WorkWidth = 0;
+  std::int32_t WorkHeight = 0;
+  bool ConversionDone = false;
+  bool KeepAllPaints = false;
+
+  // Output drawing.
+  PaintSymbols symbols;
+  ColorValue CanvasBorderColor = RGB(0, 255, 0);
+  ColorValue SheetLineColor = RGB(0, 0, 0);
+  ColorValue SymbolColor = RGB(125, 125, 125);
+  int AutoCleanThreshold = 8;
+
+  // The main window's canvases.
+  Canvas WorkFrame;     // the work picture: photo, stipples, painting
+  Canvas StippleFrame;  // a held copy of the stipple picture
+  Canvas BackFrame;
+  Canvas CaptureFrame;  // the loaded photo, or the start-up picture
+
+  // Path of the stipple file of the current photo and difficulty.
+  std::string stippleFilePath() const;
+};
+
+}  // namespace tessaro

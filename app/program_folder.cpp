@@ -1,0 +1,82 @@
+#include "app/program_folder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+
+namespace tessaro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsWritableFolder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+fs::path PerUserDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return fs::path(xdg) / "tessaro";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return fs::path(home) / ".local" / "share" / "tessaro";
+  }
+  return fs::temp_directory_path() / "tessaro";
+}
+
+}  // namespace
+
+fs::path ProgramFolder::findEntry(const fs::path& folder, std::string_view name) {
+  std::error_code error;
+  const fs::path exact = folder / fs::path(name);
+  if (fs::exists(exact, error)) return exact;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (EqualIgnoringCase(it->path().filename().string(), name)) return it->path();
+  }
+  return exact;
+}
+
+bool ProgramFolder::hasFolder(std::string_view name) const {
+  std::error_code error;
+  return fs::is_directory(child(name), error);
+}
+
+Status ProgramFolder::ensureFolder(std::string_view name) const {
+  if (hasFolder(name)) return Status::Ok();
+  std::error_code error;
+  const fs::path folder = home_ / fs::path(name);
+  fs::create_directories(folder, error);
+  if (error) {
+    return Status::Error("Cannot create the folder " + folder.string() + ": " + error.message());
+  }
+  return Status::Ok();
+}
+
+fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& requestedHome) {
+  if (!requestedHome.empty()) return fs::absolute(requestedHome);
+  if (IsWritableFolder(executableFolder)) return executableFolder;
+
+  const fs::path userFolder = PerUserDataFolder();
+  std::error_code error;
+  const fs::path delivered = ProgramFolder::findEntry(executableFolder, "Data");
+  if (!fs::exists(ProgramFolder::findEntry(userFolder, "Data"), error) &&
+      fs::is_directory(delivered, error)) {
+    fs::create_directories(userFolder, error);
+    fs::copy(delivered, userFolder / "Data", fs::copy_options::recursive, error);
+  }
+  return userFolder;
+}
+
+}  // namespace tessaro
