@@ -35,7 +35,10 @@ Status AtomicFile::open() {
   writeError_ = 0;
   const std::filesystem::path folder =
       target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
+  std::string hiddenName = ".";
+  hiddenName += target_.filename().string();
+  hiddenName += ".XXXXXX";
+  std::string pattern = (folder / hiddenName).string();
   const int descriptor = ::mkstemp(pattern.data());
   if (descriptor < 0) return failure("cannot create a file in " + folder.string(), errno);
   // mkstemp creates the file readable by the owner only; give it the usual permissions.
