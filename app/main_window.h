@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "app/message_boxes.h"
+#include "app/program_data.h"
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+
+namespace tessaro {
+
+class CanvasView;
+class WindowProgress;
+
+// The main window: owns the program's shared data, shows the work picture and carries the menu
+// bar, the program's only navigation. The workflow commands are enabled by stage
+// (SetupMenuItems); long commands lock the top-level menus while they run.
+class Main : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent = nullptr);
+  ~Main() override;
+
+  // Runs the start-up sequence. False when the program must end instead of showing the window:
+  // on the very first start (after telling the user about the new "Pictures" folder) or when a
+  // data file cannot be read (after a message naming it).
+  bool startUp();
+
+  ProgramData& data() { return data_; }
+  MessageBoxes& messages() { return messages_; }
+
+  void SetupMenuItems(int stage);
+  void LockMenus(bool enabled);
+  void SetColorChecks();
+  void SetStippleSize(int size);
+
+  // Shows the work canvas (true) or the picture holder (false) in the window.
+  void showWorkFrame(bool show);
+  // Repaints the visible canvas from its current pixels.
+  void refreshCanvas();
+  // "Tessaro -" followed directly by the photo's name.
+  void showIdleCaption();
+  WindowProgress& progress() { return *progress_; }
+
+  // Top-level menus, in menu-bar order.
+  QAction* FileHeader = nullptr;
+  QAction* Difficulty = nullptr;
+  QAction* SetPaintMax = nullptr;
+  QAction* TemplateMenu = nullptr;
+  QAction* ShowAbout = nullptr;
+  QAction* EndItAll = nullptr;
+
+  // "Picture"
+  QAction* LoadBMP = nullptr;
+  QAction* LoadStipples = nullptr;
+  QAction* StartupPaintShop = nullptr;
+  QAction* ChangeToStipples = nullptr;
+  QAction* ColorPickerSelect = nullptr;
+  QAction* PaintItNow = nullptr;
+  QAction* PrintMenu = nullptr;
+  QAction* PrintWorkform = nullptr;
+  QAction* SaveReference = nullptr;
+  QAction* PrintAll = nullptr;
+  QAction* PrintColorChart = nullptr;
+  QAction* SaveItAll = nullptr;
+  // "Difficulty"
+  QAction* EasySet = nullptr;
+  QAction* MediumSet = nullptr;
+  QAction* HardSet = nullptr;
+  // "Final Paints"
+  QAction* Set16Colors = nullptr;
+  QAction* Set32Colors = nullptr;
+  QAction* Set40Colors = nullptr;
+  QAction* Set50Colors = nullptr;
+  // "Tools"
+  QAction* RunTemplateShop = nullptr;
+  QAction* NextBestColors = nullptr;
+  QAction* SampleMethod = nullptr;
+  QAction* AveragePixel = nullptr;
+  QAction* SamplePixel = nullptr;
+
+ public slots:
+  void LoadBMP_Click();
+  void LoadStipples_Click();
+  void StartupPaintShop_Click();
+  void ChangeToStipples_Click();
+  void ColorPickerSelect_Click();
+  void PaintItNow_Click();
+  void PrintWorkform_Click();
+  void SaveReference_Click();
+  void PrintAll_Click();
+  void PrintColorChart_Click();
+  void SaveItAll_Click();
+  void EasySet_Click();
+  void MediumSet_Click();
+  void HardSet_Click();
+  void Set16Colors_Click();
+  void Set32Colors_Click();
+  void Set40Colors_Click();
+  void Set50Colors_Click();
+  void RunTemplateShop_Click();
+  void NextBestColors_Click();
+  void AveragePixel_Click();
+  void SamplePixel_Click();
+  void ShowAbout_Click();
+  void EndItAll_Click();
+
+ private:
+  void buildMenus();
+  void showStartupPicture();
+  // Shows a message for a failed operation; true when it succeeded.
+  bool reportFailure(const Status& status, const QString& title);
+
+  ProgramData data_;
+  MessageBoxes& messages_;
+  std::unique_ptr<WindowProgress> progress_;
+  QStackedWidget* frames_ = nullptr;
+  CanvasView* workView_ = nullptr;
+  CanvasView* captureView_ = nullptr;
+};
+
+}  // namespace tessaro
