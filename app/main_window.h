@@ -26,10 +26,13 @@ class Main : public QMainWindow {
   explicit Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent = nullptr);
   ~Main() override;
 
-  // Runs the start-up sequence. False when the program must end instead of showing the window:
-  // on the very first start (after telling the user about the new "Pictures" folder) or when a
-  // data file cannot be read (after a message naming it).
-  bool startUp();
+  enum class StartUp {
+    Ready,     // the window is ready to show
+    FirstRun,  // the "Pictures" folder was just created and the user told to fill it
+    Failed,    // a data file could not be read; a message named it
+  };
+  // Runs the start-up sequence; the program ends unless the result is Ready.
+  StartUp startUp();
 
   ProgramData& data() { return data_; }
   MessageBoxes& messages() { return messages_; }
@@ -115,6 +118,8 @@ class Main : public QMainWindow {
   void showStartupPicture();
   // Shows a message for a failed operation; true when it succeeded.
   bool reportFailure(const Status& status, const QString& title);
+  // Tells the user that a command of the menu has no window in this version yet.
+  void showNotInThisVersion(const QString& caption);
 
   ProgramData data_;
   MessageBoxes& messages_;

@@ -65,18 +65,27 @@ Status ProgramFolder::ensureFolder(std::string_view name) const {
 }
 
 fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& requestedHome) {
-  if (!requestedHome.empty()) return fs::absolute(requestedHome);
-  if (IsWritableFolder(executableFolder)) return executableFolder;
+  fs::path home = executableFolder;
+  if (!requestedHome.empty()) {
+    home = fs::absolute(requestedHome);
+  } else if (!IsWritableFolder(executableFolder)) {
+    home = PerUserDataFolder();
+  }
+  ProvideDeliveredData(executableFolder, home);
+  return home;
+}
 
-  const fs::path userFolder = PerUserDataFolder();
+void ProvideDeliveredData(const fs::path& executableFolder, const fs::path& home) {
   std::error_code error;
   const fs::path delivered = ProgramFolder::findEntry(executableFolder, "Data");
-  if (!fs::exists(ProgramFolder::findEntry(userFolder, "Data"), error) &&
-      fs::is_directory(delivered, error)) {
-    fs::create_directories(userFolder, error);
-    fs::copy(delivered, userFolder / "Data", fs::copy_options::recursive, error);
+  if (fs::equivalent(executableFolder, home, error) || !fs::is_directory(delivered, error) ||
+      fs::exists(ProgramFolder::findEntry(home, "Data"), error)) {
+    return;
   }
-  return userFolder;
+  // Copying is best effort: a program folder that cannot take the files reports each missing
+  // data file by name when it is read.
+  fs::create_directories(home, error);
+  fs::copy(delivered, home / "Data", fs::copy_options::recursive, error);
 }
 
 }  // namespace tessaro

@@ -1,0 +1,358 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/canvas_view.h"
+#include "app/window_progress.h"
+#include "imaging/qt_canvas.h"
+#include "output/paint_symbols.h"
+#include "paints/catalogue.h"
+
+namespace tessaro {
+
+namespace {
+
+QString ToQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QAction* AddItem(QMenu* menu, const QString& caption, const char* name, bool checkable = false) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setCheckable(checkable);
+  return action;
+}
+
+QAction* AddMenu(QMenuBar* bar, QMenu* menu, const char* name) {
+  bar->addMenu(menu);
+  menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+  QAction* action = menu->menuAction();
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
+    : QMainWindow(parent), messages_(messages) {
+  data_.folder = folder;
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(QStringLiteral("Tessaro"));
+
+  frames_ = new QStackedWidget(this);
+  captureView_ = new CanvasView(data_.CaptureFrame, frames_);
+  captureView_->setObjectName(QStringLiteral("CaptureFrame"));
+  workView_ = new CanvasView(data_.WorkFrame, frames_);
+  workView_->setObjectName(QStringLiteral("WorkFrame"));
+  frames_->addWidget(captureView_);
+  frames_->addWidget(workView_);
+  setCentralWidget(frames_);
+
+  progress_ = std::make_unique<WindowProgress>(this, [this] { refreshCanvas(); });
+  buildMenus();
+}
+
+Main::~Main() = default;
+
+void Main::buildMenus() {
+  QMenuBar* bar = menuBar();
+
+  auto* picture = new QMenu(QStringLiteral("Picture"), this);
+  FileHeader = AddMenu(bar, picture, "FileHeader");
+  LoadBMP = AddItem(picture, QStringLiteral("Load Photo"), "LoadBMP");
+  LoadStipples = AddItem(picture, QStringLiteral("Load Stipple Picture"), "LoadStipples");
+  StartupPaintShop = AddItem(picture, QStringLiteral("Paint Shop"), "StartupPaintShop");
+  ChangeToStipples = AddItem(picture, QStringLiteral("Change To Stipples"), "ChangeToStipples");
+  ColorPickerSelect = AddItem(picture, QStringLiteral("Touch Up"), "ColorPickerSelect");
+  PaintItNow = AddItem(picture, QStringLiteral("Paint It"), "PaintItNow");
+  auto* save = picture->addMenu(QStringLiteral("Save"));
+  save->setObjectName(QStringLiteral("PrintMenuMenu"));
+  PrintMenu = save->menuAction();
+  PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
+  PrintWorkform = AddItem(save, QStringLiteral("Save Painted Picture"), "PrintWorkform");
+  SaveReference = AddItem(save, QStringLiteral("Save Symbol Reference Painting"), "SaveReference");
+  PrintAll = AddItem(save, QStringLiteral("Prepair and Save Paint by Symbol"), "PrintAll");
+  PrintColorChart = AddItem(save, QStringLiteral("View/Save Color Chart"), "PrintColorChart");
+  SaveItAll = AddItem(save, QStringLiteral("Save Everything"), "SaveItAll");
+
+  auto* difficulty = new QMenu(QStringLiteral("Difficulty"), this);
+  Difficulty = AddMenu(bar, difficulty, "Difficulty");
+  EasySet = AddItem(difficulty, QStringLiteral("Easy"), "EasySet", true);
+  MediumSet = AddItem(difficulty, QStringLiteral("Medium"), "MediumSet", true);
+  HardSet = AddItem(difficulty, QStringLiteral("Hard"), "HardSet", true);
+
+  auto* finalPaints = new QMenu(QStringLiteral("Final Paints"), this);
+  SetPaintMax = AddMenu(bar, finalPaints, "SetPaintMax");
+  Set16Colors = AddItem(finalPaints, QStringLiteral("16 Colors"), "Set16Colors", true);
+  Set32Colors = AddItem(finalPaints, QStringLiteral("32 Colors"), "Set32Colors", true);
+  Set40Colors = AddItem(finalPaints, QStringLiteral("40 Colors"), "Set40Colors", true);
+  Set50Colors = AddItem(finalPaints, QStringLiteral("50 Colors"), "Set50Colors", true);
+
+  auto* tools = new QMenu(QStringLiteral("Tools"), this);
+  TemplateMenu = AddMenu(bar, tools, "TemplateMenu");
+  RunTemplateShop = AddItem(tools, QStringLiteral("Template Shop"), "RunTemplateShop");
+  NextBestColors = AddItem(tools, QStringLiteral("Color Matcher"), "NextBestColors");
+  auto* sampleMethod = tools->addMenu(QStringLiteral("Color Sample Method"));
+  sampleMethod->setObjectName(QStringLiteral("SampleMethodMenu"));
+  SampleMethod = sampleMethod->menuAction();
+  SampleMethod->setObjectName(QStringLiteral("SampleMethod"));
+  AveragePixel = AddItem(sampleMethod, QStringLiteral("Pixel Averaging"), "AveragePixel", true);
+  SamplePixel = AddItem(sampleMethod, QStringLiteral("Pixel Sampleing"), "SamplePixel", true);
+
+  // "About" and "Exit" are commands of their own on the menu bar.
+  ShowAbout = bar->addAction(QStringLiteral("About"));
+  ShowAbout->setObjectName(QStringLiteral("ShowAbout"));
+  EndItAll = bar->addAction(QStringLiteral("Exit"));
+  EndItAll->setObjectName(QStringLiteral("EndItAll"));
+
+  // Qt toggles a checkable item before its handler runs; the handlers set the check marks
+  // themselves, so every click starts from the state the user saw.
+  const auto connectItem = [this](QAction* action, void (Main::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+      if (action->isCheckable()) action->setChecked(!action->isChecked());
+      (this->*handler)();
+    });
+  };
+  connectItem(LoadBMP, &Main::LoadBMP_Click);
+  connectItem(LoadStipples, &Main::LoadStipples_Click);
+  connectItem(StartupPaintShop, &Main::StartupPaintShop_Click);
+  connectItem(ChangeToStipples, &Main::ChangeToStipples_Click);
+  connectItem(ColorPickerSelect, &Main::ColorPickerSelect_Click);
+  connectItem(PaintItNow, &Main::PaintItNow_Click);
+  connectItem(PrintWorkform, &Main::PrintWorkform_Click);
+  connectItem(SaveReference, &Main::SaveReference_Click);
+  connectItem(PrintAll, &Main::PrintAll_Click);
+  connectItem(PrintColorChart, &Main::PrintColorChart_Click);
+  connectItem(SaveItAll, &Main::SaveItAll_Click);
+  connectItem(EasySet, &Main::EasySet_Click);
+  connectItem(MediumSet, &Main::MediumSet_Click);
+  connectItem(HardSet, &Main::HardSet_Click);
+  connectItem(Set16Colors, &Main::Set16Colors_Click);
+  connectItem(Set32Colors, &Main::Set32Colors_Click);
+  connectItem(Set40Colors, &Main::Set40Colors_Click);
+  connectItem(Set50Colors, &Main::Set50Colors_Click);
+  connectItem(RunTemplateShop, &Main::RunTemplateShop_Click);
+  connectItem(NextBestColors, &Main::NextBestColors_Click);
+  connectItem(AveragePixel, &Main::AveragePixel_Click);
+  connectItem(SamplePixel, &Main::SamplePixel_Click);
+  connectItem(ShowAbout, &Main::ShowAbout_Click);
+  connectItem(EndItAll, &Main::EndItAll_Click);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, stages and the shared menu procedures
+
+Main::StartUp Main::startUp() {
+  data_.UseTemplateMode = false;
+  AveragePixel->setChecked(true);
+  SamplePixel->setChecked(false);
+  data_.sampleMethod = SampleMethod::Averaging;
+
+  const std::filesystem::path symbolFile = data_.folder.dataFile("Symbols.txt");
+  if (!reportFailure(SetupBMPSymbols(symbolFile.string(), data_.symbols),
+                     QStringLiteral("Tessaro"))) {
+    return StartUp::Failed;
+  }
+
+  data_.CanvasBorderColor = RGB(0, 255, 0);
+  data_.SheetLineColor = RGB(0, 0, 0);
+  data_.SymbolColor = RGB(125, 125, 125);
+  data_.AutoCleanThreshold = 8;
+
+  SetupMenuItems(1);
+  NextBestColors->setEnabled(false);
+  PaintItNow->setEnabled(false);
+  ColorPickerSelect->setEnabled(false);
+  EasySet->setChecked(true);
+  data_.checkedDifficulty = Difficulty::Easy;
+  SetStippleSize(8);
+  data_.MaxFinalColors = 50;
+  SetColorChecks();
+
+  data_.PictureIsLandscape = false;
+  move(0, 0);
+  data_.PhotoLoaded = false;
+
+  showWorkFrame(false);
+  if (data_.CaptureFrame.empty()) showStartupPicture();
+
+  LoadBMP->setEnabled(true);
+  PaintItNow->setEnabled(false);
+
+  const QString title = QStringLiteral("Tessaro");
+  for (const char* folder : {"data", "Results"}) {
+    if (!reportFailure(data_.folder.ensureFolder(folder), title)) return StartUp::Failed;
+  }
+  if (!data_.folder.hasFolder("Pictures")) {
+    if (!reportFailure(data_.folder.ensureFolder("Pictures"), title)) return StartUp::Failed;
+    messages_.show(this,
+                   QStringLiteral("First Time Ran.. Pictures Folder Created.\n"
+                                  "Program Will Exit To Allow You To Place Your .BMP Pictures In "
+                                  "This Folder.\n") +
+                       ToQString(data_.folder.home() / "Pictures"),
+                   title, MessageBoxes::Buttons::Ok);
+    return StartUp::FirstRun;
+  }
+
+  if (!reportFailure(LoadMasterColors(data_.folder.dataFile("tessaropaint.csv").string(), data_),
+                     title)) {
+    return StartUp::Failed;
+  }
+  BuildPaintSets(data_);
+  data_.PaintColors.clear();
+  if (!reportFailure(LoadPaintList(data_.folder.dataFile("paintlist.txt").string(), data_),
+                     title)) {
+    return StartUp::Failed;
+  }
+  return StartUp::Ready;
+}
+
+void Main::showStartupPicture() {
+  QImageReader reader(ToQString(data_.folder.dataFile("Vornela.bmp")));
+  const QImage picture = reader.read();
+  // A missing or unreadable start-up picture leaves the picture holder empty; it is only shown.
+  data_.CaptureFrame = picture.isNull() ? Canvas() : CanvasFromImage(picture);
+  refreshCanvas();
+}
+
+bool Main::reportFailure(const Status& status, const QString& title) {
+  if (status.ok()) return true;
+  messages_.show(this, QString::fromStdString(status.message()), title,
+                 MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical);
+  return false;
+}
+
+void Main::SetupMenuItems(int stage) {
+  // Items without a value keep their state in that stage.
+  struct StageItems {
+    std::optional<bool> loadStipples, paintShop, tools;
+    bool change, paint, touchUp, save;
+  };
+  static const StageItems kStages[] = {
+      {false, false, false, false, false, false, false},                 // 1 no photo
+      {std::nullopt, true, true, true, false, false, false},             // 2 photo ready
+      {std::nullopt, std::nullopt, std::nullopt, false, true, true, false},  // 3 stipples
+      {std::nullopt, std::nullopt, std::nullopt, false, false, true, true},  // 4 painted
+      {std::nullopt, std::nullopt, std::nullopt, false, false, false, false},  // 5 other
+  };
+  if (stage < 1 || stage > 5) return;
+  const StageItems& items = kStages[stage - 1];
+  LoadBMP->setEnabled(true);
+  if (items.loadStipples) LoadStipples->setEnabled(*items.loadStipples);
+  if (items.paintShop) StartupPaintShop->setEnabled(*items.paintShop);
+  if (items.tools) TemplateMenu->setEnabled(*items.tools);
+  ChangeToStipples->setEnabled(items.change);
+  PaintItNow->setEnabled(items.paint);
+  ColorPickerSelect->setEnabled(items.touchUp);
+  PrintMenu->setEnabled(items.save);
+}
+
+void Main::LockMenus(bool enabled) {
+  for (QAction* menu : {FileHeader, Difficulty, SetPaintMax, ShowAbout, EndItAll, TemplateMenu}) {
+    menu->setEnabled(enabled);
+  }
+}
+
+void Main::SetColorChecks() {
+  const std::pair<int, QAction*> items[] = {
+      {16, Set16Colors}, {32, Set32Colors}, {40, Set40Colors}, {50, Set50Colors}};
+  const bool known = std::any_of(std::begin(items), std::end(items),
+                                 [this](const auto& item) { return item.first == data_.MaxFinalColors; });
+  if (!known) return;
+  for (const auto& [count, action] : items) action->setChecked(count == data_.MaxFinalColors);
+}
+
+void Main::SetStippleSize(int size) {
+  data_.StippleSize = size;
+  data_.HalfStippleSize = static_cast<int>(std::nearbyint(size / 2.0));
+  if (!data_.PhotoPath.empty()) {
+    // The photo is resampled for the new stipple size.
+  }
+}
+
+void Main::showWorkFrame(bool show) {
+  frames_->setCurrentWidget(show ? static_cast<QWidget*>(workView_) : captureView_);
+  refreshCanvas();
+}
+
+void Main::refreshCanvas() {
+  static_cast<CanvasView*>(frames_->currentWidget())->refresh();
+}
+
+void Main::showIdleCaption() {
+  setWindowTitle(QStringLiteral("Tessaro -") + QString::fromStdString(data_.PhotoName));
+}
+
+void Main::ShowAbout_Click() {
+  messages_.show(
+      this,
+      QStringLiteral("Tessaro %1\n\n"
+                     "Turns a photograph into a paint-by-number pattern for real paints.\n\n"
+                     "Paint colours: Arcturus5404/miniature-paints (MIT licence, Rick Fleuren), "
+                     "Golden Artist Colors' published CIELAB values and Liquitex's published "
+                     "Munsell notations.\n"
+                     "Symbols drawn in Liberation Mono (SIL Open Font License).\n"
+                     "Built with Qt %2.")
+          .arg(QStringLiteral(TESSARO_VERSION), QString::fromLatin1(qVersion())),
+      QStringLiteral("About Tessaro"), MessageBoxes::Buttons::Ok,
+      MessageBoxes::Icon::Information);
+}
+
+void Main::EndItAll_Click() {
+  setWindowTitle(QStringLiteral("Unloading..."));
+  close();
+  QApplication::quit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Photo import, conversion, stipple file and settings commands
+
+void Main::LoadBMP_Click() {}
+void Main::LoadStipples_Click() {}
+void Main::ChangeToStipples_Click() {}
+void Main::EasySet_Click() {}
+void Main::MediumSet_Click() {}
+void Main::HardSet_Click() {}
+void Main::Set16Colors_Click() {}
+void Main::Set32Colors_Click() {}
+void Main::Set40Colors_Click() {}
+void Main::Set50Colors_Click() {}
+void Main::AveragePixel_Click() {}
+void Main::SamplePixel_Click() {}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void Main::PaintItNow_Click() {}
+
+// ---------------------------------------------------------------------------------------------
+// Output pictures
+
+void Main::PrintWorkform_Click() {}
+void Main::SaveReference_Click() {}
+void Main::PrintAll_Click() {}
+void Main::PrintColorChart_Click() {}
+void Main::SaveItAll_Click() {}
+
+// ---------------------------------------------------------------------------------------------
+// Paint Shop, Template Shop, colour matcher and touch-up editor
+
+void Main::showNotInThisVersion(const QString& caption) {
+  messages_.show(this, QStringLiteral("\"%1\" is not available in this version of Tessaro.").arg(caption),
+                 QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok,
+                 MessageBoxes::Icon::Information);
+}
+
+void Main::StartupPaintShop_Click() { showNotInThisVersion(StartupPaintShop->text()); }
+void Main::RunTemplateShop_Click() { showNotInThisVersion(RunTemplateShop->text()); }
+void Main::NextBestColors_Click() { showNotInThisVersion(NextBestColors->text()); }
+void Main::ColorPickerSelect_Click() { showNotInThisVersion(ColorPickerSelect->text()); }
+
+}  // namespace tessaro

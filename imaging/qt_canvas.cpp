@@ -1,0 +1,31 @@
+#include "imaging/qt_canvas.h"
+
+namespace tessaro {
+
+Canvas CanvasFromImage(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  Canvas canvas(rgb.width(), rgb.height());
+  ColorValue* target = canvas.data();
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) {
+      *target++ = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+    }
+  }
+  return canvas;
+}
+
+QImage ImageFromCanvas(const Canvas& canvas) {
+  QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+  const ColorValue* source = canvas.data();
+  for (int y = 0; y < canvas.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < canvas.width(); ++x) {
+      const RgbComponents c = GetRgb(*source++);
+      line[x] = qRgb(c.red, c.green, c.blue);
+    }
+  }
+  return image;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+
+#include "imaging/canvas.h"
+
+namespace tessaro {
+
+// Conversions between Qt images and core canvases (0x00BBGGRR pixels).
+Canvas CanvasFromImage(const QImage& image);
+QImage ImageFromCanvas(const Canvas& canvas);
+
+}  // namespace tessaro
