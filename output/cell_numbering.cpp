@@ -1,0 +1,131 @@
+#include "output/cell_numbering.h"
+
+#include <algorithm>
+
+namespace tessaro {
+
+int NumberSpacing(int stippleSize) {
+  switch (stippleSize) {
+    case 4: return 1000;
+    case 6: return 800;
+    default: return 600;
+  }
+}
+
+AnchorOffset SymbolAnchorOffset(int stippleSize) {
+  return stippleSize == 4 ? AnchorOffset{1, 2} : AnchorOffset{2, 3};
+}
+
+namespace {
+
+// The stipple whose centre, (i - 1) * size + 1 + size / 2, is nearest to coordinate c, ties to the
+// later one: the stipple whose block (i - 1) * size + 1 .. i * size holds c, within 1..last.
+int NearestStippleIndex(int c, int stippleSize, int last) {
+  const int block = c >= 1 ? (c - 1) / stippleSize + 1 : 1;
+  return std::clamp(block, 1, std::max(last, 1));
+}
+
+}  // namespace
+
+GridPoint FindNearestStipple(const ProgramData& data, int x, int y) {
+  const StippleCell& stipple =
+      data.StippleGrid(NearestStippleIndex(x, data.StippleSize, data.GridColumns),
+                       NearestStippleIndex(y, data.StippleSize, data.GridRows));
+  const AnchorOffset offset = SymbolAnchorOffset(data.StippleSize);
+  return {stipple.X - offset.a, stipple.Y - offset.b};
+}
+
+void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int scale,
+                 ColorValue color, int x, int y) {
+  if (paint < 1 || paint > kSymbolCount) return;
+  for (const SymbolPoint& point : symbols.SymbolTable[paint].points) {
+    image.setPixel(scale * x + point.x, scale * y + point.y, color);
+  }
+}
+
+CellNumbering::CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress)
+    : data_(data), sheet_(sheet), progress_(progress) {}
+
+void CellNumbering::SetupCellNumbers() {
+  pixelWidth_ = data_.WorkFrame.width();
+  pixelHeight_ = data_.WorkFrame.height();
+  pixelGrid_.reallocate(pixelWidth_, pixelHeight_);
+  pixelMarks_.reallocate(pixelWidth_, pixelHeight_);
+  testCells_.reallocate(pixelWidth_, pixelHeight_);
+
+  progress_.caption("Setting Up Cell Numbers");
+  const PaintMap& recorded = data_.PixelPaintMap;
+  for (int y = 1; y <= pixelHeight_; ++y) {
+    for (int x = 1; x <= pixelWidth_; ++x) {
+      pixelGrid_(x, y) = recorded.contains(x, y) ? recorded(x, y) : std::int16_t{0};
+    }
+  }
+
+  cellCounter_ = 1;
+  for (int paint = 1; paint <= data_.PaintColors.count(); ++paint) {
+    progress_.caption("Finding Borders and Numbers For " + data_.PaintColors[paint].ColorName);
+    ReMarkCells(paint);
+  }
+}
+
+void CellNumbering::ReMarkCells(int paint) {
+  const ColorValue color = data_.PaintColors[paint].color();
+  for (int y = 1; y <= pixelHeight_; ++y) {
+    for (int x = 1; x <= pixelWidth_; ++x) {
+      if (pixelGrid_(x, y) != paint) continue;
+      CellMark& mark = pixelMarks_(x, y);
+      if (mark.Marked) continue;
+      mark.Cell = cellCounter_;
+      mark.Marked = true;
+      data_.WorkFrame.setPixel(x, y, color);
+      MarkOneNumber(x, y, paint, cellCounter_);
+      ++cellCounter_;
+    }
+    progress_.tick();
+  }
+}
+
+void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
+  testCells_.clear();
+  testCells_.append(x, y - 1);
+  testCells_.append(x + 1, y);
+  testCells_.append(x, y + 1);
+  testCells_.append(x - 1, y);
+
+  const ColorValue color = data_.PaintColors[paint].color();
+  const int spacing = NumberSpacing(data_.StippleSize);
+  const bool hasStipples = data_.GridColumns >= 1 && data_.GridRows >= 1;
+  Canvas& canvas = data_.WorkFrame;
+  int k = 0;
+  while (testCells_.count() >= 1) {
+    const auto [tx, ty] = testCells_.first();
+    if (pixelGrid_.contains(tx, ty)) {
+      CellMark& mark = pixelMarks_(tx, ty);
+      if (pixelGrid_(tx, ty) != paint) {
+        BorderStep(data_, sheet_, tx, ty);
+      } else if (!mark.Marked) {
+        mark.Cell = area;
+        mark.Marked = true;
+        if (canvas.pixel(tx, ty) != data_.CanvasBorderColor) canvas.setPixel(tx, ty, color);
+        if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
+          const GridPoint anchor = FindNearestStipple(data_, tx, ty);
+          Number2CDIB(data_.symbols, sheet_.OutputImage, paint, sheet_.OutputScale,
+                      data_.SymbolColor, anchor.Column, anchor.Row);
+        }
+        if (++k >= spacing) k = 0;
+        if (ty - 1 >= 1) AddToNumberCells(tx, ty - 1);
+        if (tx + 1 <= pixelWidth_ - 1) AddToNumberCells(tx + 1, ty);
+        if (ty + 1 <= pixelHeight_ - 1) AddToNumberCells(tx, ty + 1);
+        if (tx - 1 >= 1) AddToNumberCells(tx - 1, ty);
+      }
+    }
+    RemoveCell(testCells_);
+  }
+}
+
+void CellNumbering::AddToNumberCells(int x, int y) {
+  if (testCells_.count() > 0 && (testCells_.holds(x, y) || pixelMarks_(x, y).Marked)) return;
+  testCells_.append(x, y);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/grid.h"
+#include "app/program_data.h"
+#include "app/progress.h"
+#include "imaging/dib_section.h"
+#include "output/area_borders.h"
+#include "painting/cell_marking.h"
+#include "painting/cells.h"
+
+namespace tessaro {
+
+// The number of area pixels between two symbols of one area: 600, 800 or 1000 at stipple size
+// 8, 6 or 4.
+int NumberSpacing(int stippleSize);
+
+// How far a symbol's anchor lies left of and above its stipple's centre.
+struct AnchorOffset {
+  int a = 0;
+  int b = 0;
+};
+AnchorOffset SymbolAnchorOffset(int stippleSize);
+
+// The symbol anchor of canvas pixel (x, y): the centre, less the anchor offset, of the stipple
+// nearest to the pixel in each axis, ties to the later stipple, so that a pixel on the first
+// column or row of a stipple's block belongs to that stipple. Needs a grid of at least one
+// stipple whose centres lie on the regular pitch.
+GridPoint FindNearestStipple(const ProgramData& data, int x, int y);
+
+// Stamps the symbol shape of paint into the picture with its reference point at
+// (scale * x, scale * y): the anchor is scaled, the shape is not.
+void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int scale,
+                 ColorValue color, int x, int y);
+
+// The pixel-level areas of the painted picture. Each area is flooded 4-connected from the paint
+// recorded per pixel in PixelPaintMap; the flood repaints it on the work canvas, places its
+// paint's symbol on the sheet every NumberSpacing pixels and hands every pixel of another paint
+// it meets to the border step.
+class CellNumbering {
+ public:
+  CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress);
+
+  // The whole numbering, paint by paint in increasing index.
+  void SetupCellNumbers();
+  // Finds and processes every area of one paint, seeds in row-major order.
+  void ReMarkCells(int paint);
+  // Floods the area of the seed (x, y), already numbered and marked.
+  void MarkOneNumber(int x, int y, int paint, std::int32_t area);
+  // Appends (x, y) to the work list unless it is listed already or, on a non-empty list, marked.
+  void AddToNumberCells(int x, int y);
+
+  int PixelWidth() const { return pixelWidth_; }
+  int PixelHeight() const { return pixelHeight_; }
+  const Grid<std::int16_t>& PixelGrid() const { return pixelGrid_; }
+  const Grid<CellMark>& PixelMarks() const { return pixelMarks_; }
+  // The number the next area found would get; the areas found are 1 .. CellCounter() - 1.
+  std::int32_t CellCounter() const { return cellCounter_; }
+
+ private:
+  ProgramData& data_;
+  OutputTarget sheet_;
+  Progress& progress_;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
+  Grid<std::int16_t> pixelGrid_;
+  Grid<CellMark> pixelMarks_;
+  std::int32_t cellCounter_ = 1;
+  TestCells testCells_;
+};
+
+}  // namespace tessaro

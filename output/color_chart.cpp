@@ -1,0 +1,134 @@
+#include "output/color_chart.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tessaro {
+
+const std::array<const char*, kChartRows + 1> kChartRowMarks = {
+    "",   "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "A.", "B.", "C.",
+    "D.", "E.", "F.", "G.", "H.", "I.", "J.", "K.", "L.", "M.", "N.", "0.", "P.",
+    "R.", "S.", "T.", "U.", "W.", "X.", "Y.", "Z.", "a.", "c.", "d.", "e.", "f.",
+    "g.", "k.", "m.", "n.", "r.", "s.", "t.", "u.", "w.", "x.", "y.", "z."};
+
+const ChartRect kChartSaveButton{416, 664, 81, 17};
+const ChartRect kChartCloseButton{528, 664, 81, 17};
+
+namespace {
+
+constexpr int kRowsPerColumn = 25;
+constexpr int kRowPitch = 24;
+
+// Rows 1..25 fill the left half of the chart, rows 26..50 the right half.
+bool InLeftHalf(int k) { return k <= kRowsPerColumn; }
+int RowOffset(int k) { return kRowPitch * ((k - 1) % kRowsPerColumn); }
+
+}  // namespace
+
+ChartRect ChartRowMarkRect(int k) { return {InLeftHalf(k) ? 24 : 320, 64 + RowOffset(k), 17, 17}; }
+
+ChartRect ChartSwatchRect(int k) { return {InLeftHalf(k) ? 40 : 344, 56 + RowOffset(k), 25, 25}; }
+
+ChartRect ChartDescriptionRect(int k) {
+  return InLeftHalf(k) ? ChartRect{72, 64 + RowOffset(k), 241, 17}
+                       : ChartRect{376, 64 + RowOffset(k), 249, 17};
+}
+
+void CountColors(ProgramData& data) {
+  const int paintCount = data.PaintColors.count();
+  std::vector<std::int32_t> tallies(static_cast<std::size_t>(paintCount) + 1, 0);
+  for (int y = 1; y <= data.GridRows; ++y) {
+    for (int x = 1; x <= data.GridColumns; ++x) {
+      const int paint = data.StippleGrid(x, y).Paint;
+      if (paint >= 1 && paint <= paintCount) ++tallies[static_cast<std::size_t>(paint)];
+    }
+  }
+  for (int p = 1; p <= paintCount; ++p) data.PaintColors[p].Tally = tallies[p];
+}
+
+int ChartRowsInUse(int maxFinalColors, int paintColorCount) {
+  const bool offered =
+      maxFinalColors == 16 || maxFinalColors == 32 || maxFinalColors == 40 || maxFinalColors == 50;
+  int rows = offered ? maxFinalColors : paintColorCount;
+  if (rows > paintColorCount) rows = paintColorCount;
+  if (rows > kChartRows) rows = kChartRows;
+  return rows;
+}
+
+float PaintShare(std::int32_t tally, int gridColumns, int gridRows) {
+  const std::int32_t stipples = gridColumns * gridRows;
+  if (stipples <= 0) return 0.0f;
+  const float fraction = static_cast<float>(tally) / static_cast<float>(stipples);
+  return fraction * 100.0f;
+}
+
+std::string SingleText(float value) {
+  if (value == 0.0f) return "0";
+  // Seven significant digits as d.dddddde±x: round once, then place the decimal point.
+  char scientific[32];
+  std::snprintf(scientific, sizeof scientific, "%.6e", static_cast<double>(value));
+  const bool negative = scientific[0] == '-';
+  const char* mantissa = scientific + (negative ? 1 : 0);
+  std::string digits;
+  digits += mantissa[0];
+  digits.append(mantissa + 2, 6);
+  const int exponent = std::atoi(mantissa + 9);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string text = negative ? "-" : "";
+  if (exponent < 0) {
+    text += '.';
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text += digits;
+    return text;
+  }
+  const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= integerDigits) {
+    text += digits;
+    text.append(integerDigits - digits.size(), '0');
+  } else {
+    text += digits.substr(0, integerDigits);
+    text += '.';
+    text += digits.substr(integerDigits);
+  }
+  return text;
+}
+
+std::string PercentText(float share) { return SingleText(share).substr(0, 4) + "%"; }
+
+std::string ChartDescription(const PaintRecord& paint, float share) {
+  return paint.Mfg + ": " + paint.ColorName + " [" + paint.PartNumber + "] {" + PercentText(share) +
+         "}";
+}
+
+ColorChartContent FillColorChart(ProgramData& data) {
+  ColorChartContent chart;
+  auto label = [&chart](std::string name, std::string text, ChartRect rect) {
+    chart.labels.push_back({std::move(name), std::move(text), rect});
+  };
+  label("Label1", "Color Chart For", {24, 16, 81, 17});
+  label("PaintingName", data.PhotoName, {112, 16, 113, 17});
+  label("Label2", "Contains", {232, 16, 49, 17});
+  label("ColorCount", std::to_string(data.PaintColors.count()), {280, 16, 57, 17});
+  label("Label3", "Colors", {336, 16, 49, 17});
+  label("Label4", "There are", {424, 16, 57, 17});
+  label("CellCount", std::to_string(data.CellTotal), {480, 16, 49, 17});
+  label("Label5", "areas to paint.", {536, 16, 73, 17});
+  label("Label24", "Name", {112, 40, 49, 17});
+  for (int k = 1; k <= kChartRows; ++k) {
+    label("RowMark" + std::to_string(k), kChartRowMarks[k], ChartRowMarkRect(k));
+  }
+
+  CountColors(data);
+  const int rows = ChartRowsInUse(data.MaxFinalColors, data.PaintColors.count());
+  for (int k = 1; k <= rows; ++k) {
+    const PaintRecord& paint = data.PaintColors[k];
+    const std::string index = std::to_string(k - 1);
+    chart.swatches.push_back({"c" + index, paint.color(), ChartSwatchRect(k)});
+    const float share = PaintShare(paint.Tally, data.GridColumns, data.GridRows);
+    label("cn" + index, ChartDescription(paint, share), ChartDescriptionRect(k));
+  }
+  return chart;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/program_data.h"
+#include "app/progress.h"
+#include "app/status.h"
+#include "imaging/dib_section.h"
+
+namespace tessaro {
+
+enum class OutputPicture { Painting, Reference, Sheet, Chart };
+
+// How many sheet pixels one canvas pixel spans: 2, 3 or 4 for stipple size 8, 6 or 4.
+int OutputScaleOf(int stippleSize);
+// "Easy", "Medium" or "Difficult" for stipple size 8, 6 or 4.
+const char* OutputLevelWord(int stippleSize);
+// The picture's file name: the photo's name, then for instance "  Easy Painting.BMP" (two
+// blanks), " Easy Symbol Reference.BMP", " Easy PBS.BMP" or "  Easy Color Chart.BMP".
+std::string OutputFileName(const std::string& photoName, int stippleSize, OutputPicture picture);
+std::filesystem::path OutputPath(const std::filesystem::path& folder, const ProgramData& data,
+                                 OutputPicture picture);
+
+// "Save Painted Picture": the work canvas at its own size.
+Status SavePaintedPicture(const ProgramData& data, const std::filesystem::path& folder);
+
+// The brightness that chooses a reference symbol's colour: the mean of the paint's components,
+// rounded to the nearest whole number.
+int SymbolBrightness(const PaintRecord& paint);
+// White on paints of brightness below 100, black on the others.
+ColorValue ReferenceSymbolColor(const PaintRecord& paint);
+
+// One stipple of the reference painting: an 18 x 18 square of its paint's colour from sheet
+// pixel (scale * x + 1, scale * y + 1), carrying the paint's symbol in black or white.
+void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, int scale, int x,
+                       int y);
+// Builds and writes the symbol reference painting: every stipple as a square with its symbol.
+Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress);
+// "Save Symbol Reference Painting": SaveDIBPicture, the work canvas kept through BackFrame.
+Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folder,
+                           Progress& progress);
+
+// "Prepair and Save Paint by Symbol": numbers the painted picture's areas at pixel level and
+// writes the sheet, a white page with the outlines dotted in black and the paints' symbols in
+// grey. The work canvas shows the outlined areas meanwhile and is given back the painted picture
+// afterwards. pixelAreas, when given, receives the number of areas found.
+Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
+                         std::int32_t* pixelAreas = nullptr);
+
+// "Save Everything": the painted picture, the reference painting, the colour chart (drawn by the
+// caller, which can render text) and the sheet, in this order; stops at the first failure.
+Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
+                      const std::function<Status()>& saveColorChart,
+                      std::int32_t* pixelAreas = nullptr);
+
+}  // namespace tessaro

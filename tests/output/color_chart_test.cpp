@@ -1,0 +1,160 @@
+#include "output/color_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tessaro {
+namespace {
+
+struct ShareCase {
+  float share;
+  const char* text;
+};
+
+class PercentTextTest : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(PercentTextTest, KeepsTheFirstFourCharactersOfTheSevenDigitText) {
+  EXPECT_EQ(PercentText(GetParam().share), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, PercentTextTest,
+                         ::testing::Values(ShareCase{12.5f, "12.5%"}, ShareCase{33.33333f, "33.3%"},
+                                           ShareCase{5.678f, "5.67%"}, ShareCase{0.5f, ".5%"},
+                                           ShareCase{100.0f, "100%"}, ShareCase{0.0f, "0%"},
+                                           ShareCase{10.0f, "10%"}, ShareCase{0.05f, ".05%"},
+                                           ShareCase{0.0026041667f, ".002%"},
+                                           ShareCase{9.9999999f, "10%"}, ShareCase{99.99f, "99.9%"},
+                                           ShareCase{7.0f, "7%"}));
+
+struct SingleCase {
+  float value;
+  const char* text;
+};
+
+class SingleTextTest : public ::testing::TestWithParam<SingleCase> {};
+
+TEST_P(SingleTextTest, HasUpToSevenSignificantDigitsAndNoLeadingZero) {
+  EXPECT_EQ(SingleText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SingleTextTest,
+    ::testing::Values(SingleCase{100.0f / 3.0f, "33.33333"}, SingleCase{2.0f / 3.0f, ".6666667"},
+                      SingleCase{0.001f, ".001"}, SingleCase{1234567.0f, "1234567"},
+                      SingleCase{12345678.0f, "12345680"}, SingleCase{-2.5f, "-2.5"},
+                      SingleCase{5.678f, "5.678"}, SingleCase{1.0f, "1"}));
+
+TEST(PaintShare, IsComputedInSinglePrecisionOverTheWholeGrid) {
+  EXPECT_EQ(PaintShare(1, 3, 1), 1.0f / 3.0f * 100.0f);
+  EXPECT_EQ(PercentText(PaintShare(1, 3, 1)), "33.3%");
+  EXPECT_EQ(PercentText(PaintShare(1, 8, 25)), ".5%");
+  EXPECT_EQ(PercentText(PaintShare(200, 20, 10)), "100%");
+  EXPECT_EQ(PercentText(PaintShare(0, 20, 10)), "0%");
+  EXPECT_EQ(PaintShare(5, 0, 0), 0.0f);
+}
+
+TEST(ChartRowsInUse, FollowsTheFinalPaintCountWithinPaletteAndWindow) {
+  EXPECT_EQ(ChartRowsInUse(16, 15), 15);
+  EXPECT_EQ(ChartRowsInUse(16, 40), 16);
+  EXPECT_EQ(ChartRowsInUse(50, 60), 50);
+  EXPECT_EQ(ChartRowsInUse(20, 60), 50);
+  EXPECT_EQ(ChartRowsInUse(20, 12), 12);
+}
+
+TEST(ChartLayout, PlacesRowsInTwoHalvesOfTwentyFive) {
+  EXPECT_EQ(ChartRowMarkRect(1), (ChartRect{24, 64, 17, 17}));
+  EXPECT_EQ(ChartRowMarkRect(25), (ChartRect{24, 64 + 24 * 24, 17, 17}));
+  EXPECT_EQ(ChartRowMarkRect(26), (ChartRect{320, 64, 17, 17}));
+  EXPECT_EQ(ChartSwatchRect(1), (ChartRect{40, 56, 25, 25}));
+  EXPECT_EQ(ChartSwatchRect(50), (ChartRect{344, 56 + 24 * 24, 25, 25}));
+  EXPECT_EQ(ChartDescriptionRect(25), (ChartRect{72, 64 + 24 * 24, 241, 17}));
+  EXPECT_EQ(ChartDescriptionRect(26), (ChartRect{376, 64, 249, 17}));
+}
+
+TEST(ChartRowMarks, ShowTheSymbolCharactersOfTheirPaints) {
+  for (int k = 1; k <= kChartRows; ++k) {
+    EXPECT_EQ(kChartRowMarks[k], std::string(1, kSymbolCharacters[k]) + ".") << "row " << k;
+  }
+  EXPECT_STREQ(kChartRowMarks[24], "0.");
+}
+
+// A 4 x 3 grid using paints 1..3 of a palette of four; paint 4 was touched out.
+ProgramData ChartPicture() {
+  ProgramData data;
+  data.PhotoName = "Harbour";
+  data.MaxFinalColors = 16;
+  data.CellTotal = 7;
+  data.GridColumns = 4;
+  data.GridRows = 3;
+  data.StippleGrid.reallocate(4, 3);
+  const int paints[3][4] = {{1, 1, 1, 2}, {1, 1, 2, 2}, {3, 1, 1, 1}};
+  for (int y = 1; y <= 3; ++y) {
+    for (int x = 1; x <= 4; ++x) {
+      data.StippleGrid(x, y).Paint = static_cast<std::int16_t>(paints[y - 1][x - 1]);
+    }
+  }
+  for (int p = 1; p <= 4; ++p) {
+    PaintRecord paint;
+    paint.Red = static_cast<std::uint8_t>(10 * p);
+    paint.Mfg = "Set";
+    paint.ColorName = "Paint " + std::to_string(p);
+    paint.PartNumber = std::to_string(100 + p);
+    paint.Tally = 99;  // stale, recounted by the chart
+    data.PaintColors.append(paint);
+  }
+  return data;
+}
+
+const ChartLabel* FindLabel(const ColorChartContent& chart, const std::string& name) {
+  const auto found = std::find_if(chart.labels.begin(), chart.labels.end(),
+                                  [&](const ChartLabel& label) { return label.name == name; });
+  return found == chart.labels.end() ? nullptr : &*found;
+}
+
+TEST(FillColorChart, ListsEveryPaintInUseWithItsShare) {
+  ProgramData data = ChartPicture();
+  const ColorChartContent chart = FillColorChart(data);
+
+  EXPECT_EQ(data.PaintColors[1].Tally, 8);
+  EXPECT_EQ(data.PaintColors[2].Tally, 3);
+  EXPECT_EQ(data.PaintColors[3].Tally, 1);
+  EXPECT_EQ(data.PaintColors[4].Tally, 0);
+
+  ASSERT_EQ(chart.swatches.size(), 4u);
+  EXPECT_EQ(chart.swatches[1].name, "c1");
+  EXPECT_EQ(chart.swatches[1].color, RGB(20, 0, 0));
+  EXPECT_EQ(chart.swatches[1].rect, ChartSwatchRect(2));
+
+  const struct {
+    const char* name;
+    const char* text;
+  } expected[] = {{"PaintingName", "Harbour"},
+                  {"ColorCount", "4"},
+                  {"CellCount", "7"},
+                  {"RowMark24", "0."},
+                  {"RowMark50", "z."},
+                  {"cn0", "Set: Paint 1 [101] {66.6%}"},
+                  {"cn1", "Set: Paint 2 [102] {25%}"},
+                  {"cn2", "Set: Paint 3 [103] {8.33%}"},
+                  {"cn3", "Set: Paint 4 [104] {0%}"}};
+  for (const auto& [name, text] : expected) {
+    const ChartLabel* label = FindLabel(chart, name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text, text) << name;
+  }
+  EXPECT_EQ(FindLabel(chart, "cn4"), nullptr);
+}
+
+TEST(FillColorChart, ListsOnlyTheChosenFinalPaintCountWhileTheHeadingCountsAll) {
+  ProgramData data = ChartPicture();
+  for (int p = 5; p <= 20; ++p) data.PaintColors.append(PaintRecord{});
+  const ColorChartContent chart = FillColorChart(data);
+  EXPECT_EQ(chart.swatches.size(), 16u);
+  EXPECT_EQ(FindLabel(chart, "ColorCount")->text, "20");
+  EXPECT_NE(FindLabel(chart, "cn15"), nullptr);
+  EXPECT_EQ(FindLabel(chart, "cn16"), nullptr);
+}
+
+}  // namespace
+}  // namespace tessaro
