@@ -1,0 +1,57 @@
+#include "imaging/dib_section.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tessaro {
+
+bool cDIBSection::Create(int width, int height) {
+  ClearUp();
+  if (width <= 0 || height <= 0) return false;
+  const std::int64_t stride = (3 * std::int64_t{width} + 3) & ~std::int64_t{3};
+  if (stride * height > kMaxImageBytes) return false;
+  try {
+    bits_.assign(static_cast<std::size_t>(stride * height), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  bytesPerScanLine_ = static_cast<int>(stride);
+  return true;
+}
+
+void cDIBSection::ClearUp() {
+  bits_.clear();
+  bits_.shrink_to_fit();
+  width_ = height_ = bytesPerScanLine_ = 0;
+}
+
+void cDIBSection::Cls() {
+  const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width_);
+  for (int y = 0; y < height_; ++y) std::fill_n(scanLine(y), pixelBytes, std::uint8_t{255});
+}
+
+void cDIBSection::fillRectangle(int x1, int y1, int x2, int y2, ColorValue color) {
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, width_);
+  y2 = std::min(y2, height_);
+  if (x1 >= x2) return;
+  for (int y = y1; y < y2; ++y) {
+    std::uint8_t* bytes = pixelBytes(x1, y);
+    for (int x = x1; x < x2; ++x, bytes += 3) SetBytes(bytes, color);
+  }
+}
+
+bool cDIBSection::copyFromCanvas(const Canvas& canvas) {
+  if (!Create(canvas.width(), canvas.height())) return false;
+  const ColorValue* source = canvas.data();
+  for (int y = 0; y < height_; ++y) {
+    std::uint8_t* bytes = scanLine(y);
+    for (int x = 0; x < width_; ++x, bytes += 3) SetBytes(bytes, *source++);
+  }
+  return true;
+}
+
+}  // namespace tessaro
