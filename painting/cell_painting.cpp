@@ -1,0 +1,166 @@
+#include "painting/cell_painting.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "stipple/stipple_render.h"
+
+namespace tessaro {
+
+namespace {
+
+// One row run of pixels, relative to a stipple's centre.
+struct Span {
+  int dy;
+  int firstDx;
+  int lastDx;
+};
+
+// The pixels a smear covers: the round dot drawn at the stipple's centre and at the S - 1 pixel
+// steps after it towards one neighbour. All of them take one colour and one paint, so drawing
+// their union once gives exactly the picture of drawing the S dots one after another.
+std::vector<Span> SmearShape(int stippleSize, NeighbourStep step) {
+  const int half = stippleSize / 2;
+  const int reach = half + stippleSize;  // offsets lie in -reach .. reach
+  const int side = 2 * reach + 1;
+  std::vector<bool> covered(static_cast<std::size_t>(side * side), false);
+  for (int t = 0; t < stippleSize; ++t) {
+    for (int r = 0; r < stippleSize; ++r) {
+      for (int k = 0; k < stippleSize; ++k) {
+        if (!InRoundDot(stippleSize, r, k)) continue;
+        const int dx = k - half + t * step.dx;
+        const int dy = r - half + t * step.dy;
+        covered[static_cast<std::size_t>((dy + reach) * side + dx + reach)] = true;
+      }
+    }
+  }
+  std::vector<Span> spans;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const auto at = [&](int x) {
+        return covered[static_cast<std::size_t>((dy + reach) * side + x + reach)];
+      };
+      if (!at(dx) || (dx > -reach && at(dx - 1))) continue;
+      int last = dx;
+      while (last < reach && at(last + 1)) ++last;
+      spans.push_back({dy, dx, last});
+    }
+  }
+  return spans;
+}
+
+// Smear shapes of the three stipple sizes (4, 6, 8), one per direction 1..8.
+using SmearShapes = std::array<std::vector<Span>, 8>;
+
+const SmearShapes* SmearShapesOf(int stippleSize) {
+  static const auto shapes = [] {
+    std::array<SmearShapes, 3> all;
+    for (int size : {4, 6, 8}) {
+      for (int d = 0; d < 8; ++d) all[size / 2 - 2][d] = SmearShape(size, kNeighbours[d]);
+    }
+    return all;
+  }();
+  if (stippleSize != 4 && stippleSize != 6 && stippleSize != 8) return nullptr;
+  return &shapes[stippleSize / 2 - 2];
+}
+
+// Paints the spans around (cx, cy) within the canvas limits of the stipple drawing, recording.
+void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int cy, ColorValue color,
+                int paint) {
+  Canvas& canvas = data.WorkFrame;
+  PaintMap& map = data.PixelPaintMap;
+  const auto recorded = static_cast<std::int16_t>(paint);
+  for (const Span& span : spans) {
+    const int py = cy + span.dy;
+    if (py < 1 || py >= canvas.height()) continue;
+    const int first = std::max(1, cx + span.firstDx);
+    const int last = std::min(canvas.width() - 1, cx + span.lastDx);
+    for (int px = first; px <= last; ++px) {
+      if (map.contains(px, py)) map(px, py) = recorded;
+      canvas.setPixel(px, py, color);
+    }
+  }
+}
+
+// Smears reach the last column but, like the flood, stop one short of the last row.
+bool InRangeForSmear(const ProgramData& data, int x, int y, NeighbourStep step) {
+  return NeighbourWithin(x, y, step, data.GridColumns, data.GridRows - 1);
+}
+
+}  // namespace
+
+void PaintOneCell(ProgramData& data, std::int32_t area, Progress& progress) {
+  const CellRecord& cell = data.CellList[static_cast<std::size_t>(area)];
+  const int paint = cell.Paint;
+  for (const GridPoint member : cell.Members) {
+    if (cell.Count == 1) {
+      data.CellGrid(member.Column, member.Row).Loner = true;
+      return;
+    }
+    for (int direction = 1; direction <= 8; ++direction) {
+      const NeighbourStep step = kNeighbours[direction - 1];
+      if (!InRangeForSmear(data, member.Column, member.Row, step)) continue;
+      const int nx = member.Column + step.dx;
+      const int ny = member.Row + step.dy;
+      if (data.CellGrid(nx, ny).Marked && data.StippleGrid(nx, ny).Paint == paint) {
+        MoveSpot(data, direction, member.Column, member.Row, paint);
+      }
+    }
+  }
+  progress.tick();
+}
+
+void MoveSpot(ProgramData& data, int direction, int x, int y, int paint) {
+  const SmearShapes* shapes = SmearShapesOf(data.StippleSize);
+  if (shapes == nullptr) return;
+  const StippleCell& stipple = data.StippleGrid(x, y);
+  PaintSpans(data, (*shapes)[direction - 1], stipple.X, stipple.Y, data.PaintColors[paint].color(),
+             paint);
+}
+
+void RedrawLoners(ProgramData& data, const StipplesByPaint& stipples, int paint, bool round,
+                  Progress& progress) {
+  for (const GridPoint point : stipples.of(paint)) {
+    CellMark& mark = data.CellGrid(point.Column, point.Row);
+    if (CheckLoner(data, point.Column, point.Row, paint)) {
+      mark.Loner = true;
+      const StippleCell& stipple = data.StippleGrid(point.Column, point.Row);
+      DrawOneStipple(data, stipple.X, stipple.Y, paint, true, round, progress);
+    } else if (mark.Loner) {
+      mark.Loner = false;
+    }
+  }
+}
+
+int SmallSpotThreshold(int stippleSize) {
+  switch (stippleSize) {
+    case 4: return 12;
+    case 6: return 24;
+    case 8: return 44;
+    default: return 0;
+  }
+}
+
+void FixSmallSpots(ProgramData& data, Progress& progress) {
+  const int size = data.StippleSize;
+  const int threshold = SmallSpotThreshold(size);
+  if (threshold == 0) return;
+  const Canvas& canvas = data.WorkFrame;
+  for (int py = 1, gy = 1; py <= data.WorkHeight && gy <= data.GridRows; py += size, ++gy) {
+    for (int px = 1, gx = 1; px <= data.WorkWidth && gx <= data.GridColumns; px += size, ++gx) {
+      const StippleCell& stipple = data.StippleGrid(gx, gy);
+      const ColorValue target = data.PaintColors[stipple.Paint].color();
+      int showing = 0;
+      for (int j = 0; j < size; ++j) {
+        for (int i = 0; i < size; ++i) showing += canvas.pixel(px + i, py + j) == target;
+      }
+      if (showing < threshold) {
+        DrawOneStipple(data, stipple.X, stipple.Y, stipple.Paint, true, true, progress);
+      }
+    }
+    progress.tick();
+  }
+}
+
+}  // namespace tessaro
