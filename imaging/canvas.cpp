@@ -84,38 +84,100 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2) {
   }
 }
 
+namespace {
+
+// What one target pixel covers along one axis: source pixels [first, first + count) with the
+// share of the covered length each contributes (summing to 1).
+struct AxisSpan {
+  int first = 0;
+  int count = 0;
+  int weightsAt = 0;
+};
+
+struct AxisTaps {
+  std::vector<AxisSpan> spans;
+  std::vector<float> weights;
+};
+
+// Box-filter taps for the target pixels [from, to) of an axis of targetSize pixels drawn from
+// sourceSize pixels.
+AxisTaps BoxTaps(int sourceSize, int targetSize, int from, int to) {
+  AxisTaps taps;
+  const double scale = static_cast<double>(sourceSize) / targetSize;
+  taps.spans.reserve(static_cast<std::size_t>(to - from));
+  for (int t = from; t < to; ++t) {
+    const double s0 = t * scale;
+    const double s1 = s0 + scale;
+    AxisSpan span{static_cast<int>(s0), 0, static_cast<int>(taps.weights.size())};
+    double total = 0;
+    for (int p = span.first; p < sourceSize && p < s1; ++p) {
+      const double w = std::min<double>(p + 1, s1) - std::max<double>(p, s0);
+      taps.weights.push_back(static_cast<float>(w));
+      total += w;
+      ++span.count;
+    }
+    for (int i = 0; i < span.count; ++i) {
+      taps.weights[static_cast<std::size_t>(span.weightsAt + i)] /= static_cast<float>(total);
+    }
+    taps.spans.push_back(span);
+  }
+  return taps;
+}
+
+int ToComponent(float value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+
+}  // namespace
+
 void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int height) {
   if (picture.empty() || width <= 0 || height <= 0) return;
-  const double scaleX = static_cast<double>(picture.width()) / width;
-  const double scaleY = static_cast<double>(picture.height()) / height;
-  // For every target pixel, the source area it covers is [sx0, sx1) x [sy0, sy1); each source
-  // pixel contributes its covered fraction (box filter). Enlarging degenerates to nearest pixel
-  // weighting over at most two source pixels per axis.
-  for (int ty = 0; ty < height; ++ty) {
-    if (y + ty < 0 || y + ty >= height_) continue;
-    const double sy0 = ty * scaleY;
-    const double sy1 = sy0 + scaleY;
-    for (int tx = 0; tx < width; ++tx) {
-      if (x + tx < 0 || x + tx >= width_) continue;
-      const double sx0 = tx * scaleX;
-      const double sx1 = sx0 + scaleX;
-      double red = 0, green = 0, blue = 0, weight = 0;
-      for (int py = static_cast<int>(sy0); py < picture.height() && py < sy1; ++py) {
-        const double wy = std::min<double>(py + 1, sy1) - std::max<double>(py, sy0);
-        for (int px = static_cast<int>(sx0); px < picture.width() && px < sx1; ++px) {
-          const double w = wy * (std::min<double>(px + 1, sx1) - std::max<double>(px, sx0));
-          const RgbComponents c = GetRgb(picture.pixels_[picture.index(px, py)]);
-          red += w * c.red;
-          green += w * c.green;
-          blue += w * c.blue;
-          weight += w;
-        }
+  // The target pixels that land on this canvas.
+  const int tx0 = std::max(0, -x);
+  const int tx1 = std::min(width, width_ - x);
+  const int ty0 = std::max(0, -y);
+  const int ty1 = std::min(height, height_ - y);
+  if (tx0 >= tx1 || ty0 >= ty1) return;
+
+  if (width == picture.width() && height == picture.height() && drawMode == DrawMode::Copy) {
+    for (int ty = ty0; ty < ty1; ++ty) {
+      std::copy_n(picture.pixels_.begin() + static_cast<std::ptrdiff_t>(picture.index(tx0, ty)),
+                  tx1 - tx0, pixels_.begin() + static_cast<std::ptrdiff_t>(index(x + tx0, y + ty)));
+    }
+    return;
+  }
+
+  // The box filter is separable: each target row first sums its source rows, weighted by the
+  // rows' covered shares, then each target pixel sums the covered columns of that row.
+  const AxisTaps columns = BoxTaps(picture.width(), width, tx0, tx1);
+  const AxisTaps rows = BoxTaps(picture.height(), height, ty0, ty1);
+  const AxisSpan& lastColumn = columns.spans.back();
+  const int firstSource = columns.spans.front().first;
+  const int lastSource = lastColumn.first + lastColumn.count - 1;
+  std::vector<float> rowSum(static_cast<std::size_t>(lastSource - firstSource + 1) * 3);
+  for (int ty = ty0; ty < ty1; ++ty) {
+    std::fill(rowSum.begin(), rowSum.end(), 0.0f);
+    const AxisSpan& rowSpan = rows.spans[static_cast<std::size_t>(ty - ty0)];
+    for (int i = 0; i < rowSpan.count; ++i) {
+      const float wy = rows.weights[static_cast<std::size_t>(rowSpan.weightsAt + i)];
+      const ColorValue* source = &picture.pixels_[picture.index(firstSource, rowSpan.first + i)];
+      float* sum = rowSum.data();
+      for (int px = firstSource; px <= lastSource; ++px, sum += 3) {
+        const RgbComponents c = GetRgb(*source++);
+        sum[0] += wy * static_cast<float>(c.red);
+        sum[1] += wy * static_cast<float>(c.green);
+        sum[2] += wy * static_cast<float>(c.blue);
       }
-      if (weight <= 0) continue;
-      setPixel(x + tx, y + ty,
-               RGB(static_cast<int>(std::lround(red / weight)),
-                   static_cast<int>(std::lround(green / weight)),
-                   static_cast<int>(std::lround(blue / weight))));
+    }
+    for (int tx = tx0; tx < tx1; ++tx) {
+      const AxisSpan& span = columns.spans[static_cast<std::size_t>(tx - tx0)];
+      const float* sum = &rowSum[static_cast<std::size_t>(span.first - firstSource) * 3];
+      const float* weight = &columns.weights[static_cast<std::size_t>(span.weightsAt)];
+      float red = 0, green = 0, blue = 0;
+      for (int i = 0; i < span.count; ++i, sum += 3) {
+        red += weight[i] * sum[0];
+        green += weight[i] * sum[1];
+        blue += weight[i] * sum[2];
+      }
+      setPixel(x + tx, y + ty, RGB(ToComponent(red), ToComponent(green), ToComponent(blue)));
     }
   }
 }

@@ -1,0 +1,110 @@
+#include "stipple/conversion.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "imaging/photo_import.h"
+#include "stipple/color_match.h"
+#include "stipple/paint_reduction.h"
+#include "stipple/stipple_render.h"
+
+namespace tessaro {
+
+namespace {
+
+Status CheckPaintsToMatch(const ProgramData& data) {
+  if (!data.PaintColors.empty()) return Status::Ok();
+  return Status::Error(
+      "There are no paints to match the photo to. Choose paint sets or a template in the "
+      "Paint Shop first.");
+}
+
+// The entries of StipplePaints, the paints met so far in order of first use; paints of equal
+// colour share the entry of the first one met.
+class StippleEntries {
+ public:
+  StippleEntries(ProgramData& data, Progress& progress)
+      : data_(data),
+        progress_(progress),
+        entryOfPaint_(static_cast<std::size_t>(data.PaintColors.count()) + 1, 0) {
+    data_.StipplePaints.clear();
+  }
+
+  int entryOf(int paintIndex) {
+    int& entry = entryOfPaint_[static_cast<std::size_t>(paintIndex)];
+    if (entry != 0) return entry;
+    const PaintRecord& paint = data_.PaintColors[paintIndex];
+    const auto [known, added] = entryOfColor_.try_emplace(paint.color(), 0);
+    if (added) {
+      PaintRecord copy = paint;
+      copy.Tally = 0;
+      data_.StipplePaints.append(copy);
+      known->second = data_.StipplePaints.count();
+      const std::string count = std::to_string(data_.StipplePaints.count());
+      progress_.caption(known->second == 1 ? "Found " + count + " so far."
+                                           : "Matching Paint Sets to " + count + " Colors");
+    }
+    entry = known->second;
+    return entry;
+  }
+
+ private:
+  ProgramData& data_;
+  Progress& progress_;
+  std::vector<int> entryOfPaint_;
+  std::unordered_map<ColorValue, int> entryOfColor_;
+};
+
+}  // namespace
+
+Status ApplyStipples(ProgramData& data, Progress& progress) {
+  if (Status paints = CheckPaintsToMatch(data); !paints) return paints;
+  progress.caption("Getting Colors");
+  const int size = data.StippleSize;
+  const int half = data.HalfStippleSize;
+  data.GridColumns = size > 0 ? data.WorkWidth / size : 0;
+  data.GridRows = size > 0 ? data.WorkHeight / size : 0;
+  data.StippleGrid.reallocate(data.GridColumns, data.GridRows);
+  data.CellGrid.reallocate(data.GridColumns, data.GridRows);
+  const SampleMethod method = data.sampleMethod;
+
+  const PaintMatcher matcher(data.PaintColors);
+  StippleEntries entries(data, progress);
+  Canvas& canvas = data.WorkFrame;
+  canvas.fillStyle = Canvas::FillStyle::Solid;
+  canvas.fillColor = kBlack;
+  canvas.outlineColor = kBlack;
+  for (int row = 1; row <= data.GridRows; ++row) {
+    const int y = 1 + (row - 1) * size;
+    for (int column = 1; column <= data.GridColumns; ++column) {
+      const int x = 1 + (column - 1) * size;
+      const int paint = matcher.nearest(SampleStippleColor(data, method, x, y));
+      progress.tick();
+      StippleCell& stipple = data.StippleGrid(column, row);
+      stipple.Paint = static_cast<std::int16_t>(entries.entryOf(paint));
+      stipple.X = static_cast<std::int16_t>(x + half);
+      stipple.Y = static_cast<std::int16_t>(y + half);
+      canvas.rectangle(stipple.X - half, stipple.Y - half, stipple.X + half, stipple.Y + half);
+      DrawTempStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true, progress);
+    }
+    progress.tick();
+  }
+
+  data.ConversionDone = true;
+  data.PaintColors = std::move(data.StipplePaints);
+  data.StipplePaints.clear();
+  if (!data.KeepAllPaints) ReduceColors(data, data.MaxFinalColors, progress);
+  return Status::Ok();
+}
+
+Status ChangeToStipples(ProgramData& data, Progress& progress) {
+  if (Status paints = CheckPaintsToMatch(data); !paints) return paints;
+  RefreshPhotoImage(data);
+  data.ConversionDone = false;
+  if (Status converted = ApplyStipples(data, progress); !converted) return converted;
+  DrawStipplePicture(data, progress);
+  return Status::Ok();
+}
+
+}  // namespace tessaro

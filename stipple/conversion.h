@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/program_data.h"
+#include "app/progress.h"
+#include "app/status.h"
+
+namespace tessaro {
+
+// Turns the photo on the work canvas into the stipple grid: every StippleSize block gets the
+// colour sampled by the chosen method, matched to the nearest paint of PaintColors, and is drawn
+// as a black square with a round dot of that paint. PaintColors then becomes the distinct paints
+// used, in order of first use (paints of equal colour share the first one's entry), and unless
+// KeepAllPaints is set it is reduced to MaxFinalColors. Sets ConversionDone; CellGrid is
+// reallocated to the grid's size. Refuses an empty palette, changing nothing: there is no paint
+// to match the photo to.
+Status ApplyStipples(ProgramData& data, Progress& progress);
+
+// The "Change To Stipples" run: the photo is drawn afresh onto the work canvas, converted by
+// ApplyStipples and the stipple picture redrawn with the final palette (DrawStipplePicture,
+// which leaves a copy in StippleFrame). The main window's "Change To Stipples" and the colour
+// matcher's accept command both run it.
+Status ChangeToStipples(ProgramData& data, Progress& progress);
+
+}  // namespace tessaro
