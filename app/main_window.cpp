@@ -14,6 +14,8 @@
 #include "app/canvas_view.h"
 #include "app/window_progress.h"
 #include "imaging/qt_canvas.h"
+#include "output/color_chart_window.h"
+#include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "paints/catalogue.h"
 
@@ -335,11 +337,48 @@ void Main::PaintItNow_Click() {}
 // ---------------------------------------------------------------------------------------------
 // Output pictures
 
-void Main::PrintWorkform_Click() {}
-void Main::SaveReference_Click() {}
-void Main::PrintAll_Click() {}
-void Main::PrintColorChart_Click() {}
-void Main::SaveItAll_Click() {}
+ColorChart* Main::colorChart() {
+  if (colorChart_.isNull()) colorChart_ = new ColorChart(data_, messages_, progress(), this);
+  return colorChart_;
+}
+
+void Main::PrintWorkform_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  reportFailure(SavePaintedPicture(data_, data_.folder.results()), PrintWorkform->text());
+}
+
+void Main::SaveReference_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const Status saved = SaveSymbolReference(data_, data_.folder.results(), progress());
+  refreshCanvas();
+  reportFailure(saved, SaveReference->text());
+}
+
+void Main::PrintAll_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  refreshCanvas();
+  const Status saved = SavePaintBySymbol(data_, data_.folder.results(), progress());
+  refreshCanvas();
+  reportFailure(saved, PrintAll->text());
+}
+
+void Main::PrintColorChart_Click() {
+  colorChart()->show();
+  colorChart_->raise();
+}
+
+void Main::SaveItAll_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const Status saved = SaveEverything(data_, data_.folder.results(), progress(), [this] {
+    ColorChart* chart = colorChart();
+    chart->show();
+    Status written = chart->PrintColorChart();
+    chart->hide();
+    return written;
+  });
+  refreshCanvas();
+  reportFailure(saved, SaveItAll->text());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Paint Shop, Template Shop, colour matcher and touch-up editor

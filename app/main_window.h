@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -14,6 +15,7 @@ class QStackedWidget;
 namespace tessaro {
 
 class CanvasView;
+class ColorChart;
 class WindowProgress;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
@@ -118,6 +120,8 @@ class Main : public QMainWindow {
   void showStartupPicture();
   // Shows a message for a failed operation; true when it succeeded.
   bool reportFailure(const Status& status, const QString& title);
+  // The colour chart window, made and filled on first use; "Close" discards it.
+  ColorChart* colorChart();
   // Tells the user that a command of the menu has no window in this version yet.
   void showNotInThisVersion(const QString& caption);
 
@@ -127,6 +131,7 @@ class Main : public QMainWindow {
   QStackedWidget* frames_ = nullptr;
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
+  QPointer<ColorChart> colorChart_;
 };
 
 }  // namespace tessaro

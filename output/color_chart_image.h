@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <filesystem>
+
+#include "app/status.h"
+#include "output/color_chart.h"
+
+namespace tessaro {
+
+// The labels' font: the platform's default dialog font, 8 points.
+QFont ChartLabelFont();
+// The frame drawn around every swatch, so that light paints stand out from the white page.
+QColor SwatchFrameColor();
+
+inline QRect ToQRect(const ChartRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// The chart as the window shows it, without its buttons: black labels and framed swatches on a
+// white picture of the chart's size.
+QImage RenderColorChart(const ColorChartContent& chart);
+
+// Writes the rendered chart as a 24-bit BMP file.
+Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path);
+
+}  // namespace tessaro

@@ -1,0 +1,127 @@
+#include "output/color_chart_window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/window_progress.h"
+#include "output/chart_text.h"
+#include "output/color_chart_image.h"
+#include "output/output_pictures.h"
+
+namespace tessaro {
+
+namespace {
+
+const char* const kCaption = "Color Chart";
+const char* const kSavingCaption = "Saving Color Chart, Please Wait...";
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
+                        const ChartRect& rect) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setGeometry(ToQRect(rect));
+  return button;
+}
+
+}  // namespace
+
+ColorChart::ColorChart(ProgramData& data, MessageBoxes& messages, Progress& mainProgress,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), data_(data), messages_(messages), mainProgress_(mainProgress) {
+  setObjectName("ColorChart");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(kCaption);
+  setFixedSize(kChartWidth, kChartHeight);
+  setFont(ChartLabelFont());
+  setAutoFillBackground(true);
+  QPalette page = palette();
+  page.setColor(QPalette::Window, Qt::white);
+  setPalette(page);
+
+  for (int k = 1; k <= kChartRows; ++k) {
+    const QString index = QString::number(k - 1);
+    swatchNamed("c" + index)->setGeometry(ToQRect(ChartSwatchRect(k)));
+    labelNamed("cn" + index)->setGeometry(ToQRect(ChartDescriptionRect(k)));
+  }
+  PrintMe = MakeButton(this, "PrintMe", "Save", kChartSaveButton);
+  PrintMe->setToolTip("Save Color Chart to Results folder");
+  CloseMe = MakeButton(this, "CloseMe", "Close", kChartCloseButton);
+  connect(PrintMe, &QPushButton::clicked, this, &ColorChart::PrintMe_Click);
+  connect(CloseMe, &QPushButton::clicked, this, &ColorChart::CloseMe_Click);
+  Form_Load();
+}
+
+QLabel* ColorChart::labelNamed(const QString& name) {
+  if (auto* label = findChild<QLabel*>(name, Qt::FindDirectChildrenOnly)) return label;
+  auto* label = new QLabel(this);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->hide();
+  return label;
+}
+
+QFrame* ColorChart::swatchNamed(const QString& name) {
+  if (auto* swatch = findChild<QFrame*>(name, Qt::FindDirectChildrenOnly)) return swatch;
+  auto* swatch = new QFrame(this);
+  swatch->setObjectName(name);
+  swatch->hide();
+  return swatch;
+}
+
+void ColorChart::Form_Load() {
+  content_ = FillColorChart(data_);
+  const QFont font = ChartLabelFont();
+  for (const ChartLabel& entry : content_.labels) {
+    const QString text = QString::fromStdString(entry.text);
+    const FittedText fitted = FitLabelText(text, entry.rect.width, font);
+    QLabel* label = labelNamed(QString::fromStdString(entry.name));
+    label->setGeometry(ToQRect(entry.rect));
+    label->setFont(fitted.font);
+    label->setText(fitted.text);
+    label->setToolTip(fitted.text == text ? QString() : text);
+    label->show();
+  }
+  const QColor frame = SwatchFrameColor();
+  for (const ChartSwatch& entry : content_.swatches) {
+    const RgbComponents color = GetRgb(entry.color);
+    QFrame* swatch = swatchNamed(QString::fromStdString(entry.name));
+    swatch->setGeometry(ToQRect(entry.rect));
+    swatch->setStyleSheet(QString("QFrame { background-color: rgb(%1, %2, %3); border: 1px solid "
+                                  "rgb(%4, %5, %6); }")
+                              .arg(color.red)
+                              .arg(color.green)
+                              .arg(color.blue)
+                              .arg(frame.red())
+                              .arg(frame.green())
+                              .arg(frame.blue()));
+    swatch->show();
+  }
+}
+
+Status ColorChart::PrintColorChart() {
+  CloseMe->hide();
+  PrintMe->hide();
+  repaint();
+  BusyCommand busy([](bool) {});
+  setWindowTitle(kSavingCaption);
+  mainProgress_.caption(kSavingCaption);
+  Status saved = SaveColorChartImage(
+      content_, OutputPath(data_.folder.results(), data_, OutputPicture::Chart));
+  setWindowTitle(kCaption);
+  mainProgress_.caption("Tessaro -" + data_.PhotoName);
+  CloseMe->show();
+  PrintMe->show();
+  return saved;
+}
+
+void ColorChart::PrintMe_Click() {
+  if (Status saved = PrintColorChart(); !saved) {
+    messages_.show(this, QString::fromStdString(saved.message()), kCaption,
+                   MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Warning);
+  }
+}
+
+void ColorChart::CloseMe_Click() { close(); }
+
+}  // namespace tessaro

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "output/chart_text.h"
+#include "output/color_chart_image.h"
+#include "output/output_fixtures.h"
+#include "support/test_folders.h"
+
+namespace tessaro {
+namespace {
+
+// Fonts and text drawing need the application object of the GUI layer.
+void EnsureGuiApplication() {
+  static int argc = 1;
+  static char name[] = "color_chart_media_test";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
+}
+
+class ChartMedia : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureGuiApplication(); }
+};
+
+TEST_F(ChartMedia, ResolvesThePlatformFontsToTheirMetricCompatibleFamilies) {
+  const struct {
+    const char* requested;
+    const char* resolved;
+  } cases[] = {{"Courier New", "Liberation Mono"},
+               {"Arial", "Liberation Sans"},
+               {"MS Sans Serif", "Liberation Sans"}};
+  for (const auto& [requested, resolved] : cases) {
+    const QFont font = ResolveFont(requested, 8);
+    EXPECT_EQ(QFontInfo(font).family(), resolved) << requested;
+    EXPECT_EQ(font.pixelSize(), 11) << requested;
+  }
+}
+
+TEST_F(ChartMedia, FitsLongDescriptionsIntoTheLabelKeepingTheShareReadable) {
+  const QFont font = ResolveFont("MS Sans Serif", 8);
+  const FittedText shortText = FitLabelText("Colors", 49, font);
+  EXPECT_EQ(shortText.text, "Colors");
+
+  const QString description =
+      "Golden Heavy Body Acrylics: Benzimidazolone Yellow Medium [1008] {33.3%}";
+  const FittedText fitted = FitLabelText(description, 241, font);
+  EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), 241);
+  EXPECT_TRUE(fitted.text.endsWith("{33.3%}")) << fitted.text.toStdString();
+  EXPECT_TRUE(fitted.text.startsWith("Golden")) << fitted.text.toStdString();
+}
+
+// The chart of a 4 x 3 picture of three paints, one of them white.
+ColorChartContent SmallChart() {
+  ProgramData data = testing::PictureData(8, 4, 3, 3);
+  data.PaintColors[3].Red = data.PaintColors[3].Green = data.PaintColors[3].Blue = 255;
+  for (int y = 1; y <= 3; ++y) {
+    for (int x = 1; x <= 4; ++x) data.StippleGrid(x, y).Paint = static_cast<std::int16_t>(y);
+  }
+  return FillColorChart(data);
+}
+
+bool HasInk(const QImage& image, const ChartRect& rect) {
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      if (qGray(image.pixel(x, y)) < 128) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ChartMedia, RendersSwatchesAndLabelsOnAWhitePage) {
+  const ColorChartContent chart = SmallChart();
+  const QImage image = RenderColorChart(chart);
+  ASSERT_EQ(image.size(), QSize(kChartWidth, kChartHeight));
+
+  for (const ChartSwatch& swatch : chart.swatches) {
+    const RgbComponents color = GetRgb(swatch.color);
+    EXPECT_EQ(image.pixel(swatch.rect.x + 12, swatch.rect.y + 12),
+              qRgb(color.red, color.green, color.blue))
+        << swatch.name;
+    EXPECT_EQ(image.pixel(swatch.rect.x, swatch.rect.y), SwatchFrameColor().rgb()) << swatch.name;
+  }
+  for (const ChartLabel& label : chart.labels) EXPECT_TRUE(HasInk(image, label.rect)) << label.name;
+  EXPECT_FALSE(HasInk(image, ChartDescriptionRect(4)));
+  EXPECT_EQ(image.pixel(ChartSwatchRect(4).x + 12, ChartSwatchRect(4).y + 12), qRgb(255, 255, 255));
+  EXPECT_FALSE(HasInk(image, kChartSaveButton));
+}
+
+TEST_F(ChartMedia, SavesTheChartAsABitmapOfTheWindowsSize) {
+  testing::TemporaryFolder folder;
+  const std::filesystem::path path = folder / "Lighthouse  Easy Color Chart.BMP";
+  const ColorChartContent chart = SmallChart();
+  ASSERT_TRUE(SaveColorChartImage(chart, path).ok());
+  EXPECT_EQ(std::filesystem::file_size(path), 54u + 3u * 636u * 686u);
+  const QImage saved(QString::fromStdString(path.string()));
+  ASSERT_EQ(saved.size(), QSize(kChartWidth, kChartHeight));
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), RenderColorChart(chart));
+
+  const Status failed = SaveColorChartImage(chart, folder / "missing" / "chart.BMP");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.message().find("chart.BMP"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaro

@@ -1,0 +1,318 @@
+#include "output/output_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "output/cell_numbering.h"
+#include "output/output_fixtures.h"
+#include "support/test_folders.h"
+
+namespace tessaro {
+namespace {
+
+using testing::PictureData;
+using testing::ReadFile;
+using testing::RecordPaint;
+using testing::TemporaryFolder;
+
+// A BMP file as written by the program, read back for its size and pixels.
+class BmpFile {
+ public:
+  explicit BmpFile(const std::filesystem::path& path) : bytes_(ReadFile(path)) {}
+  std::size_t size() const { return bytes_.size(); }
+  std::uint32_t field(std::size_t offset) const {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | byte(offset + static_cast<std::size_t>(i));
+    return value;
+  }
+  int width() const { return static_cast<int>(field(18)); }
+  int height() const { return static_cast<int>(field(22)); }
+  ColorValue pixel(int x, int y) const {
+    const std::size_t stride = (3 * static_cast<std::size_t>(width()) + 3) & ~std::size_t{3};
+    const std::size_t at = 54 + static_cast<std::size_t>(height() - 1 - y) * stride + 3 * x;
+    return RGB(byte(at + 2), byte(at + 1), byte(at));
+  }
+
+ private:
+  std::uint32_t byte(std::size_t at) const { return static_cast<std::uint8_t>(bytes_.at(at)); }
+  std::string bytes_;
+};
+
+struct NameCase {
+  int stippleSize;
+  OutputPicture picture;
+  const char* name;
+};
+
+class OutputFileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(OutputFileNameTest, NamesThePictureAfterThePhotoAndLevel) {
+  EXPECT_EQ(OutputFileName("Harbour", GetParam().stippleSize, GetParam().picture), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, OutputFileNameTest,
+    ::testing::Values(NameCase{8, OutputPicture::Painting, "Harbour  Easy Painting.BMP"},
+                      NameCase{8, OutputPicture::Reference, "Harbour Easy Symbol Reference.BMP"},
+                      NameCase{8, OutputPicture::Sheet, "Harbour Easy PBS.BMP"},
+                      NameCase{8, OutputPicture::Chart, "Harbour  Easy Color Chart.BMP"},
+                      NameCase{6, OutputPicture::Painting, "Harbour  Medium Painting.BMP"},
+                      NameCase{6, OutputPicture::Sheet, "Harbour Medium PBS.BMP"},
+                      NameCase{4, OutputPicture::Reference,
+                               "Harbour Difficult Symbol Reference.BMP"},
+                      NameCase{4, OutputPicture::Chart, "Harbour  Difficult Color Chart.BMP"}));
+
+TEST(OutputScale, SpansSixteenOrEighteenSheetPixelsPerStipple) {
+  EXPECT_EQ(OutputScaleOf(8), 2);
+  EXPECT_EQ(OutputScaleOf(6), 3);
+  EXPECT_EQ(OutputScaleOf(4), 4);
+}
+
+struct BrightnessCase {
+  int red, green, blue;
+  ColorValue symbol;
+};
+
+class ReferenceSymbolColorTest : public ::testing::TestWithParam<BrightnessCase> {};
+
+TEST_P(ReferenceSymbolColorTest, IsWhiteBelowBrightnessHundredElseBlack) {
+  PaintRecord paint;
+  paint.Red = static_cast<std::uint8_t>(GetParam().red);
+  paint.Green = static_cast<std::uint8_t>(GetParam().green);
+  paint.Blue = static_cast<std::uint8_t>(GetParam().blue);
+  EXPECT_EQ(ReferenceSymbolColor(paint), GetParam().symbol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, ReferenceSymbolColorTest,
+                         ::testing::Values(BrightnessCase{100, 100, 99, kBlack},  // 299: 100
+                                           BrightnessCase{100, 99, 99, kWhite},   // 298: 99
+                                           BrightnessCase{99, 99, 99, kWhite},
+                                           BrightnessCase{0, 0, 0, kWhite},
+                                           BrightnessCase{255, 0, 45, kBlack},
+                                           BrightnessCase{255, 255, 255, kBlack}));
+
+// A painted picture of two paints: the left half paint 1, the right half paint 2, as recorded
+// per pixel and as stipples; the work canvas, of the stipples' size unless given, shows the
+// paints' colours.
+ProgramData TwoPaintPicture(int stippleSize, int columns, int rows, int width = 0, int height = 0) {
+  ProgramData data = PictureData(stippleSize, columns, rows, 2);
+  if (width > 0) {
+    data.WorkFrame.resize(width, height);
+    data.PixelPaintMap.reallocate(width, height);
+  }
+  width = data.WorkFrame.width();
+  height = data.WorkFrame.height();
+  RecordPaint(data, 1, 1, width / 2, height, 1);
+  RecordPaint(data, width / 2, 1, width, height, 2);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int paint = data.PixelPaintMap(x, y);
+      data.WorkFrame.setPixel(x, y, paint == 0 ? kBlack : data.PaintColors[paint].color());
+    }
+  }
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      data.StippleGrid(column, row).Paint = column <= columns / 2 ? 1 : 2;
+    }
+  }
+  return data;
+}
+
+TEST(SavePaintBySymbol, WritesASheetOfTheScaledSizeAndGivesTheCanvasBack) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(8, 50, 37, 400, 300);
+  const Canvas painted = data.WorkFrame;
+  SilentProgress progress;
+  std::int32_t areas = 0;
+  ASSERT_TRUE(SavePaintBySymbol(data, folder.path(), progress, &areas).ok());
+
+  const BmpFile sheet(folder / "Lighthouse Easy PBS.BMP");
+  EXPECT_EQ(sheet.width(), 800);
+  EXPECT_EQ(sheet.height(), 600);
+  EXPECT_EQ(sheet.size(), 54u + 2400u * 600u);
+  EXPECT_TRUE(data.WorkFrame == painted);
+  EXPECT_TRUE(data.BackFrame == painted);
+  EXPECT_GE(areas, 2);
+}
+
+class SheetSizeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SheetSizeTest, IsTheCanvasTimesTheOutputScale) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(GetParam(), 12, 9);
+  SilentProgress progress;
+  ASSERT_TRUE(SavePaintBySymbol(data, folder.path(), progress).ok());
+  const BmpFile sheet(OutputPath(folder.path(), data, OutputPicture::Sheet));
+  const int scale = OutputScaleOf(GetParam());
+  EXPECT_EQ(sheet.width(), data.WorkFrame.width() * scale);
+  EXPECT_EQ(sheet.height(), data.WorkFrame.height() * scale);
+  const std::size_t stride = (3 * static_cast<std::size_t>(sheet.width()) + 3) & ~std::size_t{3};
+  EXPECT_EQ(sheet.size(), 54 + stride * static_cast<std::size_t>(sheet.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SheetSizeTest, ::testing::Values(8, 6, 4));
+
+TEST(SavePaintBySymbol, DrawsAWhitePageWithFrameDottedBordersAndGreySymbols) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(6, 20, 12);  // Medium: 120 x 72 pixels, sheet 360 x 216
+  SilentProgress progress;
+  ASSERT_TRUE(SavePaintBySymbol(data, folder.path(), progress).ok());
+  const BmpFile sheet(OutputPath(folder.path(), data, OutputPicture::Sheet));
+  const int width = sheet.width();
+  const int height = sheet.height();
+
+  for (int x = 0; x < width; ++x) {
+    EXPECT_EQ(sheet.pixel(x, 0), kBlack);
+    EXPECT_EQ(sheet.pixel(x, height - 1), kBlack);
+  }
+  for (int y = 0; y < height; ++y) {
+    EXPECT_EQ(sheet.pixel(0, y), kBlack);
+    EXPECT_EQ(sheet.pixel(width - 1, y), kBlack);
+  }
+  // The border between the halves lies on the paint-2 side, canvas column 60: a column of
+  // dots three sheet pixels apart, white between them.
+  for (int y = 2; y < 60; ++y) {
+    EXPECT_EQ(sheet.pixel(180, 3 * y), kBlack) << y;
+    EXPECT_EQ(sheet.pixel(180, 3 * y + 1), kWhite) << y;
+    EXPECT_EQ(sheet.pixel(181, 3 * y), kWhite) << y;
+  }
+  int grey = 0;
+  int other = 0;
+  for (int y = 1; y < height - 1; ++y) {
+    for (int x = 1; x < width - 1; ++x) {
+      const ColorValue color = sheet.pixel(x, y);
+      grey += color == data.SymbolColor;
+      other += color != data.SymbolColor && color != kWhite && color != kBlack;
+    }
+  }
+  EXPECT_GT(grey, 0);
+  EXPECT_EQ(other, 0);
+}
+
+TEST(SaveDIBPicture, DrawsEveryStippleAsASquareWithItsSymbolFromSheetPixelOne) {
+  TemporaryFolder folder;
+  ProgramData data = PictureData(6, 4, 3, 2);  // Medium: squares tile exactly
+  data.PaintColors[1].Red = data.PaintColors[1].Green = data.PaintColors[1].Blue = 20;
+  data.PaintColors[2].Red = data.PaintColors[2].Green = data.PaintColors[2].Blue = 220;
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 1; column <= 4; ++column) {
+      data.StippleGrid(column, row).Paint = static_cast<std::int16_t>((column + row) % 2 + 1);
+    }
+  }
+  SilentProgress progress;
+  ASSERT_TRUE(SaveSymbolReference(data, folder.path(), progress).ok());
+  const BmpFile reference(OutputPath(folder.path(), data, OutputPicture::Reference));
+  ASSERT_EQ(reference.width(), 72);
+  ASSERT_EQ(reference.height(), 54);
+
+  EXPECT_EQ(reference.pixel(0, 0), kWhite);
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 1; column <= 4; ++column) {
+      const int paint = data.StippleGrid(column, row).Paint;
+      const int left = 18 * (column - 1) + 1;
+      const int top = 18 * (row - 1) + 1;
+      // The square's first pixel and its last one inside the picture.
+      EXPECT_EQ(reference.pixel(left, top), data.PaintColors[paint].color());
+      EXPECT_EQ(reference.pixel(std::min(left + 17, 71), std::min(top + 17, 53)),
+                data.PaintColors[paint].color());
+      // Symbol reference point: 3 * (X - 4 + 2), 3 * (Y - 4 + 2) with X = 6 (column - 1) + 4.
+      const int originX = 3 * (6 * (column - 1) + 2);
+      const int originY = 3 * (6 * (row - 1) + 2);
+      const ColorValue symbol = paint == 1 ? kWhite : kBlack;
+      for (const SymbolPoint& point : data.symbols.SymbolTable[paint].points) {
+        EXPECT_EQ(reference.pixel(originX + point.x, originY + point.y), symbol)
+            << column << "," << row;
+      }
+    }
+  }
+}
+
+TEST(SaveDIBPicture, LetsTheLaterStippleCoverTheOverlapAtEasy) {
+  TemporaryFolder folder;
+  ProgramData data = PictureData(8, 2, 1, 2);
+  data.StippleGrid(1, 1).Paint = 1;
+  data.StippleGrid(2, 1).Paint = 2;
+  data.symbols = PaintSymbols{};
+  SilentProgress progress;
+  ASSERT_TRUE(SaveDIBPicture(data, folder.path(), progress).ok());
+  const BmpFile reference(OutputPath(folder.path(), data, OutputPicture::Reference));
+  EXPECT_EQ(reference.pixel(1, 1), data.PaintColors[1].color());
+  EXPECT_EQ(reference.pixel(16, 5), data.PaintColors[1].color());
+  EXPECT_EQ(reference.pixel(17, 5), data.PaintColors[2].color());
+  EXPECT_EQ(reference.pixel(18, 5), data.PaintColors[2].color());
+  EXPECT_EQ(reference.pixel(31, 15), data.PaintColors[2].color());
+}
+
+TEST(SaveSymbolReference, GivesIdenticalFilesWhenSavedTwice) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(4, 10, 6);
+  SilentProgress progress;
+  const std::filesystem::path path = OutputPath(folder.path(), data, OutputPicture::Reference);
+  ASSERT_TRUE(SaveSymbolReference(data, folder.path(), progress).ok());
+  const std::string first = ReadFile(path);
+  ASSERT_TRUE(SaveSymbolReference(data, folder.path(), progress).ok());
+  EXPECT_EQ(ReadFile(path), first);
+}
+
+TEST(SavePaintedPicture, WritesTheWorkCanvasAtItsOwnSize) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(8, 5, 4);
+  ASSERT_TRUE(SavePaintedPicture(data, folder.path()).ok());
+  const BmpFile painting(folder / "Lighthouse  Easy Painting.BMP");
+  ASSERT_EQ(painting.width(), 40);
+  ASSERT_EQ(painting.height(), 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(painting.pixel(x, y), data.WorkFrame.pixel(x, y));
+  }
+}
+
+TEST(SaveEverything, WritesTheFourPicturesInOrder) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(6, 8, 6);
+  SilentProgress progress;
+  bool sheetMissingWhenChartSaved = false;
+  const auto saveChart = [&] {
+    sheetMissingWhenChartSaved =
+        !std::filesystem::exists(OutputPath(folder.path(), data, OutputPicture::Sheet)) &&
+        std::filesystem::exists(OutputPath(folder.path(), data, OutputPicture::Reference));
+    return Status::Ok();
+  };
+  ASSERT_TRUE(SaveEverything(data, folder.path(), progress, saveChart).ok());
+  EXPECT_TRUE(sheetMissingWhenChartSaved);
+  for (const OutputPicture picture :
+       {OutputPicture::Painting, OutputPicture::Reference, OutputPicture::Sheet}) {
+    EXPECT_TRUE(std::filesystem::exists(OutputPath(folder.path(), data, picture)));
+  }
+}
+
+TEST(OutputPictures, ReportAFailedWriteWithItsPathAndLeaveTheCanvas) {
+  TemporaryFolder folder;
+  const std::filesystem::path missing = folder / "no such folder";
+  ProgramData data = TwoPaintPicture(8, 6, 4);
+  const Canvas painted = data.WorkFrame;
+  SilentProgress progress;
+  bool chartSaved = false;
+  const Status status = SaveEverything(data, missing, progress, [&] {
+    chartSaved = true;
+    return Status::Ok();
+  });
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find((missing / "Lighthouse  Easy Painting.BMP").string()),
+            std::string::npos)
+      << status.message();
+  EXPECT_FALSE(chartSaved);
+
+  for (const Status& failed :
+       {SaveSymbolReference(data, missing, progress), SavePaintBySymbol(data, missing, progress)}) {
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.message().find(missing.string()), std::string::npos) << failed.message();
+  }
+  EXPECT_TRUE(data.WorkFrame == painted);
+}
+
+}  // namespace
+}  // namespace tessaro

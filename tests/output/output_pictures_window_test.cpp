@@ -1,0 +1,138 @@
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "imaging/photo_import.h"
+#include "output/color_chart_window.h"
+#include "output/output_pictures.h"
+#include "painting/paint_run.h"
+#include "stipple/conversion.h"
+#include "windows_support/program_home.h"
+#include "windows_support/scripted_messages.h"
+
+namespace tessaro {
+
+// The "Save" commands of the main window on a picture painted in the test: a made-up photo
+// converted and painted with the delivered catalogue.
+class OutputPicturesWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::ProgramHome> home_;
+  std::unique_ptr<testing::ScriptedMessages> messages_;
+  std::unique_ptr<Main> main_;
+
+  std::filesystem::path results() const { return main_->data().folder.results(); }
+  std::filesystem::path output(OutputPicture picture) const {
+    return OutputPath(results(), main_->data(), picture);
+  }
+
+  static Photo MadeUpPhoto() {
+    Photo photo;
+    photo.path = "Harbour.bmp";
+    photo.width = 240;
+    photo.height = 160;
+    photo.pixels.resize(photo.width, photo.height);
+    for (int y = 0; y < photo.height; ++y) {
+      for (int x = 0; x < photo.width; ++x) {
+        const bool boat = (x - 150) * (x - 150) + (y - 90) * (y - 90) < 900;
+        photo.pixels.setPixel(x, y, boat ? RGB(200, 40, 30) : RGB(x, 120 + y / 2, 255 - x));
+      }
+    }
+    return photo;
+  }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<testing::ProgramHome>();
+    messages_ = std::make_unique<testing::ScriptedMessages>();
+    main_ = std::make_unique<Main>(ProgramFolder(home_->path()), *messages_);
+    QCOMPARE(main_->startUp(), Main::StartUp::Ready);
+    main_->show();
+
+    ProgramData& data = main_->data();
+    data.MaxFinalColors = 16;
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data, MadeUpPhoto(), {1280, 1024}, progress).ok());
+    QVERIFY(ChangeToStipples(data, progress).ok());
+    PaintStipplePicture(data, progress);
+    main_->showWorkFrame(true);
+    main_->SetupMenuItems(4);
+  }
+
+  void cleanup() {
+    main_.reset();
+    home_.reset();
+  }
+
+  void saveEverythingWritesTheFourPicturesAndKeepsThePainting() {
+    const Canvas painted = main_->data().WorkFrame;
+    main_->SaveItAll->trigger();
+
+    QVERIFY(messages_->shown.empty());
+    for (const OutputPicture picture : {OutputPicture::Painting, OutputPicture::Reference,
+                                        OutputPicture::Chart, OutputPicture::Sheet}) {
+      const QString path = QString::fromStdString(output(picture).string());
+      QVERIFY2(std::filesystem::exists(output(picture)), qPrintable(path));
+      QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+    }
+    QCOMPARE(QImage(QString::fromStdString(output(OutputPicture::Sheet).string())).size(),
+             QSize(2 * painted.width(), 2 * painted.height()));
+    QCOMPARE(QImage(QString::fromStdString(output(OutputPicture::Chart).string())).size(),
+             QSize(636, 686));
+    QVERIFY(main_->data().WorkFrame == painted);
+    QCOMPARE(main_->windowTitle(), QString("Tessaro -Harbour"));
+
+    auto* chart = main_->findChild<ColorChart*>();
+    QVERIFY(chart != nullptr);
+    QVERIFY(!chart->isVisible());
+    QVERIFY(main_->FileHeader->isEnabled());
+  }
+
+  void theChartWindowListsThePaintsAndSavesOnRequest() {
+    main_->PrintColorChart->trigger();
+    auto* chart = main_->findChild<ColorChart*>();
+    QVERIFY(chart != nullptr);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->windowTitle(), QString("Color Chart"));
+
+    const ProgramData& data = main_->data();
+    const int rows = std::min(data.PaintColors.count(), 16);
+    auto* count = chart->findChild<QLabel*>("ColorCount");
+    QVERIFY(count != nullptr);
+    QCOMPARE(count->text(), QString::number(data.PaintColors.count()));
+    for (int k = 1; k <= rows; ++k) {
+      auto* description = chart->findChild<QLabel*>(QString("cn%1").arg(k - 1));
+      QVERIFY(description != nullptr);
+      QVERIFY(description->isVisible());
+      QVERIFY2(description->text().endsWith("%}"), qPrintable(description->text()));
+    }
+    if (rows < 50) QVERIFY(!chart->findChild<QWidget*>(QString("cn%1").arg(rows))->isVisible());
+
+    QTest::mouseClick(chart->PrintMe, Qt::LeftButton);
+    QVERIFY(std::filesystem::exists(output(OutputPicture::Chart)));
+    QVERIFY(chart->PrintMe->isVisible());
+    QCOMPARE(chart->windowTitle(), QString("Color Chart"));
+
+    QTest::mouseClick(chart->CloseMe, Qt::LeftButton);
+    QTRY_VERIFY(main_->findChild<ColorChart*>() == nullptr);
+  }
+
+  void aFailedWriteIsReportedWithItsPath() {
+    std::filesystem::remove_all(results());
+    main_->PrintAll->trigger();
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QVERIFY2(messages_->shown[0].text.contains(QString::fromStdString(results().string())),
+             qPrintable(messages_->shown[0].text));
+    QVERIFY(main_->FileHeader->isEnabled());
+  }
+};
+
+}  // namespace tessaro
+
+QTEST_MAIN(tessaro::OutputPicturesWindowTest)
+#include "output_pictures_window_test.moc"
