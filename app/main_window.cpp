@@ -17,6 +17,7 @@
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
+#include "painting/paint_run.h"
 #include "paints/catalogue.h"
 
 namespace tessaro {
@@ -332,7 +333,14 @@ void Main::SamplePixel_Click() {}
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-void Main::PaintItNow_Click() {}
+void Main::PaintItNow_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  data_.WorkFrame.copyFrom(data_.StippleFrame);
+  PaintStipplePicture(data_, progress());
+  SetupMenuItems(4);
+  PrintMenu->setEnabled(true);
+  PrintAll->setEnabled(true);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Output pictures
