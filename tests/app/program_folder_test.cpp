@@ -1,0 +1,79 @@
+#include "app/program_folder.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/test_folders.h"
+
+namespace tessaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TemporaryFolder;
+
+TEST(ProgramFolder, FindsItsFoldersWhateverTheirLetterCase) {
+  TemporaryFolder home;
+  fs::create_directory(home / "data");
+  fs::create_directory(home / "RESULTS");
+  testing::WriteFile(home / "data" / "SYMBOLS.TXT", "0");
+  const ProgramFolder folder(home.path());
+
+  EXPECT_EQ(folder.data(), home / "data");
+  EXPECT_EQ(folder.results(), home / "RESULTS");
+  EXPECT_EQ(folder.dataFile("Symbols.txt"), home / "data" / "SYMBOLS.TXT");
+  // A folder that does not exist yet is named with the program's own spelling.
+  EXPECT_EQ(folder.savedStipples(), home / "Saved Stipples");
+}
+
+TEST(ProgramFolder, EnsureFolderKeepsAFolderOfAnotherCaseAndCreatesMissingOnes) {
+  TemporaryFolder home;
+  fs::create_directory(home / "results");
+  const ProgramFolder folder(home.path());
+
+  ASSERT_TRUE(folder.ensureFolder("Results").ok());
+  ASSERT_TRUE(folder.ensureFolder("Pictures").ok());
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(home.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Pictures", "results"}));
+  EXPECT_TRUE(fs::is_directory(home / "Pictures"));
+  EXPECT_TRUE(folder.hasFolder("PICTURES"));
+}
+
+TEST(ProgramFolder, EnsureFolderReportsAFolderThatCannotBeCreated) {
+  TemporaryFolder home;
+  testing::WriteFile(home / "blocker", "a file where the program folder should be");
+  const ProgramFolder folder(home / "blocker");
+
+  const Status status = folder.ensureFolder("Results");
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("Results"), std::string::npos) << status.message();
+}
+
+TEST(ProgramHome, ARequestedHomeReceivesTheDeliveredDataOnce) {
+  TemporaryFolder executable;
+  TemporaryFolder requested;
+  fs::create_directory(executable / "Data");
+  testing::WriteFile(executable / "Data" / "tessaropaint.csv", "0\r\n");
+
+  EXPECT_EQ(ResolveProgramHome(executable.path(), requested.path()), requested.path());
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "tessaropaint.csv"), "0\r\n");
+
+  // The user's own data files are never replaced by the delivered ones.
+  testing::WriteFile(requested / "Data" / "tessaropaint.csv", "1\r\n");
+  ResolveProgramHome(executable.path(), requested.path());
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "tessaropaint.csv"), "1\r\n");
+}
+
+TEST(ProgramHome, AWritableExecutableFolderIsTheProgramFolder) {
+  TemporaryFolder executable;
+  EXPECT_EQ(ResolveProgramHome(executable.path(), {}), executable.path());
+}
+
+}  // namespace
+}  // namespace tessaro
