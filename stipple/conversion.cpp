@@ -1,7 +1,6 @@
 #include "stipple/conversion.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "imaging/photo_import.h"
@@ -20,8 +19,9 @@ Status CheckPaintsToMatch(const ProgramData& data) {
       "Paint Shop first.");
 }
 
-// The entries of StipplePaints, the paints met so far in order of first use; paints of equal
-// colour share the entry of the first one met.
+// The entries of StipplePaints: the paints met so far, in order of first use. An entry stands
+// for every paint of its colour; since equally near paints go to the highest position, only
+// one paint of each colour is ever matched, so the entry can be found by position.
 class StippleEntries {
  public:
   StippleEntries(ProgramData& data, Progress& progress)
@@ -34,18 +34,13 @@ class StippleEntries {
   int entryOf(int paintIndex) {
     int& entry = entryOfPaint_[static_cast<std::size_t>(paintIndex)];
     if (entry != 0) return entry;
-    const PaintRecord& paint = data_.PaintColors[paintIndex];
-    const auto [known, added] = entryOfColor_.try_emplace(paint.color(), 0);
-    if (added) {
-      PaintRecord copy = paint;
-      copy.Tally = 0;
-      data_.StipplePaints.append(copy);
-      known->second = data_.StipplePaints.count();
-      const std::string count = std::to_string(data_.StipplePaints.count());
-      progress_.caption(known->second == 1 ? "Found " + count + " so far."
-                                           : "Matching Paint Sets to " + count + " Colors");
-    }
-    entry = known->second;
+    PaintRecord paint = data_.PaintColors[paintIndex];
+    paint.Tally = 0;
+    data_.StipplePaints.append(paint);
+    entry = data_.StipplePaints.count();
+    const std::string count = std::to_string(entry);
+    progress_.caption(entry == 1 ? "Found " + count + " so far."
+                                 : "Matching Paint Sets to " + count + " Colors");
     return entry;
   }
 
@@ -53,7 +48,6 @@ class StippleEntries {
   ProgramData& data_;
   Progress& progress_;
   std::vector<int> entryOfPaint_;
-  std::unordered_map<ColorValue, int> entryOfColor_;
 };
 
 }  // namespace

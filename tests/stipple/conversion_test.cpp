@@ -1,0 +1,245 @@
+#include "stipple/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stipple/color_match.h"
+#include "stipple/stipple_render.h"
+
+namespace tessaro {
+namespace {
+
+class RecordedProgress final : public Progress {
+ public:
+  void caption(const std::string& text) override { captions.push_back(text); }
+  void tick() override {}
+  std::vector<std::string> captions;
+};
+
+PaintRecord Paint(int r, int g, int b, const char* name) {
+  PaintRecord paint;
+  paint.Red = static_cast<std::uint8_t>(r);
+  paint.Green = static_cast<std::uint8_t>(g);
+  paint.Blue = static_cast<std::uint8_t>(b);
+  paint.ColorName = name;
+  paint.Mfg = "Set";
+  paint.PartNumber = std::string("#") + name;
+  paint.Tally = 7;
+  return paint;
+}
+
+const ColorValue kPhotoBorder = RGB(1, 2, 3);
+
+// A loaded photo of columns x rows stipple blocks of size S, block (c, r) in colourOf(c, r);
+// the canvas's column 0 and row 0 show kPhotoBorder.
+ProgramData PhotoData(int size, int columns, int rows,
+                      const std::function<ColorValue(int, int)>& colourOf) {
+  ProgramData data;
+  data.StippleSize = size;
+  data.HalfStippleSize = size / 2;
+  data.WorkWidth = columns * size;
+  data.WorkHeight = rows * size;
+  data.CaptureFrame.resize(data.WorkWidth, data.WorkHeight, kPhotoBorder);
+  for (int y = 1; y < data.WorkHeight; ++y) {
+    for (int x = 1; x < data.WorkWidth; ++x) {
+      data.CaptureFrame.setPixel(x, y, colourOf(1 + (x - 1) / size, 1 + (y - 1) / size));
+    }
+  }
+  data.WorkFrame.copyFrom(data.CaptureFrame);
+  data.PixelPaintMap.reallocate(data.WorkWidth, data.WorkHeight);
+  data.PhotoName = "photo";
+  return data;
+}
+
+std::vector<int> GridPaints(const ProgramData& data) {
+  std::vector<int> paints;
+  for (int row = 1; row <= data.GridRows; ++row) {
+    for (int column = 1; column <= data.GridColumns; ++column) {
+      paints.push_back(data.StippleGrid(column, row).Paint);
+    }
+  }
+  return paints;
+}
+
+const PaintRecord kRed = Paint(200, 0, 0, "Red");
+const PaintRecord kGreen = Paint(0, 200, 0, "Green");
+const PaintRecord kBlue = Paint(0, 0, 200, "Blue");
+const PaintRecord kWhitePaint = Paint(255, 255, 255, "White");
+
+ProgramData ThreeByTwo(int size = 8) {
+  // Row 1: blue, red, blue; row 2: green, green, near red.
+  const ColorValue colours[2][3] = {{RGB(0, 0, 190), RGB(190, 10, 0), RGB(0, 5, 210)},
+                                    {RGB(10, 180, 0), RGB(0, 210, 20), RGB(250, 0, 0)}};
+  ProgramData data = PhotoData(size, 3, 2, [&](int c, int r) { return colours[r - 1][c - 1]; });
+  for (const PaintRecord& p : {kRed, kGreen, kBlue, kWhitePaint}) data.PaintColors.append(p);
+  return data;
+}
+
+TEST(ApplyStipples, MakesThePaletteThePaintsUsedInOrderOfFirstUse) {
+  ProgramData data = ThreeByTwo();
+  RecordedProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+
+  EXPECT_EQ(data.GridColumns, 3);
+  EXPECT_EQ(data.GridRows, 2);
+  EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2, 1, 3, 3, 2}));
+  ASSERT_EQ(data.PaintColors.count(), 3);
+  for (auto [position, expected] : {std::pair{1, kBlue}, {2, kRed}, {3, kGreen}}) {
+    PaintRecord withoutTally = expected;
+    withoutTally.Tally = 0;
+    EXPECT_EQ(data.PaintColors[position], withoutTally);
+  }
+  EXPECT_TRUE(data.StipplePaints.empty());
+  EXPECT_TRUE(data.ConversionDone);
+  EXPECT_EQ(data.CellGrid.maxColumn(), 3);
+  EXPECT_EQ(data.CellGrid.maxRow(), 2);
+  EXPECT_EQ(progress.captions, (std::vector<std::string>{"Getting Colors", "Found 1 so far.",
+                                                         "Matching Paint Sets to 2 Colors",
+                                                         "Matching Paint Sets to 3 Colors"}));
+  const StippleCell& last = data.StippleGrid(3, 2);
+  EXPECT_EQ(last.X, 2 * 8 + 1 + 4);
+  EXPECT_EQ(last.Y, 8 + 1 + 4);
+}
+
+TEST(ApplyStipples, DrawsBlackBlocksWithRoundDotsAndLeavesColumnAndRowZero) {
+  ProgramData data = ThreeByTwo(6);
+  SilentProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+  // The block of stipple (2, 1) covers x 7..12, y 1..6; its dot is red, its corners black.
+  EXPECT_EQ(data.WorkFrame.pixel(7, 1), kBlack);
+  EXPECT_EQ(data.WorkFrame.pixel(12, 6), kBlack);
+  EXPECT_EQ(data.WorkFrame.pixel(8, 1), kRed.color());
+  EXPECT_EQ(data.WorkFrame.pixel(10, 3), kRed.color());
+  EXPECT_EQ(data.WorkFrame.pixel(0, 3), kPhotoBorder);
+  EXPECT_EQ(data.WorkFrame.pixel(9, 0), kPhotoBorder);
+}
+
+TEST(ApplyStipples, KeepsOnlyTheLaterOfTwoPaintsOfTheSameColour) {
+  ProgramData data = PhotoData(4, 2, 2, [](int, int) { return RGB(12, 12, 12); });
+  data.PaintColors.append(Paint(10, 10, 10, "first"));
+  data.PaintColors.append(Paint(10, 10, 10, "second"));
+  SilentProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+  ASSERT_EQ(data.PaintColors.count(), 1);
+  EXPECT_EQ(data.PaintColors[1].ColorName, "second");
+}
+
+TEST(ApplyStipples, ReducesToTheFinalPaintCountUnlessAllPaintsAreKept) {
+  for (bool keepAll : {false, true}) {
+    ProgramData data = ThreeByTwo();
+    data.MaxFinalColors = 2;
+    data.KeepAllPaints = keepAll;
+    SilentProgress progress;
+    ASSERT_TRUE(ApplyStipples(data, progress).ok());
+    EXPECT_EQ(data.PaintColors.count(), keepAll ? 3 : 2);
+    for (int paint : GridPaints(data)) {
+      EXPECT_GE(paint, 1);
+      EXPECT_LE(paint, data.PaintColors.count());
+    }
+  }
+}
+
+TEST(ApplyStipples, SamplingTakesTheCentrePixel) {
+  // Every block is green but for a red centre pixel (x + 4, y + 4).
+  for (SampleMethod method : {SampleMethod::Averaging, SampleMethod::Sampling}) {
+    ProgramData data = PhotoData(8, 2, 1, [](int, int) { return RGB(0, 200, 0); });
+    data.CaptureFrame.setPixel(1 + 4, 1 + 4, RGB(200, 0, 0));
+    data.WorkFrame.copyFrom(data.CaptureFrame);
+    for (const PaintRecord& p : {kRed, kGreen}) data.PaintColors.append(p);
+    data.sampleMethod = method;
+    SilentProgress progress;
+    ASSERT_TRUE(ApplyStipples(data, progress).ok());
+    EXPECT_EQ(data.PaintColors[1].ColorName, method == SampleMethod::Sampling ? "Red" : "Green");
+  }
+}
+
+TEST(ApplyStipples, RefusesAnEmptyPaletteAndChangesNothing) {
+  ProgramData data = PhotoData(8, 2, 2, [](int, int) { return kWhite; });
+  const Canvas before = data.WorkFrame;
+  SilentProgress progress;
+  EXPECT_FALSE(ApplyStipples(data, progress).ok());
+  EXPECT_FALSE(ChangeToStipples(data, progress).ok());
+  EXPECT_EQ(data.WorkFrame, before);
+  EXPECT_EQ(data.GridColumns, 0);
+  EXPECT_FALSE(data.ConversionDone);
+}
+
+TEST(ChangeToStipples, ConvertsTheFreshPhotoAndKeepsTheRedrawnPicture) {
+  ProgramData data = ThreeByTwo(8);
+  data.WorkFrame.fill(kWhite);  // whatever the canvas showed is replaced by the photo
+  RecordedProgress progress;
+  ASSERT_TRUE(ChangeToStipples(data, progress).ok());
+  EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2, 1, 3, 3, 2}));
+  // At stipple size 8 the redraw paints whole squares; the picture is kept in StippleFrame.
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 9; x <= 16; ++x) ASSERT_EQ(data.WorkFrame.pixel(x, y), kRed.color());
+  }
+  EXPECT_EQ(data.StippleFrame, data.WorkFrame);
+  EXPECT_EQ(data.PixelPaintMap(12, 4), 2);
+  EXPECT_EQ(progress.captions.back(), "Tessaro -photo");
+}
+
+// The run as the program describes it, without drawing: the linear nearest-paint search and a
+// linear search of the entries by colour.
+std::pair<std::vector<int>, Palette> ReferenceConversion(const ProgramData& data) {
+  std::vector<int> paints;
+  Palette entries;
+  const int size = data.StippleSize;
+  for (int y = 1; y <= data.WorkHeight; y += size) {
+    for (int x = 1; x <= data.WorkWidth; x += size) {
+      RgbComponents color = SampleStippleColor(data, data.sampleMethod, x, y);
+      int index = 0;
+      ColorMatch(data.PaintColors, color, index);
+      int entry = 0;
+      for (int i = 1; i <= entries.count() && entry == 0; ++i) {
+        if (entries[i].Red == color.red && entries[i].Green == color.green &&
+            entries[i].Blue == color.blue) {
+          entry = i;
+        }
+      }
+      if (entry == 0) {
+        PaintRecord paint = data.PaintColors[index];
+        paint.Tally = 0;
+        entries.append(paint);
+        entry = entries.count();
+      }
+      paints.push_back(entry);
+    }
+  }
+  return {paints, entries};
+}
+
+TEST(ApplyStipples, MatchesTheDescribedRunOnRandomPhotosAndPalettes) {
+  std::mt19937 random(17);
+  for (int trial = 0; trial < 30; ++trial) {
+    const int size = (trial % 3 == 0) ? 8 : (trial % 3 == 1 ? 6 : 4);
+    std::uniform_int_distribution<int> component(0, 255);
+    std::uniform_int_distribution<int> coarse(0, 3);
+    ProgramData data = PhotoData(size, 9, 7, [&](int, int) {
+      return RGB(component(random), component(random), component(random));
+    });
+    // Speckle the blocks so that averaging has something to round.
+    for (int y = 1; y < data.WorkHeight; ++y) {
+      for (int x = 1; x < data.WorkWidth; x += 3) data.WorkFrame.setPixel(x, y, RGB(0, 0, 0));
+    }
+    data.CaptureFrame.copyFrom(data.WorkFrame);
+    for (int i = 0; i < 40; ++i) {
+      const int r = 85 * coarse(random), g = 85 * coarse(random), b = 85 * coarse(random);
+      data.PaintColors.append(Paint(r, g, b, "p"));
+    }
+    data.sampleMethod = trial % 2 ? SampleMethod::Sampling : SampleMethod::Averaging;
+    data.KeepAllPaints = true;
+    const auto [paints, palette] = ReferenceConversion(data);
+    SilentProgress progress;
+    ASSERT_TRUE(ApplyStipples(data, progress).ok());
+    ASSERT_EQ(GridPaints(data), paints) << "trial " << trial;
+    ASSERT_EQ(data.PaintColors, palette) << "trial " << trial;
+  }
+}
+
+}  // namespace
+}  // namespace tessaro

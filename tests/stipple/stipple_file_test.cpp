@@ -1,0 +1,172 @@
+#include "stipple/stipple_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_folders.h"
+
+namespace tessaro {
+namespace {
+
+using testing::ReadFile;
+using testing::TemporaryFolder;
+using testing::WriteFile;
+
+PaintRecord Paint(int r, int g, int b, const std::string& name, int tally) {
+  PaintRecord paint;
+  paint.Red = static_cast<std::uint8_t>(r);
+  paint.Green = static_cast<std::uint8_t>(g);
+  paint.Blue = static_cast<std::uint8_t>(b);
+  paint.ColorName = name;
+  paint.Mfg = "Set, \"Pro\"";
+  paint.PartNumber = "P-" + std::to_string(r);
+  paint.Tally = tally;
+  return paint;
+}
+
+// A loaded 3 x 2 stipple photo at Medium (stipple size 6) in a program folder.
+ProgramData MediumPhoto(const std::filesystem::path& home) {
+  ProgramData data;
+  data.folder = ProgramFolder(home);
+  data.checkedDifficulty = Difficulty::Medium;
+  data.StippleSize = 6;
+  data.HalfStippleSize = 3;
+  data.WorkWidth = 18;
+  data.WorkHeight = 12;
+  data.WorkFrame.resize(19, 13, kWhite);
+  data.PixelPaintMap.reallocate(19, 13);
+  data.PhotoName = "my";
+  data.PhotoLoaded = true;
+  data.GridColumns = 3;
+  data.GridRows = 2;
+  data.MaxFinalColors = 40;
+  data.StippleGrid.reallocate(3, 2);
+  for (int row = 1; row <= 2; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      StippleCell& s = data.StippleGrid(column, row);
+      s.Paint = static_cast<std::int16_t>(1 + (column + row) % 2);
+      s.X = static_cast<std::int16_t>((column - 1) * 6 + 4);
+      s.Y = static_cast<std::int16_t>((row - 1) * 6 + 4);
+      s.Cell = 40000 + column;
+    }
+  }
+  data.PaintColors.append(Paint(10, 20, 30, "Deep \"Sea\" Blue", 0));
+  data.PaintColors.append(Paint(200, 100, 0, "Orange", 123456));
+  return data;
+}
+
+TEST(StippleFile, IsNamedAfterThePhotoAndTheDifficulty) {
+  ProgramData data;
+  data.folder = ProgramFolder("/home/tessaro");
+  data.PhotoName = "my";
+  for (auto [difficulty, word] : {std::pair{Difficulty::Easy, "my-Easy.stp"},
+                                  {Difficulty::Medium, "my-Medium.stp"},
+                                  {Difficulty::Hard, "my-Difficult.stp"},
+                                  {Difficulty::None, "my-Difficult.stp"}}) {
+    data.checkedDifficulty = difficulty;
+    EXPECT_EQ(data.stippleFilePath(), "/home/tessaro/Saved Stipples/" + std::string(word));
+  }
+}
+
+TEST(StippleFile, SavesAndLoadsTheSamePictureWithCrLfLines) {
+  TemporaryFolder home;
+  ProgramData saved = MediumPhoto(home.path());
+  EXPECT_FALSE(StippleFileExists(saved));
+  ASSERT_TRUE(SaveStipples(saved, saved.PaintColors, saved.StippleGrid).ok());
+  EXPECT_TRUE(StippleFileExists(saved));
+
+  const std::string text = ReadFile(home / "Saved Stipples" / "my-Medium.stp");
+  EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
+            "2,3,2,40\r\n10,20,30,\"Deep \"\"Sea\"\" Blue\",0,\"Set, \"\"Pro\"\"\",\"P-10\"\r\n");
+  EXPECT_EQ(text.substr(text.size() - 17), "\r\n40003,2,16,10\r\n");
+
+  ProgramData loaded = MediumPhoto(home.path());
+  loaded.PaintColors.clear();
+  loaded.StippleGrid.reallocate(3, 2);
+  loaded.MaxFinalColors = 16;
+  SilentProgress progress;
+  ASSERT_TRUE(LoadStipples(loaded, progress).ok());
+  EXPECT_EQ(loaded.PaintColors, saved.PaintColors);
+  EXPECT_EQ(loaded.StipplePaints, saved.PaintColors);
+  EXPECT_EQ(loaded.StippleGrid, saved.StippleGrid);
+  EXPECT_EQ(loaded.MaxFinalColors, 40);
+  EXPECT_EQ(loaded.CellGrid.maxColumn(), 3);
+  // The canvas was made black and the stipples drawn: the corners of a block at size 6 stay
+  // black, row 0 too.
+  EXPECT_EQ(loaded.WorkFrame.pixel(0, 0), kBlack);
+  EXPECT_EQ(loaded.WorkFrame.pixel(1, 1), kBlack);
+  EXPECT_EQ(loaded.WorkFrame.pixel(4, 4), RGB(10, 20, 30));
+  EXPECT_EQ(loaded.StippleFrame, loaded.WorkFrame);
+}
+
+TEST(StippleFile, ReadsLfLinesAsWell) {
+  TemporaryFolder home;
+  ProgramData data = MediumPhoto(home.path());
+  ASSERT_TRUE(SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+  const auto path = home / "Saved Stipples" / "my-Medium.stp";
+  std::string text = ReadFile(path);
+  std::erase(text, '\r');
+  WriteFile(path, text);
+  StipplePicture picture;
+  ASSERT_TRUE(ReadStippleFile(path, CurrentGridShape(data), picture).ok());
+  EXPECT_EQ(picture.grid, data.StippleGrid);
+}
+
+TEST(StippleFile, RefusesFilesThatDoNotFitNamingTheLineAndChangesNothing) {
+  TemporaryFolder home;
+  ProgramData data = MediumPhoto(home.path());
+  ASSERT_TRUE(SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+  const auto path = home / "Saved Stipples" / "my-Medium.stp";
+  const std::string good = ReadFile(path);
+  const auto replaceLine = [&](int line, const std::string& with) {
+    std::size_t start = 0;
+    for (int i = 1; i < line; ++i) start = good.find("\r\n", start) + 2;
+    return good.substr(0, start) + with + good.substr(good.find("\r\n", start));
+  };
+  const struct {
+    const char* name;
+    std::string contents;
+    int line;
+    const char* problem;
+  } cases[] = {
+      {"grid of another size", replaceLine(1, "2,4,2,40"), 1, "4 x 2"},
+      {"palette beyond the grid", replaceLine(1, "7,3,2,40"), 1, "more than the 6 stipples"},
+      {"no palette", replaceLine(1, "0,3,2,40"), 1, "palette count"},
+      {"malformed count", replaceLine(1, "2,3,two,40"), 1, "not a whole number"},
+      {"colour out of range", replaceLine(3, "256,100,0,\"Orange\",1,\"S\",\"P\""), 3, "red"},
+      {"paint 0", replaceLine(4, "40001,0,4,4"), 4, "paint"},
+      {"paint beyond the palette", replaceLine(5, "40002,3,10,4"), 5, "paint"},
+      {"centre elsewhere", replaceLine(6, "40003,1,15,4"), 6, "x position"},
+      {"cut short", good.substr(0, good.rfind("40003")), 9, "missing"},
+  };
+  const ProgramData before = MediumPhoto(home.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, c.contents);
+    SilentProgress progress;
+    const Status status = LoadStipples(data, progress);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(path.string() + ", line " + std::to_string(c.line)),
+              std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find(c.problem), std::string::npos) << status.message();
+    EXPECT_EQ(data.PaintColors, before.PaintColors);
+    EXPECT_EQ(data.StippleGrid, before.StippleGrid);
+    EXPECT_EQ(data.MaxFinalColors, 40);
+    EXPECT_EQ(data.WorkFrame, before.WorkFrame);
+  }
+}
+
+TEST(StippleFile, AFileOfOneDifficultyIsNotReadForAnother) {
+  TemporaryFolder home;
+  ProgramData data = MediumPhoto(home.path());
+  ASSERT_TRUE(SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+  data.checkedDifficulty = Difficulty::Easy;
+  EXPECT_FALSE(StippleFileExists(data));
+  SilentProgress progress;
+  EXPECT_FALSE(LoadStipples(data, progress).ok());
+}
+
+}  // namespace
+}  // namespace tessaro
