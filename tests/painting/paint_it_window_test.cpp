@@ -1,0 +1,68 @@
+#include <QAction>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "painting/paint_run.h"
+#include "painting/stipple_picture_fixture.h"
+#include "windows_support/program_home.h"
+#include "windows_support/scripted_messages.h"
+
+using tessaro::Main;
+using tessaro::ProgramData;
+using tessaro::ProgramFolder;
+using tessaro::testing::ProgramHome;
+using tessaro::testing::ScriptedMessages;
+
+class PaintItWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void paintsTheHeldStipplePictureWithMenusLockedAndMovesToThePaintedStage() {
+    ProgramHome home;
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    ProgramData& data = window.data();
+    tessaro::testing::SetUpStipplePicture(
+        data, 6, tessaro::testing::DigitRows({"11222", "13322", "11122", "44444"}),
+        tessaro::testing::TestPalette(4));
+    window.showWorkFrame(true);
+    window.SetupMenuItems(3);
+    ProgramData expected = data;
+    tessaro::SilentProgress silent;
+    tessaro::PaintStipplePicture(expected, silent);
+    data.WorkFrame.resize(1, 1);  // the command paints on a copy of the held stipple picture
+
+    QStringList captions;
+    bool lockedThroughout = true;
+    connect(&window, &QWidget::windowTitleChanged, this, [&](const QString& title) {
+      captions << title;
+      const bool busy = QGuiApplication::overrideCursor() != nullptr;
+      if (title != QStringLiteral("Tessaro -photo")) {
+        lockedThroughout &= busy && !window.FileHeader->isEnabled();
+      }
+    });
+    window.PaintItNow->trigger();
+
+    QVERIFY(data.WorkFrame == expected.WorkFrame);
+    QVERIFY(data.PixelPaintMap == expected.PixelPaintMap);
+    QVERIFY(data.CellList == expected.CellList);
+    QCOMPARE(data.CellTotal, expected.CellTotal);
+    QCOMPARE(captions.front(), QStringLiteral("Finding Paintable Areas"));
+    QVERIFY(captions.contains(QStringLiteral("Cleaning Up, Please Wait...")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tessaro -photo"));
+    QVERIFY(lockedThroughout);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(window.FileHeader->isEnabled());
+    QVERIFY(window.LoadBMP->isEnabled());
+    QVERIFY(window.ColorPickerSelect->isEnabled());
+    QVERIFY(!window.ChangeToStipples->isEnabled());
+    QVERIFY(!window.PaintItNow->isEnabled());
+    QVERIFY(window.PrintMenu->isEnabled());
+    QVERIFY(window.PrintAll->isEnabled());
+  }
+};
+
+QTEST_MAIN(PaintItWindowTest)
+#include "paint_it_window_test.moc"
