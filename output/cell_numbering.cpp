@@ -61,6 +61,7 @@ void CellNumbering::SetupCellNumbers() {
     }
   }
 
+  sortPixelsByPaint();
   cellCounter_ = 1;
   for (int paint = 1; paint <= data_.PaintColors.count(); ++paint) {
     progress_.caption("Finding Borders and Numbers For " + data_.PaintColors[paint].ColorName);
@@ -68,19 +69,39 @@ void CellNumbering::SetupCellNumbers() {
   }
 }
 
-void CellNumbering::ReMarkCells(int paint) {
-  const ColorValue color = data_.PaintColors[paint].color();
+void CellNumbering::sortPixelsByPaint() {
+  const int paintCount = data_.PaintColors.count();
+  auto known = [paintCount](int paint) { return paint >= 1 && paint <= paintCount; };
+  paintStart_.assign(static_cast<std::size_t>(paintCount) + 2, 0);
   for (int y = 1; y <= pixelHeight_; ++y) {
     for (int x = 1; x <= pixelWidth_; ++x) {
-      if (pixelGrid_(x, y) != paint) continue;
-      CellMark& mark = pixelMarks_(x, y);
-      if (mark.Marked) continue;
-      mark.Cell = cellCounter_;
-      mark.Marked = true;
-      data_.WorkFrame.setPixel(x, y, color);
-      MarkOneNumber(x, y, paint, cellCounter_);
-      ++cellCounter_;
+      const int paint = pixelGrid_(x, y);
+      if (known(paint)) ++paintStart_[static_cast<std::size_t>(paint) + 1];
     }
+  }
+  for (std::size_t p = 1; p < paintStart_.size(); ++p) paintStart_[p] += paintStart_[p - 1];
+  pixelsByPaint_.resize(paintStart_.back());
+  std::vector<std::size_t> next(paintStart_.begin(), paintStart_.end() - 1);
+  for (int y = 1; y <= pixelHeight_; ++y) {
+    for (int x = 1; x <= pixelWidth_; ++x) {
+      const int paint = pixelGrid_(x, y);
+      if (known(paint)) pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = {x, y};
+    }
+  }
+}
+
+void CellNumbering::ReMarkCells(int paint) {
+  const ColorValue color = data_.PaintColors[paint].color();
+  const auto p = static_cast<std::size_t>(paint);
+  for (std::size_t i = paintStart_[p]; i < paintStart_[p + 1]; ++i) {
+    const auto [x, y] = pixelsByPaint_[i];
+    CellMark& mark = pixelMarks_(x, y);
+    if (mark.Marked) continue;
+    mark.Cell = cellCounter_;
+    mark.Marked = true;
+    data_.WorkFrame.setPixel(x, y, color);
+    MarkOneNumber(x, y, paint, cellCounter_);
+    ++cellCounter_;
     progress_.tick();
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/grid.h"
 #include "app/program_data.h"
@@ -44,12 +46,6 @@ class CellNumbering {
 
   // The whole numbering, paint by paint in increasing index.
   void SetupCellNumbers();
-  // Finds and processes every area of one paint, seeds in row-major order.
-  void ReMarkCells(int paint);
-  // Floods the area of the seed (x, y), already numbered and marked.
-  void MarkOneNumber(int x, int y, int paint, std::int32_t area);
-  // Appends (x, y) to the work list unless it is listed already or, on a non-empty list, marked.
-  void AddToNumberCells(int x, int y);
 
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
@@ -59,15 +55,28 @@ class CellNumbering {
   std::int32_t CellCounter() const { return cellCounter_; }
 
  private:
+  // Sorts the pixels 1..PixelWidth x 1..PixelHeight by paint, keeping row-major order within a
+  // paint, so that finding the seeds of one paint visits only that paint's pixels.
+  void sortPixelsByPaint();
+  // Finds and processes every area of one paint, seeds in row-major order.
+  void ReMarkCells(int paint);
+  // Floods the area of the seed (x, y), already numbered and marked.
+  void MarkOneNumber(int x, int y, int paint, std::int32_t area);
+  // Appends (x, y) to the work list unless it is listed already or, on a non-empty list, marked.
+  void AddToNumberCells(int x, int y);
+
   ProgramData& data_;
   OutputTarget sheet_;
   Progress& progress_;
+
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
   Grid<std::int16_t> pixelGrid_;
   Grid<CellMark> pixelMarks_;
   std::int32_t cellCounter_ = 1;
   TestCells testCells_;
+  std::vector<GridPoint> pixelsByPaint_;
+  std::vector<std::size_t> paintStart_;  // pixels of paint p: [paintStart_[p], paintStart_[p + 1])
 };
 
 }  // namespace tessaro

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace tessaro {
@@ -40,14 +41,20 @@ QFont ResolveFont(const QString& family, int pointSize) {
   return font;
 }
 
-FittedText FitLabelText(const QString& text, int width, const QFont& font) {
-  if (QFontMetrics(font).horizontalAdvance(text) <= width) return {font, text};
-  QFont narrow = font;
+QFont FontFittingAll(const std::vector<LabelText>& labels, const QFont& font) {
+  const QFontMetrics metrics(font);
+  const bool allFit = std::all_of(labels.begin(), labels.end(), [&](const LabelText& label) {
+    return metrics.horizontalAdvance(label.text) <= label.width;
+  });
   const QString narrowFamily = NarrowFamily(QFontInfo(font).family());
-  if (!narrowFamily.isEmpty() && Installed(narrowFamily)) narrow.setFamilies({narrowFamily});
-  const QFontMetrics metrics(narrow);
-  if (metrics.horizontalAdvance(text) <= width) return {narrow, text};
-  return {narrow, metrics.elidedText(text, Qt::ElideMiddle, width)};
+  if (allFit || narrowFamily.isEmpty() || !Installed(narrowFamily)) return font;
+  QFont narrow = font;
+  narrow.setFamilies({narrowFamily});
+  return narrow;
+}
+
+QString FitLabelText(const LabelText& label, const QFont& font) {
+  return QFontMetrics(font).elidedText(label.text, Qt::ElideMiddle, label.width);
 }
 
 }  // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <vector>
 
 namespace tessaro {
 
@@ -10,12 +11,18 @@ namespace tessaro {
 // further fallbacks, at the pixel size the point size has at standard display density.
 QFont ResolveFont(const QString& family, int pointSize);
 
-// The text of a one-line label as it fits the label's width: in the label's font if it fits,
-// else in a narrower face of it, else shortened in the middle so that both ends stay readable.
-struct FittedText {
-  QFont font;
+// One line of text in a label of a fixed width.
+struct LabelText {
   QString text;
+  int width = 0;
 };
-FittedText FitLabelText(const QString& text, int width, const QFont& font);
+
+// The font for a group of labels that should look alike: the given one when every text fits its
+// label, else its narrower face where one is installed.
+QFont FontFittingAll(const std::vector<LabelText>& labels, const QFont& font);
+
+// The text as it fits its label in the font: whole, or shortened in the middle so that both
+// ends stay readable.
+QString FitLabelText(const LabelText& label, const QFont& font);
 
 }  // namespace tessaro

@@ -12,6 +12,33 @@ QFont ChartLabelFont() { return ResolveFont("MS Sans Serif", 8); }
 
 QColor SwatchFrameColor() { return {128, 128, 128}; }
 
+namespace {
+
+bool IsDescription(const ChartLabel& label) { return label.name.rfind("cn", 0) == 0; }
+
+LabelText TextOf(const ChartLabel& label) {
+  return {QString::fromStdString(label.text), label.rect.width};
+}
+
+}  // namespace
+
+std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart) {
+  const QFont font = ChartLabelFont();
+  std::vector<LabelText> descriptions;
+  for (const ChartLabel& label : chart.labels) {
+    if (IsDescription(label)) descriptions.push_back(TextOf(label));
+  }
+  const QFont descriptionFont = FontFittingAll(descriptions, font);
+  std::vector<PlacedLabel> placed;
+  for (const ChartLabel& label : chart.labels) {
+    const QFont& labelFont = IsDescription(label) ? descriptionFont : font;
+    const LabelText text = TextOf(label);
+    placed.push_back({QString::fromStdString(label.name), ToQRect(label.rect), labelFont,
+                      FitLabelText(text, labelFont), text.text});
+  }
+  return placed;
+}
+
 QImage RenderColorChart(const ColorChartContent& chart) {
   QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -24,13 +51,9 @@ QImage RenderColorChart(const ColorChartContent& chart) {
     painter.drawRect(ToQRect(swatch.rect).adjusted(0, 0, -1, -1));
   }
   painter.setPen(Qt::black);
-  const QFont font = ChartLabelFont();
-  for (const ChartLabel& label : chart.labels) {
-    const FittedText fitted =
-        FitLabelText(QString::fromStdString(label.text), label.rect.width, font);
-    painter.setFont(fitted.font);
-    painter.drawText(ToQRect(label.rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     fitted.text);
+  for (const PlacedLabel& label : PlaceChartLabels(chart)) {
+    painter.setFont(label.font);
+    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.text);
   }
   painter.end();
   return image;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <filesystem>
+#include <vector>
 
 #include "app/status.h"
 #include "output/color_chart.h"
@@ -16,6 +18,17 @@ QFont ChartLabelFont();
 QColor SwatchFrameColor();
 
 inline QRect ToQRect(const ChartRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// A label of the chart as it is drawn: its text fitted to its width in its font. The
+// descriptions share one font, so that the rows look alike.
+struct PlacedLabel {
+  QString name;
+  QRect rect;
+  QFont font;
+  QString text;      // as shown
+  QString fullText;  // the label's whole caption
+};
+std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart);
 
 // The chart as the window shows it, without its buttons: black labels and framed swatches on a
 // white picture of the chart's size.

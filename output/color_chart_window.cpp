@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "app/window_progress.h"
-#include "output/chart_text.h"
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
 
@@ -71,15 +70,12 @@ QFrame* ColorChart::swatchNamed(const QString& name) {
 
 void ColorChart::Form_Load() {
   content_ = FillColorChart(data_);
-  const QFont font = ChartLabelFont();
-  for (const ChartLabel& entry : content_.labels) {
-    const QString text = QString::fromStdString(entry.text);
-    const FittedText fitted = FitLabelText(text, entry.rect.width, font);
-    QLabel* label = labelNamed(QString::fromStdString(entry.name));
-    label->setGeometry(ToQRect(entry.rect));
-    label->setFont(fitted.font);
-    label->setText(fitted.text);
-    label->setToolTip(fitted.text == text ? QString() : text);
+  for (const PlacedLabel& entry : PlaceChartLabels(content_)) {
+    QLabel* label = labelNamed(entry.name);
+    label->setGeometry(entry.rect);
+    label->setFont(entry.font);
+    label->setText(entry.text);
+    label->setToolTip(entry.text == entry.fullText ? QString() : entry.fullText);
     label->show();
   }
   const QColor frame = SwatchFrameColor();

@@ -42,15 +42,43 @@ TEST_F(ChartMedia, ResolvesThePlatformFontsToTheirMetricCompatibleFamilies) {
 
 TEST_F(ChartMedia, FitsLongDescriptionsIntoTheLabelKeepingTheShareReadable) {
   const QFont font = ResolveFont("MS Sans Serif", 8);
-  const FittedText shortText = FitLabelText("Colors", 49, font);
-  EXPECT_EQ(shortText.text, "Colors");
+  EXPECT_EQ(FitLabelText({"Colors", 49}, font), "Colors");
 
-  const QString description =
-      "Golden Heavy Body Acrylics: Benzimidazolone Yellow Medium [1008] {33.3%}";
-  const FittedText fitted = FitLabelText(description, 241, font);
-  EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), 241);
-  EXPECT_TRUE(fitted.text.endsWith("{33.3%}")) << fitted.text.toStdString();
-  EXPECT_TRUE(fitted.text.startsWith("Golden")) << fitted.text.toStdString();
+  const LabelText description{
+      "Golden Heavy Body Acrylics: Benzimidazolone Yellow Medium [1008] {33.3%}", 241};
+  const QString fitted = FitLabelText(description, font);
+  EXPECT_LE(QFontMetrics(font).horizontalAdvance(fitted), 241);
+  EXPECT_TRUE(fitted.endsWith("{33.3%}")) << fitted.toStdString();
+  EXPECT_TRUE(fitted.startsWith("Golden")) << fitted.toStdString();
+}
+
+TEST_F(ChartMedia, GivesAGroupOfLabelsTheNarrowFaceOnlyWhenOneNeedsIt) {
+  const QFont font = ResolveFont("MS Sans Serif", 8);
+  const std::vector<LabelText> fitting = {{"Set: Red [1] {50%}", 241},
+                                          {"Set: Blue [2] {50%}", 241}};
+  EXPECT_EQ(QFontInfo(FontFittingAll(fitting, font)).family(), "Liberation Sans");
+  std::vector<LabelText> crowded = fitting;
+  crowded.push_back({"Golden Heavy Body Acrylics: Benzimidazolone Yellow [1008] {3.3%}", 241});
+  EXPECT_EQ(QFontInfo(FontFittingAll(crowded, font)).family(), "Liberation Sans Narrow");
+}
+
+TEST_F(ChartMedia, PlacesEveryDescriptionInOneFont) {
+  ProgramData data = testing::PictureData(8, 4, 3, 3);
+  data.PaintColors[2].ColorName = "Quinacridone Nickel Azo Gold Deep Extra Long Name";
+  const std::vector<PlacedLabel> labels = PlaceChartLabels(FillColorChart(data));
+  std::vector<QFont> fonts;
+  for (const PlacedLabel& label : labels) {
+    if (label.name.startsWith("cn")) fonts.push_back(label.font);
+    if (label.name == "cn1") {
+      EXPECT_NE(label.text, label.fullText);
+    }
+    if (label.name == "cn0") {
+      EXPECT_EQ(label.text, label.fullText);
+    }
+  }
+  ASSERT_EQ(fonts.size(), 3u);
+  EXPECT_EQ(fonts[0], fonts[1]);
+  EXPECT_EQ(fonts[1], fonts[2]);
 }
 
 // The chart of a 4 x 3 picture of three paints, one of them white.
