@@ -340,6 +340,7 @@ void Main::PaintItNow_Click() {
   SetupMenuItems(4);
   PrintMenu->setEnabled(true);
   PrintAll->setEnabled(true);
+  refreshCanvas();
 }
 
 // ---------------------------------------------------------------------------------------------

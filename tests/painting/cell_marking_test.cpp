@@ -138,10 +138,8 @@ TEST(CellMarking, BiggestCellComesLargestFirstLowerNumberOnTiesEachOnceThenZero)
 TEST(CellMarking, FloodGivesTheLiteralWorkListsResults) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 400; ++round) {
-    const int size = 4 + 2 * (round % 3);
-    const int columns = 1 + static_cast<int>(random() % 14);
-    const int rows = 1 + static_cast<int>(random() % 12);
-    const int paintCount = 1 + static_cast<int>(random() % 5);
+    const auto [size, columns, rows, paintCount] =
+        testing::DrawRandomRound(random, round, 14, 12, 5);
     SCOPED_TRACE("round " + std::to_string(round));
     ProgramData fast;
     SetUpStipplePicture(fast, size,

@@ -61,10 +61,8 @@ void ExpectConsistentAreas(const ProgramData& data) {
 TEST(PaintStipplePicture, GivesTheLiteralRunsGridsAreasCanvasAndPaintMap) {
   std::mt19937 random(7031);
   for (int round = 0; round < 300; ++round) {
-    const int size = 4 + 2 * (round % 3);
-    const int columns = 1 + static_cast<int>(random() % 12);
-    const int rows = 1 + static_cast<int>(random() % 10);
-    const int paintCount = 1 + static_cast<int>(random() % 6);
+    const auto [size, columns, rows, paintCount] =
+        testing::DrawRandomRound(random, round, 12, 10, 6);
     SCOPED_TRACE("round " + std::to_string(round));
     testing::PaintRows paints = testing::RandomPaintRows(random, columns, rows, paintCount, 0.55);
     if (round % 10 == 9) paints[random() % rows][random() % columns] = 0;  // a stipple of no paint

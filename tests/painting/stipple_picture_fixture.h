@@ -93,6 +93,23 @@ inline PaintRows RandomPaintRows(std::mt19937& random, int columns, int rows, in
   return paints;
 }
 
+// The layout of one round of a differential test: the stipple size cycles through 4, 6 and 8,
+// the grid's size and the paint count are drawn up to the given limits.
+struct RandomRound {
+  int stippleSize;
+  int columns;
+  int rows;
+  int paintCount;
+};
+
+inline RandomRound DrawRandomRound(std::mt19937& random, int round, int maxColumns, int maxRows,
+                                   int maxPaints) {
+  const auto upTo = [&](int limit) { return 1 + static_cast<int>(random() % limit); };
+  const int columns = upTo(maxColumns);
+  const int rows = upTo(maxRows);
+  return {4 + 2 * (round % 3), columns, rows, upTo(maxPaints)};
+}
+
 // Records the captions a routine shows, in order.
 class CaptionRecorder final : public Progress {
  public:
