@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/output_fixtures.h"
+#include "output/output_pictures.h"
 
 namespace tessaro {
 namespace {
@@ -144,8 +145,6 @@ class ReferenceNumbering {
   std::vector<GridPoint> testCells_;
 };
 
-int ScaleOf(int stippleSize) { return stippleSize == 4 ? 4 : stippleSize == 6 ? 3 : 2; }
-
 cDIBSection WhiteSheet(const ProgramData& data, int scale) {
   cDIBSection sheet;
   EXPECT_TRUE(sheet.Create(data.WorkFrame.width() * scale, data.WorkFrame.height() * scale));
@@ -159,58 +158,49 @@ bool SamePixels(const cDIBSection& a, const cDIBSection& b) {
                     b.DIBSectionBitsPtr());
 }
 
+// Numbers the picture with CellNumbering and with the reference and compares everything they
+// leave: the area count, the pixels' paints and marks, the work canvas and the sheet.
+void ExpectNumberingAsReference(const ProgramData& picture) {
+  const int scale = OutputScaleOf(picture.StippleSize);
+  ProgramData fast = picture;
+  cDIBSection fastSheet = WhiteSheet(fast, scale);
+  SilentProgress progress;
+  CellNumbering numbering(fast, {fastSheet, scale}, progress);
+  numbering.SetupCellNumbers();
+
+  ProgramData slow = picture;
+  cDIBSection slowSheet = WhiteSheet(slow, scale);
+  ReferenceNumbering reference(slow, slowSheet, scale);
+  reference.SetupCellNumbers();
+
+  EXPECT_EQ(numbering.CellCounter(), reference.CellCounter);
+  EXPECT_TRUE(numbering.PixelGrid() == reference.PixelGrid);
+  EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
+  EXPECT_TRUE(fast.WorkFrame == slow.WorkFrame);
+  EXPECT_TRUE(SamePixels(fastSheet, slowSheet));
+}
+
 class NumberingAgainstReference : public ::testing::TestWithParam<int> {};
 
 TEST_P(NumberingAgainstReference, GivesTheSameCanvasSheetAndMarksOnRandomPictures) {
-  const int stippleSize = GetParam();
-  const int scale = ScaleOf(stippleSize);
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const int columns = 8 + static_cast<int>(seed) * 3;
     const int rows = 5 + static_cast<int>(seed) * 2;
-    ProgramData fast = RandomPaintedPicture(seed, stippleSize, columns, rows, 2 + seed % 5);
-    ProgramData slow = fast;
-
-    cDIBSection fastSheet = WhiteSheet(fast, scale);
-    SilentProgress progress;
-    CellNumbering numbering(fast, {fastSheet, scale}, progress);
-    numbering.SetupCellNumbers();
-
-    cDIBSection slowSheet = WhiteSheet(slow, scale);
-    ReferenceNumbering reference(slow, slowSheet, scale);
-    reference.SetupCellNumbers();
-
-    EXPECT_EQ(numbering.CellCounter(), reference.CellCounter);
-    EXPECT_TRUE(numbering.PixelGrid() == reference.PixelGrid);
-    EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
-    EXPECT_TRUE(fast.WorkFrame == slow.WorkFrame);
-    EXPECT_TRUE(SamePixels(fastSheet, slowSheet));
+    ExpectNumberingAsReference(
+        RandomPaintedPicture(seed, GetParam(), columns, rows, 2 + static_cast<int>(seed) % 5));
   }
 }
 
 // Large single-paint areas reach the symbol spacing, so they carry several symbols.
 TEST_P(NumberingAgainstReference, PlacesRepeatedSymbolsInLargeAreasLikeTheReference) {
-  const int stippleSize = GetParam();
-  const int scale = ScaleOf(stippleSize);
-  ProgramData fast = PictureData(stippleSize, 30, 24, 3);
-  const int width = fast.WorkFrame.width();
-  const int height = fast.WorkFrame.height();
-  RecordPaint(fast, 1, 1, width + 1, height + 1, 1);
-  RecordPaint(fast, width / 3, height / 4, width / 2, height / 2, 2);
-  RecordPaint(fast, 2, height / 2, width - 3, height / 2 + 2, 3);
-  ProgramData slow = fast;
-
-  cDIBSection fastSheet = WhiteSheet(fast, scale);
-  SilentProgress progress;
-  CellNumbering numbering(fast, {fastSheet, scale}, progress);
-  numbering.SetupCellNumbers();
-  cDIBSection slowSheet = WhiteSheet(slow, scale);
-  ReferenceNumbering reference(slow, slowSheet, scale);
-  reference.SetupCellNumbers();
-
-  EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
-  EXPECT_TRUE(fast.WorkFrame == slow.WorkFrame);
-  EXPECT_TRUE(SamePixels(fastSheet, slowSheet));
+  ProgramData picture = PictureData(GetParam(), 30, 24, 3);
+  const int width = picture.WorkFrame.width();
+  const int height = picture.WorkFrame.height();
+  RecordPaint(picture, 1, 1, width + 1, height + 1, 1);
+  RecordPaint(picture, width / 3, height / 4, width / 2, height / 2, 2);
+  RecordPaint(picture, 2, height / 2, width - 3, height / 2 + 2, 3);
+  ExpectNumberingAsReference(picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(StippleSizes, NumberingAgainstReference, ::testing::Values(4, 6, 8));

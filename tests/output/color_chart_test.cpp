@@ -7,43 +7,31 @@
 namespace tessaro {
 namespace {
 
+// A share, its seven-digit text and the chart's percent text made of its first four characters.
 struct ShareCase {
   float share;
   const char* text;
+  const char* percent;
 };
 
-class PercentTextTest : public ::testing::TestWithParam<ShareCase> {};
+class ShareTextTest : public ::testing::TestWithParam<ShareCase> {};
 
-TEST_P(PercentTextTest, KeepsTheFirstFourCharactersOfTheSevenDigitText) {
-  EXPECT_EQ(PercentText(GetParam().share), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shares, PercentTextTest,
-                         ::testing::Values(ShareCase{12.5f, "12.5%"}, ShareCase{33.33333f, "33.3%"},
-                                           ShareCase{5.678f, "5.67%"}, ShareCase{0.5f, ".5%"},
-                                           ShareCase{100.0f, "100%"}, ShareCase{0.0f, "0%"},
-                                           ShareCase{10.0f, "10%"}, ShareCase{0.05f, ".05%"},
-                                           ShareCase{0.0026041667f, ".002%"},
-                                           ShareCase{9.9999999f, "10%"}, ShareCase{99.99f, "99.9%"},
-                                           ShareCase{7.0f, "7%"}));
-
-struct SingleCase {
-  float value;
-  const char* text;
-};
-
-class SingleTextTest : public ::testing::TestWithParam<SingleCase> {};
-
-TEST_P(SingleTextTest, HasUpToSevenSignificantDigitsAndNoLeadingZero) {
-  EXPECT_EQ(SingleText(GetParam().value), GetParam().text);
+TEST_P(ShareTextTest, KeepsTheFirstFourCharactersOfTheSevenDigitText) {
+  EXPECT_EQ(SingleText(GetParam().share), GetParam().text);
+  EXPECT_EQ(PercentText(GetParam().share), GetParam().percent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, SingleTextTest,
-    ::testing::Values(SingleCase{100.0f / 3.0f, "33.33333"}, SingleCase{2.0f / 3.0f, ".6666667"},
-                      SingleCase{0.001f, ".001"}, SingleCase{1234567.0f, "1234567"},
-                      SingleCase{12345678.0f, "12345680"}, SingleCase{-2.5f, "-2.5"},
-                      SingleCase{5.678f, "5.678"}, SingleCase{1.0f, "1"}));
+    Shares, ShareTextTest,
+    ::testing::Values(
+        ShareCase{12.5f, "12.5", "12.5%"}, ShareCase{33.33333f, "33.33333", "33.3%"},
+        ShareCase{100.0f / 3.0f, "33.33333", "33.3%"}, ShareCase{5.678f, "5.678", "5.67%"},
+        ShareCase{0.5f, ".5", ".5%"}, ShareCase{100.0f, "100", "100%"}, ShareCase{0.0f, "0", "0%"},
+        ShareCase{10.0f, "10", "10%"}, ShareCase{0.05f, ".05", ".05%"},
+        ShareCase{2.0f / 3.0f, ".6666667", ".666%"},
+        ShareCase{0.0026041667f, ".002604167", ".002%"}, ShareCase{99.99f, "99.99", "99.9%"},
+        ShareCase{7.0f, "7", "7%"}, ShareCase{1234567.0f, "1234567", "1234%"},
+        ShareCase{12345678.0f, "12345680", "1234%"}, ShareCase{-2.5f, "-2.5", "-2.5%"}));
 
 TEST(PaintShare, IsComputedInSinglePrecisionOverTheWholeGrid) {
   EXPECT_EQ(PaintShare(1, 3, 1), 1.0f / 3.0f * 100.0f);

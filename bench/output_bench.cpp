@@ -1,0 +1,124 @@
+// The pattern output of a real photo painted at Hard (960 x 640 pixels, 240 x 160 stipples,
+// 50 paints of the whole catalogue): the pixel-level numbering with the 3840 x 2560 sheet in
+// memory, and each saved picture with its file written.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+
+#include "imaging/photo_import.h"
+#include "imaging/qt_canvas.h"
+#include "output/area_borders.h"
+#include "output/cell_numbering.h"
+#include "output/output_pictures.h"
+#include "painting/paint_run.h"
+#include "paints/catalogue.h"
+#include "stipple/conversion.h"
+#include "stipple/stipple_render.h"
+
+namespace tessaro {
+namespace {
+
+const std::filesystem::path kSource(TESSARO_SOURCE_DIR);
+const std::filesystem::path kPainted =
+    std::filesystem::path(TESSARO_SHARED_DIR) / "photos/kodim03.bmp";
+
+// The photo as "Paint It" leaves it at Hard; null when a file cannot be read.
+std::unique_ptr<ProgramData> PaintAtHard() {
+  const QImage image(QString::fromStdString(kPainted.string()));
+  auto data = std::make_unique<ProgramData>();
+  if (image.isNull() || !LoadMasterColors(kSource / "data/tessaropaint.csv", *data).ok() ||
+      !SetupBMPSymbols(kSource / "data/Symbols.txt", data->symbols).ok()) {
+    return nullptr;
+  }
+  BuildPaintSets(*data);
+  for (PaintSet& set : data->PaintSets) set.Selected = true;
+  LoadColors(*data);
+  data->StippleSize = 4;
+  data->HalfStippleSize = 2;
+  data->PhotoName = "kodim03";
+  SilentProgress silent;
+  const Photo photo{kPainted, CanvasFromImage(image), image.width(), image.height()};
+  if (!LoadNewPicture(*data, photo, ScreenSize{1920, 1080}, silent).ok() ||
+      !ChangeToStipples(*data, silent).ok()) {
+    return nullptr;
+  }
+  PaintStipplePicture(*data, silent);
+  return data;
+}
+
+ProgramData* PaintedPhoto(benchmark::State& state) {
+  static const std::unique_ptr<ProgramData> painted = PaintAtHard();
+  if (!painted) state.SkipWithError(("cannot paint " + kPainted.string()).c_str());
+  return painted.get();
+}
+
+void NumberingAndSheet(benchmark::State& state) {
+  ProgramData* data = PaintedPhoto(state);
+  if (data == nullptr) return;
+  const Canvas painted = data->WorkFrame;
+  std::int32_t areas = 0;
+  for (auto _ : state) {
+    cDIBSection sheet;
+    sheet.Create(painted.width() * 4, painted.height() * 4);
+    sheet.Cls();
+    EraseToColor(*data, kBlack);
+    SilentProgress silent;
+    CellNumbering numbering(*data, {sheet, 4}, silent);
+    numbering.SetupCellNumbers();
+    DrawSheetFrame(sheet, data->SheetLineColor);
+    areas = numbering.CellCounter() - 1;
+    benchmark::DoNotOptimize(sheet.DIBSectionBitsPtr());
+    state.PauseTiming();
+    data->WorkFrame = painted;
+    state.ResumeTiming();
+  }
+  state.counters["pixel_areas"] = areas;
+}
+BENCHMARK(NumberingAndSheet)->Unit(benchmark::kMillisecond);
+
+// Writes one picture into a fresh folder per run; the work canvas is given back by the command.
+template <class Save>
+void SavePicture(benchmark::State& state, Save save) {
+  ProgramData* data = PaintedPhoto(state);
+  if (data == nullptr) return;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "tessaro_output_bench";
+  std::filesystem::create_directories(folder);
+  for (auto _ : state) {
+    SilentProgress silent;
+    if (Status saved = save(*data, folder, silent); !saved) {
+      state.SkipWithError(saved.message().c_str());
+      break;
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+void SavePaintBySymbolFile(benchmark::State& state) {
+  SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
+    return SavePaintBySymbol(data, folder, p);
+  });
+}
+BENCHMARK(SavePaintBySymbolFile)->Unit(benchmark::kMillisecond);
+
+void SaveSymbolReferenceFile(benchmark::State& state) {
+  SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
+    return SaveSymbolReference(data, folder, p);
+  });
+}
+BENCHMARK(SaveSymbolReferenceFile)->Unit(benchmark::kMillisecond);
+
+void SavePaintedPictureFile(benchmark::State& state) {
+  SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress&) {
+    return SavePaintedPicture(data, folder);
+  });
+}
+BENCHMARK(SavePaintedPictureFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessaro
+
+BENCHMARK_MAIN();
