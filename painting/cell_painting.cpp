@@ -50,9 +50,10 @@ std::vector<Span> SmearShape(int stippleSize, NeighbourStep step) {
   return spans;
 }
 
-// Smear shapes of the three stipple sizes (4, 6, 8), one per direction 1..8.
+// The smear shapes of one stipple size, one per direction 1..8.
 using SmearShapes = std::array<std::vector<Span>, 8>;
 
+// Built once for the sizes 4, 6 and 8; null for other sizes, which have no dot.
 const SmearShapes* SmearShapesOf(int stippleSize) {
   static const auto shapes = [] {
     std::array<SmearShapes, 3> all;
@@ -66,8 +67,9 @@ const SmearShapes* SmearShapesOf(int stippleSize) {
 }
 
 // Paints the spans around (cx, cy) within the canvas limits of the stipple drawing, recording.
-void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int cy, ColorValue color,
-                int paint) {
+// The work canvas is always in copy mode while painting, so rows are filled directly.
+void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int cy,
+                ColorValue color, int paint) {
   Canvas& canvas = data.WorkFrame;
   PaintMap& map = data.PixelPaintMap;
   const auto recorded = static_cast<std::int16_t>(paint);
@@ -76,10 +78,11 @@ void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int c
     if (py < 1 || py >= canvas.height()) continue;
     const int first = std::max(1, cx + span.firstDx);
     const int last = std::min(canvas.width() - 1, cx + span.lastDx);
-    for (int px = first; px <= last; ++px) {
-      if (map.contains(px, py)) map(px, py) = recorded;
-      canvas.setPixel(px, py, color);
-    }
+    if (first > last) continue;
+    ColorValue* row = canvas.data() + static_cast<std::size_t>(py) * canvas.width();
+    std::fill(row + first, row + last + 1, color);
+    if (py > map.maxRow()) continue;
+    for (int px = first; px <= std::min(last, map.maxColumn()); ++px) map(px, py) = recorded;
   }
 }
 
