@@ -6,3 +6,7 @@ tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# CI, or TESSARO_FULL_CHECK=1, adds the sanitizer build's suite and a short fuzz pass.
+if [ "${CI:-}" = true ] || [ "${TESSARO_FULL_CHECK:-0}" = 1 ]; then
+  tools/full_check.sh
+fi
