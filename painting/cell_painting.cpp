@@ -68,8 +68,8 @@ const SmearShapes* SmearShapesOf(int stippleSize) {
 
 // Paints the spans around (cx, cy) within the canvas limits of the stipple drawing, recording.
 // The work canvas is always in copy mode while painting, so rows are filled directly.
-void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int cy,
-                ColorValue color, int paint) {
+void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int cy, ColorValue color,
+                int paint) {
   Canvas& canvas = data.WorkFrame;
   PaintMap& map = data.PixelPaintMap;
   const auto recorded = static_cast<std::int16_t>(paint);
