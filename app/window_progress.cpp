@@ -16,8 +16,9 @@ WindowProgress::WindowProgress(QWidget* window, std::function<void()> repaint)
 }
 
 void WindowProgress::caption(const std::string& text) {
+  // Some runs set a caption per area; the title shows at the next throttled repaint.
   window_->setWindowTitle(QString::fromStdString(text));
-  flush();
+  tick();
 }
 
 void WindowProgress::tick() {
