@@ -86,6 +86,10 @@ Status ReadBmpSize(const std::filesystem::path& path, BmpSize& size) {
     return Refuse(path, "its header gives the impossible size " + claimed);
   }
 
+  if (bitsPerPixel != 1 && bitsPerPixel != 2 && bitsPerPixel != 4 && bitsPerPixel != 8 &&
+      bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32 && bitsPerPixel != 64) {
+    return Refuse(path, "its header gives " + std::to_string(bitsPerPixel) + " bits a pixel");
+  }
   if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
     // Uncompressed rows are padded to four bytes; the last row's padding may be missing.
     const std::uint64_t rowBits = static_cast<std::uint64_t>(width) * bitsPerPixel;
@@ -93,7 +97,7 @@ Status ReadBmpSize(const std::filesystem::path& path, BmpSize& size) {
     const std::uint64_t needed = ReadU32(&header[kDataOffsetAt]) +
                                  rowBytes * static_cast<std::uint64_t>(height - 1) +
                                  (rowBits + 7) / 8;
-    if (bitsPerPixel == 0 || needed > fileSize) {
+    if (needed > fileSize) {
       return Refuse(path,
                     "the file is shorter than the " + claimed + " pixels its header announces");
     }

@@ -1,0 +1,215 @@
+#include "cli/convert_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+#include "app/atomic_file.h"
+#include "app/settings.h"
+#include "imaging/photo_decoder.h"
+#include "painting/paint_run.h"
+#include "paints/catalogue.h"
+#include "stipple/conversion.h"
+#include "stipple/stipple_file.h"
+
+namespace tessaro {
+
+namespace {
+
+const char* LevelName(Difficulty level) {
+  switch (level) {
+    case Difficulty::Medium: return "medium";
+    case Difficulty::Hard: return "hard";
+    default: return "easy";
+  }
+}
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\r': quoted += "\\r"; break;
+      case '\t': quoted += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          quoted += escaped;
+        } else {
+          quoted += c;
+        }
+    }
+  }
+  return quoted + "\"";
+}
+
+// The number of stipples of each paint of the final palette, by position.
+std::vector<int> StipplesPerPaint(const ProgramData& data) {
+  std::vector<int> counts(static_cast<std::size_t>(data.PaintColors.count()) + 1, 0);
+  for (int row = 1; row <= data.GridRows; ++row) {
+    for (int column = 1; column <= data.GridColumns; ++column) {
+      const int paint = data.StippleGrid(column, row).Paint;
+      if (paint >= 1 && paint < static_cast<int>(counts.size())) {
+        ++counts[static_cast<std::size_t>(paint)];
+      }
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+PhaseOutcome PhaseOutcome::FromInput(const Status& status) {
+  if (status.ok()) return Done();
+  return {ExitCode::BadInput, status.message()};
+}
+
+PhaseOutcome PhaseOutcome::FromOther(const Status& status) {
+  if (status.ok()) return Done();
+  return {ExitCode::Failure, status.message()};
+}
+
+ConvertCommand::ConvertCommand(ConvertOptions options, Progress& progress)
+    : options_(std::move(options)), progress_(progress) {}
+
+std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
+  std::vector<Phase> list = {{"setup", &ConvertCommand::setUp},
+                             {"import", &ConvertCommand::importPhoto},
+                             {"conversion", &ConvertCommand::changeToStipples}};
+  if (options_.saveStipples) list.push_back({"stipple_file", &ConvertCommand::saveStipples});
+  // Painted after the stipple file is saved, as the touch-up editor saves it before "Paint It".
+  list.push_back({"paint_run", &ConvertCommand::paintIt});
+  return list;
+}
+
+ExitCode ConvertCommand::run(std::string& message) {
+  const std::vector<Phase> list = phases();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (phaseStarted)
+      phaseStarted(list[i].name, static_cast<int>(i + 1), static_cast<int>(list.size()));
+    const auto start = std::chrono::steady_clock::now();
+    const PhaseOutcome outcome = (this->*list[i].run)();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    timings_.emplace_back(list[i].name, took.count());
+    if (!outcome.ok()) {
+      message = outcome.message;
+      return outcome.code;
+    }
+  }
+  if (!options_.report.empty()) {
+    const PhaseOutcome written =
+        PhaseOutcome::FromOther(WriteFileAtomically(options_.report, reportJson()));
+    if (!written.ok()) {
+      message = written.message;
+      return written.code;
+    }
+  }
+  return ExitCode::Done;
+}
+
+PhaseOutcome ConvertCommand::setUp() {
+  std::error_code error;
+  if (!std::filesystem::is_directory(options_.home, error)) {
+    return {ExitCode::BadInput,
+            "The program folder " + options_.home.string() + " does not exist."};
+  }
+  data_.folder = ProgramFolder(options_.home);
+  if (Status s = LoadMasterColors(data_.folder.dataFile("tessaropaint.csv"), data_); !s) {
+    return PhaseOutcome::FromInput(s);
+  }
+  BuildPaintSets(data_);
+  data_.PaintColors.clear();
+  const std::filesystem::path paintList = data_.folder.dataFile("paintlist.txt");
+  if (Status s = LoadPaintList(paintList, data_); !s) return PhaseOutcome::FromInput(s);
+  // A paint list made just now selects a set without adding its paints; choosing the settings
+  // in the menus would rebuild the palette from the selected sets.
+  if (data_.PaintColors.empty()) RestorePaintColors(data_);
+  if (data_.PaintColors.empty()) {
+    return {ExitCode::BadInput,
+            paintList.string() + ": the selected paint sets hold no paints to match the photo to."};
+  }
+
+  data_.checkedDifficulty = options_.level;
+  data_.StippleSize = StippleSizeOf(options_.level);
+  data_.HalfStippleSize = data_.StippleSize / 2;
+  data_.MaxFinalColors = options_.finalPaints;
+  data_.sampleMethod = options_.sample;
+  return PhaseOutcome::Done();
+}
+
+PhaseOutcome ConvertCommand::importPhoto() {
+  return PhaseOutcome::FromInput(ImportPhoto(data_, options_.photo, options_.screen, progress_));
+}
+
+PhaseOutcome ConvertCommand::changeToStipples() {
+  return PhaseOutcome::FromInput(ChangeToStipples(data_, progress_));
+}
+
+PhaseOutcome ConvertCommand::paintIt() {
+  PaintStipplePicture(data_, progress_);
+  return PhaseOutcome::Done();
+}
+
+PhaseOutcome ConvertCommand::saveStipples() {
+  if (Status s = SaveStipples(data_, data_.PaintColors, data_.StippleGrid); !s) {
+    return PhaseOutcome::FromOther(s);
+  }
+  outputs_.emplace_back("stipples", data_.stippleFilePath());
+  return PhaseOutcome::Done();
+}
+
+std::string ConvertCommand::reportJson() const {
+  std::string json = "{\n";
+  const auto field = [&json](const char* name, const std::string& value) {
+    json += "  " + JsonString(name) + ": " + value + ",\n";
+  };
+  field("photo", JsonString(options_.photo.string()));
+  field("level", JsonString(LevelName(options_.level)));
+  field("stipple_size", std::to_string(data_.StippleSize));
+  field("work_width", std::to_string(data_.WorkWidth));
+  field("work_height", std::to_string(data_.WorkHeight));
+  field("grid_columns", std::to_string(data_.GridColumns));
+  field("grid_rows", std::to_string(data_.GridRows));
+  field("paint_count", std::to_string(data_.PaintColors.count()));
+  field("areas", std::to_string(data_.CellTotal));
+
+  const std::vector<int> stipples = StipplesPerPaint(data_);
+  std::string paints = "[";
+  for (int i = 1; i <= data_.PaintColors.count(); ++i) {
+    const PaintRecord& p = data_.PaintColors[i];
+    paints += std::string(i > 1 ? "," : "") + "\n    {\"index\": " + std::to_string(i) +
+              ", \"mfg\": " + JsonString(p.Mfg) + ", \"part_number\": " + JsonString(p.PartNumber) +
+              ", \"color_name\": " + JsonString(p.ColorName) + ", \"rgb\": [" +
+              std::to_string(p.Red) + ", " + std::to_string(p.Green) + ", " +
+              std::to_string(p.Blue) +
+              "], \"stipples\": " + std::to_string(stipples[static_cast<std::size_t>(i)]) + "}";
+  }
+  field("paints", paints + (data_.PaintColors.empty() ? "]" : "\n  ]"));
+
+  std::string outputs = "{";
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    outputs += std::string(i > 0 ? ", " : "") + JsonString(outputs_[i].first) + ": " +
+               JsonString(outputs_[i].second.string());
+  }
+  field("outputs", outputs + "}");
+
+  std::string timings = "{";
+  for (std::size_t i = 0; i < timings_.size(); ++i) {
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.3f", timings_[i].second);
+    timings += std::string(i > 0 ? ", " : "") + JsonString(timings_[i].first) + ": " + milliseconds;
+  }
+  json += "  \"timings_ms\": " + timings + "}\n}\n";
+  // Lines end with CR LF like every text file the program writes; no string holds a raw line end.
+  std::string text;
+  for (const char c : json) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program_data.h"
+#include "app/progress.h"
+#include "app/status.h"
+#include "imaging/photo_geometry.h"
+
+namespace tessaro {
+
+// Exit status of the headless program.
+enum class ExitCode : int { Done = 0, Failure = 1, Usage = 2, BadInput = 3 };
+
+// What "tessaro-cli convert" is asked to do.
+struct ConvertOptions {
+  std::filesystem::path photo;
+  std::filesystem::path home;  // the program folder
+  Difficulty level = Difficulty::Easy;
+  int finalPaints = 50;
+  SampleMethod sample = SampleMethod::Averaging;
+  ScreenSize screen{1920, 1080};
+  std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"
+  bool saveStipples = false;
+  std::filesystem::path report;  // the JSON summary; empty for none
+};
+
+// How a phase ended: done, or failed with an exit status and a message for stderr.
+struct PhaseOutcome {
+  ExitCode code = ExitCode::Done;
+  std::string message;
+
+  static PhaseOutcome Done() { return {}; }
+  // Failed on outside input (a data file, the photo): exit status 3.
+  static PhaseOutcome FromInput(const Status& status);
+  // Failed otherwise (a file that cannot be written): exit status 1.
+  static PhaseOutcome FromOther(const Status& status);
+  bool ok() const { return code == ExitCode::Done; }
+};
+
+// The pipeline a user runs with the menus, as a sequence of named phases over one ProgramData:
+// each phase is a small function, timed, and the run stops at the first that fails.
+class ConvertCommand {
+ public:
+  // progress receives the captions the phases show.
+  ConvertCommand(ConvertOptions options, Progress& progress);
+
+  // Runs the phases, then writes the report when asked for; on failure message says why.
+  ExitCode run(std::string& message);
+
+  const ProgramData& data() const { return data_; }
+  // Milliseconds each phase took, in the order they ran.
+  const std::vector<std::pair<std::string, double>>& timings() const { return timings_; }
+  // Files written, by kind ("stipples", ...).
+  const std::vector<std::pair<std::string, std::filesystem::path>>& outputs() const {
+    return outputs_;
+  }
+  // The JSON summary of the finished run.
+  std::string reportJson() const;
+
+  // Called with the phase's name, its position from 1 and the number of phases as each begins.
+  std::function<void(const std::string&, int, int)> phaseStarted;
+
+ private:
+  struct Phase {
+    const char* name;
+    PhaseOutcome (ConvertCommand::*run)();
+  };
+  std::vector<Phase> phases() const;
+
+  PhaseOutcome setUp();
+  PhaseOutcome importPhoto();
+  PhaseOutcome changeToStipples();
+  PhaseOutcome paintIt();
+  PhaseOutcome saveStipples();
+
+  ConvertOptions options_;
+  Progress& progress_;
+  ProgramData data_;
+  std::vector<std::pair<std::string, double>> timings_;
+  std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
+};
+
+}  // namespace tessaro

@@ -1,0 +1,205 @@
+// tessaro-cli: the pipeline of the desktop program without its windows.
+#include <unistd.h>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <cstdio>
+#include <optional>
+
+#include "app/program_folder.h"
+#include "cli/convert_command.h"
+
+namespace tessaro {
+
+namespace {
+
+// Shows the running phase and its latest caption on one terminal line, at most every 100 ms.
+class TerminalProgress final : public Progress {
+ public:
+  void phase(const std::string& name, int number, int count) {
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "[%d/%d] ", number, count);
+    phase_ = counter + name;
+    show(phase_, true);
+  }
+  void caption(const std::string& text) override { show(phase_ + ": " + text, false); }
+  void tick() override {}
+  void finish() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  void show(const std::string& line, bool now) {
+    if (!now && clock_.isValid() && clock_.elapsed() < 100) return;
+    clock_.start();
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+  std::string phase_;
+  QElapsedTimer clock_;
+  bool shown_ = false;
+};
+
+int Fail(ExitCode code, const std::string& message) {
+  std::fprintf(stderr, "tessaro-cli: %s\n", message.c_str());
+  if (code == ExitCode::Usage) std::fputs("Try 'tessaro-cli --help'.\n", stderr);
+  return static_cast<int>(code);
+}
+
+std::optional<Difficulty> ParseLevel(const QString& text) {
+  if (text == "easy") return Difficulty::Easy;
+  if (text == "medium") return Difficulty::Medium;
+  if (text == "hard") return Difficulty::Hard;
+  return std::nullopt;
+}
+
+std::optional<ScreenSize> ParseScreen(const QString& text) {
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^(\\d{3,5})x(\\d{3,5})$")).match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  const ScreenSize size{match.captured(1).toInt(), match.captured(2).toInt()};
+  if (size.width < 200 || size.height < 200 || size.width > 20000 || size.height > 20000) {
+    return std::nullopt;
+  }
+  return size;
+}
+
+// Qt's own notes (a missing runtime folder, colour profiles of photos) are no business of the
+// user's; the program's messages go to stderr directly. Only Qt's errors are passed on.
+void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "tessaro-cli: %s\n", message.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
+}  // namespace tessaro
+
+int main(int argc, char* argv[]) {
+  using namespace tessaro;
+  // Drawing text into pictures needs a GUI application, but no display.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(PassOnQtErrors);
+  QGuiApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("tessaro-cli"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Turns a photograph into a paint-by-number pattern, as the desktop program does.\n\n"
+      "Commands:\n"
+      "  convert PHOTO   load the photo and change it to stipples\n\n"
+      "Exit status: 0 done, 2 usage error, 3 bad input (a data file or the photo), 1 any "
+      "other failure."));
+  const QCommandLineOption helpOption = parser.addHelpOption();
+  const QCommandLineOption versionOption = parser.addVersionOption();
+  const QCommandLineOption home(
+      QStringLiteral("home"),
+      QStringLiteral("Program folder whose Data is read (default: the program's own)."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption level(QStringLiteral("level"),
+                                 QStringLiteral("Difficulty: easy, medium or hard (default easy)."),
+                                 QStringLiteral("LEVEL"), QStringLiteral("easy"));
+  const QCommandLineOption paints(QStringLiteral("paints"),
+                                  QStringLiteral("Final paints: 16, 32, 40 or 50 (default 50)."),
+                                  QStringLiteral("N"), QStringLiteral("50"));
+  const QCommandLineOption sample(
+      QStringLiteral("sample"),
+      QStringLiteral("Colour sample method: average or center (default average)."),
+      QStringLiteral("METHOD"), QStringLiteral("average"));
+  const QCommandLineOption templateName(
+      QStringLiteral("template"),
+      QStringLiteral("Use the paints of a template instead of the selected paint sets."),
+      QStringLiteral("NAME"));
+  const QCommandLineOption screen(
+      QStringLiteral("screen"),
+      QStringLiteral("Screen size the work picture is fitted to (default 1920x1080)."),
+      QStringLiteral("WxH"), QStringLiteral("1920x1080"));
+  const QCommandLineOption out(QStringLiteral("out"),
+                               QStringLiteral("Folder for the pictures (default: the home's "
+                                              "Results)."),
+                               QStringLiteral("DIR"));
+  const QCommandLineOption saveStipples(
+      QStringLiteral("save-stipples"),
+      QStringLiteral("Also write the stipple file to the home's Saved Stipples."));
+  const QCommandLineOption report(QStringLiteral("report"),
+                                  QStringLiteral("Write a JSON summary of the run to FILE."),
+                                  QStringLiteral("FILE"));
+  parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report});
+  parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert"));
+  parser.addPositionalArgument(QStringLiteral("photo"),
+                               QStringLiteral("The photo: BMP, PNG or JPEG."));
+
+  if (!parser.parse(QCoreApplication::arguments())) {
+    return Fail(ExitCode::Usage, parser.errorText().toStdString());
+  }
+  if (parser.isSet(helpOption)) {
+    std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (parser.isSet(versionOption)) {
+    std::printf("tessaro-cli %s\n", TESSARO_VERSION);
+    return 0;
+  }
+
+  const QStringList arguments = parser.positionalArguments();
+  if (arguments.isEmpty()) return Fail(ExitCode::Usage, "no command given");
+  if (arguments.first() != QStringLiteral("convert")) {
+    return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");
+  }
+  if (arguments.size() != 2) return Fail(ExitCode::Usage, "convert takes exactly one PHOTO");
+
+  ConvertOptions options;
+  options.photo = arguments[1].toStdString();
+  const std::optional<Difficulty> chosenLevel = ParseLevel(parser.value(level));
+  if (!chosenLevel) return Fail(ExitCode::Usage, "--level must be easy, medium or hard");
+  options.level = *chosenLevel;
+  options.finalPaints = parser.value(paints).toInt();
+  if (options.finalPaints != 16 && options.finalPaints != 32 && options.finalPaints != 40 &&
+      options.finalPaints != 50) {
+    return Fail(ExitCode::Usage, "--paints must be 16, 32, 40 or 50");
+  }
+  if (parser.value(sample) != QStringLiteral("average") &&
+      parser.value(sample) != QStringLiteral("center")) {
+    return Fail(ExitCode::Usage, "--sample must be average or center");
+  }
+  options.sample = parser.value(sample) == QStringLiteral("center") ? SampleMethod::Sampling
+                                                                    : SampleMethod::Averaging;
+  if (parser.isSet(templateName)) {
+    return Fail(ExitCode::Usage,
+                "--template is not available in this version; the paints come from the paint "
+                "sets listed in the home's Data/paintlist.txt");
+  }
+  const std::optional<ScreenSize> chosenScreen = ParseScreen(parser.value(screen));
+  if (!chosenScreen) {
+    return Fail(ExitCode::Usage, "--screen must be WIDTHxHEIGHT, each 200 to 20000 pixels");
+  }
+  options.screen = *chosenScreen;
+  options.out = parser.value(out).toStdString();
+  options.saveStipples = parser.isSet(saveStipples);
+  options.report = parser.value(report).toStdString();
+  options.home = ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
+                                    parser.value(home).toStdString());
+
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  TerminalProgress terminalProgress;
+  SilentProgress silent;
+  ConvertCommand command(options, terminal ? static_cast<Progress&>(terminalProgress) : silent);
+  if (terminal) {
+    command.phaseStarted = [&terminalProgress](const std::string& name, int number, int count) {
+      terminalProgress.phase(name, number, count);
+    };
+  }
+  std::string message;
+  const ExitCode code = command.run(message);
+  if (terminal) terminalProgress.finish();
+  if (code != ExitCode::Done) return Fail(code, message);
+  return 0;
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <string>
+
+#include "imaging/photo_decoder.h"
+#include "imaging/photo_header.h"
+#include "imaging/qt_canvas.h"
+#include "support/bmp_fixture.h"
+#include "support/test_folders.h"
+
+namespace tessaro {
+namespace {
+
+using testing::MakeBmp;
+using testing::SharedFolder;
+using testing::TemporaryFolder;
+using testing::WriteFile;
+
+// A small picture whose every pixel differs, so that flipped or shifted rows show.
+Canvas Gradient(int width, int height) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) canvas.setPixel(x, y, RGB(20 * x, 30 * y, 7 * (x + y)));
+  }
+  return canvas;
+}
+
+std::string Encoded(const Canvas& canvas, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(ImageFromCanvas(canvas).save(&buffer, format, 100));
+  return bytes.toStdString();
+}
+
+TEST(DecodePhoto, ReadsBmpRowsTheRightWayUpAndTheHeadersSize) {
+  TemporaryFolder folder;
+  const Canvas picture = Gradient(5, 3);
+  for (bool topDown : {false, true}) {
+    const auto path = folder / (topDown ? "down.bmp" : "up.bmp");
+    WriteFile(path, MakeBmp(picture, topDown));
+    Photo photo;
+    ASSERT_TRUE(DecodePhoto(path, photo).ok());
+    EXPECT_EQ(photo.pixels, picture) << (topDown ? "top-down" : "bottom-up");
+    EXPECT_EQ(photo.width, 5);
+    EXPECT_EQ(photo.height, 3);
+    EXPECT_EQ(photo.path, path);
+  }
+}
+
+TEST(DecodePhoto, ReadsPngAndJpegByTheirContent) {
+  TemporaryFolder folder;
+  const Canvas picture = Gradient(12, 8);
+  WriteFile(folder / "lossless.png", Encoded(picture, "PNG"));
+  WriteFile(folder / "named wrongly.bmp", Encoded(picture, "PNG"));
+  WriteFile(folder / "photo.jpg", Encoded(picture, "JPEG"));
+  for (const char* name : {"lossless.png", "named wrongly.bmp", "photo.jpg"}) {
+    Photo photo;
+    ASSERT_TRUE(DecodePhoto(folder / name, photo).ok()) << name;
+    EXPECT_EQ(photo.width, 12) << name;
+    EXPECT_EQ(photo.height, 8) << name;
+    if (std::string(name) != "photo.jpg") {
+      EXPECT_EQ(photo.pixels, picture) << name;
+    }
+  }
+}
+
+TEST(DecodePhoto, RefusesWhatIsNoReadablePictureNamingTheFile) {
+  TemporaryFolder folder;
+  const std::string bmp = MakeBmp(Gradient(16, 16));
+  const std::string png = Encoded(Gradient(16, 16), "PNG");
+  std::string zeroSize = bmp;
+  testing::SetBmpHeaderSize(zeroSize, 0, 0);
+  std::string absurd = bmp;
+  testing::SetBmpHeaderSize(absurd, 60000, 60000);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty.bmp", ""},
+      {"text.bmp", "Dear diary, today I took no photo at all."},
+      {"truncated.bmp", bmp.substr(0, bmp.size() / 2)},
+      {"zero.bmp", zeroSize},
+      {"absurd.bmp", absurd},
+      {"truncated.png", png.substr(0, png.size() / 2)},
+      {"garbage.jpg", std::string("\xFF\xD8\xFF") + std::string(200, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = folder / c.name;
+    WriteFile(path, c.bytes);
+    Photo photo;
+    photo.width = 77;
+    const Status status = DecodePhoto(path, photo);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(path.string()), std::string::npos) << status.message();
+    EXPECT_EQ(photo.width, 77);
+  }
+  Photo photo;
+  EXPECT_FALSE(DecodePhoto(folder / "missing.bmp", photo).ok());
+  EXPECT_FALSE(DecodePhoto(folder.path(), photo).ok());
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data +
+         BigEndian(Crc32(type + data));
+}
+
+TEST(DecodePhoto, RefusesAPngClaimingAHugeSizeWithoutPixels) {
+  // A valid PNG header announcing 20000 x 20000 pixels, with no pixel data behind it.
+  const std::string png =
+      "\x89PNG\r\n\x1a\n" +
+      PngChunk("IHDR", BigEndian(20000) + BigEndian(20000) + std::string("\x08\x02\0\0\0", 5)) +
+      PngChunk("IDAT", "") + PngChunk("IEND", "");
+  TemporaryFolder folder;
+  WriteFile(folder / "huge.png", png);
+  Photo photo;
+  const Status status = DecodePhoto(folder / "huge.png", photo);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("huge.png"), std::string::npos) << status.message();
+}
+
+TEST(DecodePhoto, ReadsTheSharedPhotosAlikeInEveryFormat) {
+  const auto photos = SharedFolder() / "photos";
+  if (SharedFolder().empty() || !std::filesystem::exists(photos / "kodim23.bmp")) {
+    GTEST_SKIP() << "The shared photos are not available";
+  }
+  for (const char* name : {"kodim23", "chelsea"}) {
+    Photo bmp, png, jpeg;
+    ASSERT_TRUE(DecodePhoto(photos / (std::string(name) + ".bmp"), bmp).ok()) << name;
+    ASSERT_TRUE(DecodePhoto(photos / "png" / (std::string(name) + ".png"), png).ok()) << name;
+    ASSERT_TRUE(DecodePhoto(photos / "jpeg" / (std::string(name) + ".jpg"), jpeg).ok()) << name;
+    EXPECT_EQ(bmp.pixels, png.pixels) << name;
+    EXPECT_EQ(jpeg.width, bmp.width) << name;
+    EXPECT_EQ(jpeg.height, bmp.height) << name;
+  }
+}
+
+TEST(DecodePhoto, ReadsTheBmpSuitesGoodFilesAsTheirReferences) {
+  const auto suite = SharedFolder() / "bmpsuite";
+  if (SharedFolder().empty() || !std::filesystem::exists(suite / "g" / "pal8topdown.bmp")) {
+    GTEST_SKIP() << "The shared BMP suite is not available";
+  }
+  // Stored top-down, with the old 12-byte header, run-length coded or with later headers: the
+  // same picture as the reference.
+  const std::pair<const char*, const char*> files[] = {
+      {"pal8", "pal8"},   {"pal8topdown", "pal8"}, {"pal8os2", "pal8"}, {"pal8rle", "pal8"},
+      {"pal8v5", "pal8"}, {"pal4rle", "pal4"},     {"rgb24", "rgb24"},  {"rgb32", "rgb24"}};
+  for (const auto& [name, reference] : files) {
+    Photo photo;
+    ASSERT_TRUE(DecodePhoto(suite / "g" / (std::string(name) + ".bmp"), photo).ok()) << name;
+    const QImage expected(
+        QString::fromStdString((suite / "reference" / (std::string(reference) + ".png")).string()));
+    ASSERT_FALSE(expected.isNull()) << reference;
+    EXPECT_EQ(photo.pixels, CanvasFromImage(expected)) << name;
+    EXPECT_EQ(photo.width, expected.width()) << name;
+    EXPECT_EQ(photo.height, expected.height()) << name;
+  }
+}
+
+TEST(DecodePhoto, RefusesTheBmpSuitesBrokenFilesOrReadsThemAtTheirSize) {
+  const auto bad = SharedFolder() / "bmpsuite" / "b";
+  if (SharedFolder().empty() || !std::filesystem::exists(bad / "shortfile.bmp")) {
+    GTEST_SKIP() << "The shared BMP suite is not available";
+  }
+  for (const char* name : {"shortfile.bmp", "reallybig.bmp", "badwidth.bmp", "badbitcount.bmp",
+                           "badheadersize.bmp", "badplanes.bmp"}) {
+    Photo photo;
+    EXPECT_FALSE(DecodePhoto(bad / name, photo).ok()) << name;
+  }
+  // Whatever the decoder makes of the others, it never crashes, and a picture it returns has the
+  // size its header gives.
+  for (const auto& entry : std::filesystem::directory_iterator(bad)) {
+    Photo photo;
+    const Status status = DecodePhoto(entry.path(), photo);
+    if (status.ok()) {
+      BmpSize size;
+      ASSERT_TRUE(ReadBmpSize(entry.path(), size).ok());
+      EXPECT_EQ(photo.width, size.width) << entry.path();
+    } else {
+      EXPECT_NE(status.message().find(entry.path().string()), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessaro
