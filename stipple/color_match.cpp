@@ -69,40 +69,72 @@ void ColorMatch(const Palette& palette, RgbComponents& color, int& index, int ex
   color = {chosen.Red, chosen.Green, chosen.Blue};
 }
 
-PaintMatcher::PaintMatcher(const Palette& palette) {
-  entries_.reserve(static_cast<std::size_t>(palette.count()));
+namespace {
+
+constexpr int kCellShift = 4;  // cells of 16 levels a side
+constexpr int kCellsPerSide = 256 >> kCellShift;
+constexpr int kCellSize = 1 << kCellShift;
+
+// The squared distances from a component value to the nearest and the farthest of
+// lo..lo + kCellSize - 1.
+int NearestGap(int value, int lo) {
+  const int gap = std::max({lo - value, value - (lo + kCellSize - 1), 0});
+  return gap * gap;
+}
+int FarthestGap(int value, int lo) {
+  const int gap = std::max(value - lo, lo + kCellSize - 1 - value);
+  return gap * gap;
+}
+
+}  // namespace
+
+PaintMatcher::PaintMatcher(const Palette& palette)
+    : candidates_(kCellsPerSide * kCellsPerSide * kCellsPerSide),
+      known_(candidates_.size(), false) {
   for (int i = 1; i <= palette.count(); ++i) {
-    const PaintRecord& p = palette[i];
-    entries_.push_back({p.Red + p.Green + p.Blue, p.Red, p.Green, p.Blue, i});
+    red_.push_back(palette[i].Red);
+    green_.push_back(palette[i].Green);
+    blue_.push_back(palette[i].Blue);
   }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.sum != b.sum ? a.sum < b.sum : a.index < b.index;
-  });
+  gaps_.resize(red_.size());
+}
+
+const std::vector<int>& PaintMatcher::candidatesOf(int cell) const {
+  std::vector<int>& candidates = candidates_[static_cast<std::size_t>(cell)];
+  if (known_[static_cast<std::size_t>(cell)]) return candidates;
+  known_[static_cast<std::size_t>(cell)] = true;
+  const int r = (cell / (kCellsPerSide * kCellsPerSide)) * kCellSize;
+  const int g = (cell / kCellsPerSide % kCellsPerSide) * kCellSize;
+  const int b = (cell % kCellsPerSide) * kCellSize;
+  const std::size_t count = red_.size();
+  // Every colour of the cell lies within bound of some paint, so a paint farther than bound
+  // from the whole cell is never the nearest, nor equally near.
+  int bound = std::numeric_limits<int>::max();
+  for (std::size_t i = 0; i < count; ++i) {
+    bound = std::min(
+        bound, FarthestGap(red_[i], r) + FarthestGap(green_[i], g) + FarthestGap(blue_[i], b));
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    gaps_[i] = NearestGap(red_[i], r) + NearestGap(green_[i], g) + NearestGap(blue_[i], b);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (gaps_[i] <= bound) candidates.push_back(static_cast<int>(i) + 1);
+  }
+  return candidates;
 }
 
 int PaintMatcher::nearest(RgbComponents color) const {
-  const int target = color.red + color.green + color.blue;
-  const auto count = static_cast<std::ptrdiff_t>(entries_.size());
-  std::ptrdiff_t up = std::lower_bound(entries_.begin(), entries_.end(), target,
-                                       [](const Entry& e, int sum) { return e.sum < sum; }) -
-                      entries_.begin();
-  std::ptrdiff_t down = up - 1;
-  int bestDistance = kLargestDistance + 1;
+  if (red_.empty()) return 0;
+  const int cell = (color.red >> kCellShift) * kCellsPerSide * kCellsPerSide +
+                   (color.green >> kCellShift) * kCellsPerSide + (color.blue >> kCellShift);
+  int bestDistance = kLargestDistance;
   int bestIndex = 0;
-  constexpr int kNone = std::numeric_limits<int>::max();
-  // Walk outwards from the target's sum, always on the side nearer to it, while a paint there
-  // could still be as near as the best one: (sum difference)^2 <= 3 * squared distance.
-  while (true) {
-    const int upGap = up < count ? entries_[up].sum - target : kNone;
-    const int downGap = down >= 0 ? target - entries_[down].sum : kNone;
-    const bool goUp = upGap <= downGap;
-    const int gap = goUp ? upGap : downGap;
-    if (gap == kNone || static_cast<long long>(gap) * gap > 3LL * bestDistance) break;
-    const Entry& e = entries_[goUp ? up++ : down--];
-    const int d = SquaredDistance(color.red, color.green, color.blue, e.red, e.green, e.blue);
-    if (d < bestDistance || (d == bestDistance && e.index > bestIndex)) {
+  for (const int index : candidatesOf(cell)) {
+    const auto i = static_cast<std::size_t>(index) - 1;
+    const int d = SquaredDistance(color.red, color.green, color.blue, red_[i], green_[i], blue_[i]);
+    if (d <= bestDistance) {
       bestDistance = d;
-      bestIndex = e.index;
+      bestIndex = index;
     }
   }
   return bestIndex;

@@ -22,9 +22,11 @@ RgbComponents SampleStippleColor(const ProgramData& data, SampleMethod method, i
 void ColorMatch(const Palette& palette, RgbComponents& color, int& index, int exclude = 0);
 
 // Answers many nearest-paint questions about one palette, choosing exactly as ColorMatch with
-// nothing excluded, in a fraction of the time: the paints are sorted by the sum of their
-// components, and a paint whose sum differs from the target's by d lies at least d / sqrt(3)
-// away, so the search stops once that bound exceeds the best distance found.
+// nothing excluded, in a fraction of the time. The colour cube is split into cells of 16 levels
+// a side; for each cell a target falls in, the matcher keeps the paints that can be nearest to
+// some colour of the cell (built on first use): those no farther from the cell than the paint
+// whose farthest colour of the cell is nearest. Only those are compared. Not for use from
+// several threads at once.
 class PaintMatcher {
  public:
   explicit PaintMatcher(const Palette& palette);
@@ -33,12 +35,13 @@ class PaintMatcher {
   int nearest(RgbComponents color) const;
 
  private:
-  struct Entry {
-    int sum;
-    int red, green, blue;
-    int index;
-  };
-  std::vector<Entry> entries_;  // by sum, then by position
+  const std::vector<int>& candidatesOf(int cell) const;
+
+  // The paints' components, one array each, by palette position from slot 0 for position 1.
+  std::vector<int> red_, green_, blue_;
+  mutable std::vector<int> gaps_;                     // scratch of candidatesOf
+  mutable std::vector<std::vector<int>> candidates_;  // per cell, positions in ascending order
+  mutable std::vector<bool> known_;
 };
 
 }  // namespace tessaro

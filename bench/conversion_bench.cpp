@@ -1,0 +1,147 @@
+// The conversion of a 960 x 640 work picture at Hard (240 x 160 = 38 400 stipples) against the
+// whole catalogue, the nearest-paint search it rests on, and the import of a real photo.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "imaging/photo_decoder.h"
+#include "paints/catalogue.h"
+#include "stipple/color_match.h"
+#include "stipple/conversion.h"
+#include "stipple/paint_reduction.h"
+
+namespace tessaro {
+namespace {
+
+const std::filesystem::path kPhoto =
+    std::filesystem::path(TESSARO_SHARED_DIR) / "photos" / "kodim23.bmp";
+constexpr ScreenSize kScreen{1920, 1080};
+
+// A 768 x 512 picture of smooth colour fields with some noise, for when the shared photos are
+// missing; it resamples to 960 x 640 like the photo.
+Photo SyntheticPhoto() {
+  Photo photo{"synthetic.bmp", Canvas(768, 512), 768, 512};
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> noise(-12, 12);
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 768; ++x) {
+      const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+      photo.pixels.setPixel(x, y,
+                            RGB(clamp(x / 3 + noise(random)), clamp(y / 2 + noise(random)),
+                                clamp(128 + (x - y) / 5 + noise(random))));
+    }
+  }
+  return photo;
+}
+
+// The photo (or the synthetic picture) loaded at Hard with the whole catalogue as the palette.
+const ProgramData& LoadedPhoto() {
+  static const std::unique_ptr<ProgramData> data = [] {
+    auto fresh = std::make_unique<ProgramData>();
+    fresh->StippleSize = 4;
+    fresh->HalfStippleSize = 2;
+    const auto catalogue = std::filesystem::path(TESSARO_SOURCE_DIR) / "data" / "tessaropaint.csv";
+    if (!LoadMasterColors(catalogue, *fresh).ok()) std::abort();
+    fresh->PaintColors = fresh->MasterColors;
+    Photo photo;
+    if (!DecodePhoto(kPhoto, photo).ok()) photo = SyntheticPhoto();
+    SilentProgress silent;
+    if (!LoadNewPicture(*fresh, photo, kScreen, silent).ok()) std::abort();
+    return fresh;
+  }();
+  return *data;
+}
+
+void ApplyStipplesAndReduceColors(benchmark::State& state) {
+  const ProgramData& loaded = LoadedPhoto();
+  ProgramData data = loaded;
+  SilentProgress silent;
+  for (auto _ : state) {
+    state.PauseTiming();
+    data.PaintColors = loaded.PaintColors;
+    RefreshPhotoImage(data);
+    state.ResumeTiming();
+    if (!ApplyStipples(data, silent).ok()) state.SkipWithError("conversion refused");
+  }
+  state.counters["stipples"] = data.GridColumns * data.GridRows;
+  state.counters["final_paints"] = data.PaintColors.count();
+  state.counters["palette"] = loaded.PaintColors.count();
+}
+BENCHMARK(ApplyStipplesAndReduceColors)->Unit(benchmark::kMillisecond);
+
+void ReduceColorsAfterConversion(benchmark::State& state) {
+  ProgramData converted = LoadedPhoto();
+  converted.KeepAllPaints = true;
+  SilentProgress silent;
+  if (!ApplyStipples(converted, silent).ok()) std::abort();
+  ProgramData data = converted;
+  for (auto _ : state) {
+    state.PauseTiming();
+    data.PaintColors = converted.PaintColors;
+    data.StippleGrid = converted.StippleGrid;
+    state.ResumeTiming();
+    ReduceColors(data, 50, silent);
+  }
+  state.counters["paints_used"] = converted.PaintColors.count();
+}
+BENCHMARK(ReduceColorsAfterConversion)->Unit(benchmark::kMillisecond);
+
+// The stipple colours of the picture, matched one by one against the catalogue.
+std::vector<RgbComponents> StippleColours() {
+  const ProgramData& data = LoadedPhoto();
+  std::vector<RgbComponents> colours;
+  for (int y = 1; y <= data.WorkHeight; y += data.StippleSize) {
+    for (int x = 1; x <= data.WorkWidth; x += data.StippleSize) {
+      colours.push_back(SampleStippleColor(data, SampleMethod::Averaging, x, y));
+    }
+  }
+  return colours;
+}
+
+void NearestPaintLinear(benchmark::State& state) {
+  const std::vector<RgbComponents> colours = StippleColours();
+  const Palette& palette = LoadedPhoto().PaintColors;
+  for (auto _ : state) {
+    for (RgbComponents colour : colours) {
+      int index = 0;
+      ColorMatch(palette, colour, index);
+      benchmark::DoNotOptimize(index);
+    }
+  }
+}
+BENCHMARK(NearestPaintLinear)->Unit(benchmark::kMillisecond);
+
+void NearestPaintMatcher(benchmark::State& state) {
+  const std::vector<RgbComponents> colours = StippleColours();
+  const PaintMatcher matcher(LoadedPhoto().PaintColors);
+  for (auto _ : state) {
+    for (RgbComponents colour : colours) benchmark::DoNotOptimize(matcher.nearest(colour));
+  }
+}
+BENCHMARK(NearestPaintMatcher)->Unit(benchmark::kMillisecond);
+
+// Decoding the real photo and resampling it onto the work canvas.
+void ImportPhotoFile(benchmark::State& state) {
+  if (!std::filesystem::exists(kPhoto)) {
+    state.SkipWithError("the shared photos are not available");
+    return;
+  }
+  ProgramData data;
+  data.StippleSize = 4;
+  data.HalfStippleSize = 2;
+  SilentProgress silent;
+  for (auto _ : state) {
+    if (!ImportPhoto(data, kPhoto, kScreen, silent).ok()) state.SkipWithError("import failed");
+  }
+  state.counters["work_width"] = data.WorkWidth;
+  state.counters["work_height"] = data.WorkHeight;
+}
+BENCHMARK(ImportPhotoFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessaro
+
+BENCHMARK_MAIN();
