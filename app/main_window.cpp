@@ -12,13 +12,19 @@
 #include <optional>
 
 #include "app/canvas_view.h"
+#include "app/settings.h"
 #include "app/window_progress.h"
+#include "imaging/file_import.h"
+#include "imaging/photo_decoder.h"
+#include "imaging/photo_import.h"
 #include "imaging/qt_canvas.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "stipple/conversion.h"
+#include "stipple/stipple_file.h"
 
 namespace tessaro {
 
@@ -275,9 +281,7 @@ void Main::SetColorChecks() {
 void Main::SetStippleSize(int size) {
   data_.StippleSize = size;
   data_.HalfStippleSize = static_cast<int>(std::nearbyint(size / 2.0));
-  if (!data_.PhotoPath.empty()) {
-    // The photo is resampled for the new stipple size.
-  }
+  if (!data_.PhotoPath.empty()) importPhoto(data_.PhotoPath);
 }
 
 void Main::showWorkFrame(bool show) {
@@ -317,18 +321,118 @@ void Main::EndItAll_Click() {
 // ---------------------------------------------------------------------------------------------
 // Photo import, conversion, stipple file and settings commands
 
-void Main::LoadBMP_Click() {}
-void Main::LoadStipples_Click() {}
-void Main::ChangeToStipples_Click() {}
-void Main::EasySet_Click() {}
-void Main::MediumSet_Click() {}
-void Main::HardSet_Click() {}
-void Main::Set16Colors_Click() {}
-void Main::Set32Colors_Click() {}
-void Main::Set40Colors_Click() {}
-void Main::Set50Colors_Click() {}
-void Main::AveragePixel_Click() {}
-void Main::SamplePixel_Click() {}
+bool Main::importPhoto(const std::filesystem::path& path) {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  PhotoGeometry geometry;
+  const Status imported =
+      ImportPhoto(data_, path, {screen.width(), screen.height()}, progress(), &geometry);
+  if (!reportFailure(imported, LoadBMP->text())) return false;
+  showWorkFrame(true);
+  resize(geometry.windowWidth, geometry.windowHeight + menuBar()->sizeHint().height());
+  move(0, 0);
+  return true;
+}
+
+void Main::LoadBMP_Click() {
+  // The photo stays loaded unless another one takes its place.
+  const bool photoLoaded = data_.PhotoLoaded;
+  data_.PhotoLoaded = false;
+  showWorkFrame(false);
+  PrintMenu->setEnabled(false);
+  FileImport import(ToQString(data_.folder.pictures()), QString::fromStdString(data_.PhotoPath),
+                    messages_, this);
+  const bool picked = import.exec() == QDialog::Accepted;
+  if (picked) {
+    BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+    if (importPhoto(import.pickedPath().toStdString())) {
+      LoadStipples->setEnabled(StippleFileExists(data_));
+      if (data_.ConversionDone) RestorePaintColors(data_);
+      SetupMenuItems(2);
+    }
+  }
+  if (!data_.PhotoLoaded) {
+    data_.PhotoLoaded = photoLoaded;
+    showWorkFrame(photoLoaded);
+  }
+  NextBestColors->setEnabled(false);
+}
+
+void Main::LoadStipples_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const Status loaded = tessaro::LoadStipples(data_, progress());
+  if (!reportFailure(loaded, LoadStipples->text())) return;
+  SetupMenuItems(3);
+  NextBestColors->setEnabled(true);
+  SetColorChecks();
+  showWorkFrame(true);
+}
+
+void Main::ChangeToStipples_Click() {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const Status converted = tessaro::ChangeToStipples(data_, progress());
+  showWorkFrame(true);
+  if (!reportFailure(converted, ChangeToStipples->text())) return;
+  SetupMenuItems(3);
+  NextBestColors->setEnabled(true);
+}
+
+void Main::chooseDifficulty(QAction* item, tessaro::Difficulty difficulty) {
+  if (item->isChecked()) {
+    // Without a difficulty no photo can be loaded until one is chosen again.
+    item->setChecked(false);
+    data_.checkedDifficulty = tessaro::Difficulty::None;
+    LoadBMP->setEnabled(false);
+    return;
+  }
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  EasySet->setChecked(item == EasySet);
+  MediumSet->setChecked(item == MediumSet);
+  HardSet->setChecked(item == HardSet);
+  data_.checkedDifficulty = difficulty;
+  SetStippleSize(StippleSizeOf(difficulty));
+  data_.PixelPaintMap.reallocate(data_.WorkFrame.width(), data_.WorkFrame.height());
+  LoadBMP->setEnabled(true);
+  if (data_.PhotoLoaded) {
+    SetupMenuItems(2);
+    RefreshPhotoImage(data_);
+    RestorePaintColors(data_);
+    LoadStipples->setEnabled(StippleFileExists(data_));
+  }
+  refreshCanvas();
+}
+
+void Main::EasySet_Click() { chooseDifficulty(EasySet, tessaro::Difficulty::Easy); }
+void Main::MediumSet_Click() { chooseDifficulty(MediumSet, tessaro::Difficulty::Medium); }
+void Main::HardSet_Click() { chooseDifficulty(HardSet, tessaro::Difficulty::Hard); }
+
+void Main::chooseFinalPaints(int count) {
+  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  data_.MaxFinalColors = count;
+  SetColorChecks();
+  RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  RestorePaintColors(data_);
+  refreshCanvas();
+}
+
+void Main::Set16Colors_Click() { chooseFinalPaints(16); }
+void Main::Set32Colors_Click() { chooseFinalPaints(32); }
+void Main::Set40Colors_Click() { chooseFinalPaints(40); }
+void Main::Set50Colors_Click() { chooseFinalPaints(50); }
+
+void Main::toggleSampleMethod(QAction* clicked, QAction* other) {
+  const bool wasChecked = clicked->isChecked();
+  clicked->setChecked(!wasChecked);
+  other->setChecked(wasChecked);
+  data_.sampleMethod = SamplePixel->isChecked() ? SampleMethod::Sampling : SampleMethod::Averaging;
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  LockMenus(true);
+  refreshCanvas();
+}
+
+void Main::AveragePixel_Click() { toggleSampleMethod(AveragePixel, SamplePixel); }
+void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); }
 
 // ---------------------------------------------------------------------------------------------
 // Painting

@@ -125,6 +125,16 @@ class Main : public QMainWindow {
   // Tells the user that a command of the menu has no window in this version yet.
   void showNotInThisVersion(const QString& caption);
 
+  // Decodes the photo and resamples it onto the work canvas for the current stipple size,
+  // sizing the window to it; a failure is shown and changes nothing.
+  bool importPhoto(const std::filesystem::path& path);
+  // The difficulty commands: item is the clicked menu item of the difficulty.
+  void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
+  // The final paint commands.
+  void chooseFinalPaints(int count);
+  // The sample method commands: clicked and other are the two items of the toggle.
+  void toggleSampleMethod(QAction* clicked, QAction* other);
+
   ProgramData data_;
   MessageBoxes& messages_;
   std::unique_ptr<WindowProgress> progress_;

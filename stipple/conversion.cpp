@@ -12,11 +12,17 @@ namespace tessaro {
 
 namespace {
 
-Status CheckPaintsToMatch(const ProgramData& data) {
-  if (!data.PaintColors.empty()) return Status::Ok();
-  return Status::Error(
-      "There are no paints to match the photo to. Choose paint sets or a template in the "
-      "Paint Shop first.");
+// A run needs a photo on the work canvas and paints to match it to.
+Status CheckConvertible(const ProgramData& data) {
+  if (data.WorkWidth < data.StippleSize || data.WorkHeight < data.StippleSize) {
+    return Status::Error("There is no photo to change to stipples. Load a photo first.");
+  }
+  if (data.PaintColors.empty()) {
+    return Status::Error(
+        "There are no paints to match the photo to. Choose paint sets or a template in the "
+        "Paint Shop first.");
+  }
+  return Status::Ok();
 }
 
 // The entries of StipplePaints: the paints met so far, in order of first use. An entry stands
@@ -53,7 +59,7 @@ class StippleEntries {
 }  // namespace
 
 Status ApplyStipples(ProgramData& data, Progress& progress) {
-  if (Status paints = CheckPaintsToMatch(data); !paints) return paints;
+  if (Status ready = CheckConvertible(data); !ready) return ready;
   progress.caption("Getting Colors");
   const int size = data.StippleSize;
   const int half = data.HalfStippleSize;
@@ -93,7 +99,7 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
 }
 
 Status ChangeToStipples(ProgramData& data, Progress& progress) {
-  if (Status paints = CheckPaintsToMatch(data); !paints) return paints;
+  if (Status ready = CheckConvertible(data); !ready) return ready;
   RefreshPhotoImage(data);
   data.ConversionDone = false;
   if (Status converted = ApplyStipples(data, progress); !converted) return converted;

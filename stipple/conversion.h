@@ -11,8 +11,8 @@ namespace tessaro {
 // as a black square with a round dot of that paint. PaintColors then becomes the distinct paints
 // used, in order of first use (paints of equal colour share the first one's entry), and unless
 // KeepAllPaints is set it is reduced to MaxFinalColors. Sets ConversionDone; CellGrid is
-// reallocated to the grid's size. Refuses an empty palette, changing nothing: there is no paint
-// to match the photo to.
+// reallocated to the grid's size. Refuses, changing nothing, a work picture smaller than one
+// stipple (no photo loaded) and an empty palette (no paint to match the photo to).
 Status ApplyStipples(ProgramData& data, Progress& progress);
 
 // The "Change To Stipples" run: the photo is drawn afresh onto the work canvas, converted by

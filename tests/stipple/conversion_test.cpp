@@ -157,15 +157,20 @@ TEST(ApplyStipples, SamplingTakesTheCentrePixel) {
   }
 }
 
-TEST(ApplyStipples, RefusesAnEmptyPaletteAndChangesNothing) {
-  ProgramData data = PhotoData(8, 2, 2, [](int, int) { return kWhite; });
-  const Canvas before = data.WorkFrame;
-  SilentProgress progress;
-  EXPECT_FALSE(ApplyStipples(data, progress).ok());
-  EXPECT_FALSE(ChangeToStipples(data, progress).ok());
-  EXPECT_EQ(data.WorkFrame, before);
-  EXPECT_EQ(data.GridColumns, 0);
-  EXPECT_FALSE(data.ConversionDone);
+TEST(ApplyStipples, RefusesAnEmptyPaletteOrNoPhotoAndChangesNothing) {
+  ProgramData emptyPalette = PhotoData(8, 2, 2, [](int, int) { return kWhite; });
+  ProgramData noPhoto;
+  noPhoto.PaintColors.append(kRed);
+  for (ProgramData* data : {&emptyPalette, &noPhoto}) {
+    const ProgramData before = *data;
+    SilentProgress progress;
+    EXPECT_FALSE(ApplyStipples(*data, progress).ok());
+    EXPECT_FALSE(ChangeToStipples(*data, progress).ok());
+    EXPECT_EQ(data->WorkFrame, before.WorkFrame);
+    EXPECT_EQ(data->PaintColors, before.PaintColors);
+    EXPECT_EQ(data->GridColumns, 0);
+    EXPECT_FALSE(data->ConversionDone);
+  }
 }
 
 TEST(ChangeToStipples, ConvertsTheFreshPhotoAndKeepsTheRedrawnPicture) {
