@@ -103,6 +103,7 @@ TEST_P(BmpSuite, EveryFileConvertsOrIsRefusedByName) {
     const bool refused = r.exitCode == 3;
     if (mustConvert || !refused) {
       EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
+      EXPECT_FALSE(c.outputs.empty()) << "a converted photo gave no pictures";
       for (const std::string& name : c.outputs) {
         EXPECT_NE(name.front(), '.') << "a temporary file is left: " << name;
       }
