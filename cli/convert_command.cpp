@@ -7,6 +7,9 @@
 #include "app/atomic_file.h"
 #include "app/settings.h"
 #include "imaging/photo_decoder.h"
+#include "output/color_chart.h"
+#include "output/color_chart_image.h"
+#include "output/output_pictures.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "stipple/conversion.h"
@@ -45,21 +48,6 @@ std::string JsonString(std::string_view text) {
   }
   return quoted + "\"";
 }
-
-// The number of stipples of each paint of the final palette, by position.
-std::vector<int> StipplesPerPaint(const ProgramData& data) {
-  std::vector<int> counts(static_cast<std::size_t>(data.PaintColors.count()) + 1, 0);
-  for (int row = 1; row <= data.GridRows; ++row) {
-    for (int column = 1; column <= data.GridColumns; ++column) {
-      const int paint = data.StippleGrid(column, row).Paint;
-      if (paint >= 1 && paint < static_cast<int>(counts.size())) {
-        ++counts[static_cast<std::size_t>(paint)];
-      }
-    }
-  }
-  return counts;
-}
-
 }  // namespace
 
 PhaseOutcome PhaseOutcome::FromInput(const Status& status) {
@@ -82,6 +70,7 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   if (options_.saveStipples) list.push_back({"stipple_file", &ConvertCommand::saveStipples});
   // Painted after the stipple file is saved, as the touch-up editor saves it before "Paint It".
   list.push_back({"paint_run", &ConvertCommand::paintIt});
+  list.push_back({"pictures", &ConvertCommand::savePictures});
   return list;
 }
 
@@ -124,6 +113,9 @@ PhaseOutcome ConvertCommand::setUp() {
   data_.PaintColors.clear();
   const std::filesystem::path paintList = data_.folder.dataFile("paintlist.txt");
   if (Status s = LoadPaintList(paintList, data_); !s) return PhaseOutcome::FromInput(s);
+  if (Status s = SetupBMPSymbols(data_.folder.dataFile("Symbols.txt"), data_.symbols); !s) {
+    return PhaseOutcome::FromInput(s);
+  }
   // A paint list made just now selects a set without adding its paints; choosing the settings
   // in the menus would rebuild the palette from the selected sets.
   if (data_.PaintColors.empty()) RestorePaintColors(data_);
@@ -161,6 +153,34 @@ PhaseOutcome ConvertCommand::saveStipples() {
   return PhaseOutcome::Done();
 }
 
+// "Save Everything" into the output folder: the painted picture, the symbol reference, the colour
+// chart and the paint-by-symbol sheet.
+PhaseOutcome ConvertCommand::savePictures() {
+  const std::filesystem::path folder = options_.out.empty() ? data_.folder.results() : options_.out;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    return {ExitCode::Failure,
+            "Cannot make the folder " + folder.string() + ": " + error.message()};
+  }
+  const Status saved = SaveEverything(
+      data_, folder, progress_,
+      [&] {
+        return SaveColorChartImage(FillColorChart(data_),
+                                   OutputPath(folder, data_, OutputPicture::Chart));
+      },
+      &pixelAreas_);
+  if (!saved) return PhaseOutcome::FromOther(saved);
+  const std::pair<const char*, OutputPicture> pictures[] = {{"painting", OutputPicture::Painting},
+                                                            {"reference", OutputPicture::Reference},
+                                                            {"sheet", OutputPicture::Sheet},
+                                                            {"chart", OutputPicture::Chart}};
+  for (const auto& [kind, picture] : pictures) {
+    outputs_.emplace_back(kind, OutputPath(folder, data_, picture));
+  }
+  return PhaseOutcome::Done();
+}
+
 std::string ConvertCommand::reportJson() const {
   std::string json = "{\n";
   const auto field = [&json](const char* name, const std::string& value) {
@@ -175,17 +195,20 @@ std::string ConvertCommand::reportJson() const {
   field("grid_rows", std::to_string(data_.GridRows));
   field("paint_count", std::to_string(data_.PaintColors.count()));
   field("areas", std::to_string(data_.CellTotal));
+  field("pixel_areas", std::to_string(pixelAreas_));
 
-  const std::vector<int> stipples = StipplesPerPaint(data_);
+  const std::vector<std::int32_t> stipples = CountStipples(data_);
   std::string paints = "[";
   for (int i = 1; i <= data_.PaintColors.count(); ++i) {
     const PaintRecord& p = data_.PaintColors[i];
+    const std::int32_t tally = stipples[static_cast<std::size_t>(i)];
     paints += std::string(i > 1 ? "," : "") + "\n    {\"index\": " + std::to_string(i) +
               ", \"mfg\": " + JsonString(p.Mfg) + ", \"part_number\": " + JsonString(p.PartNumber) +
               ", \"color_name\": " + JsonString(p.ColorName) + ", \"rgb\": [" +
               std::to_string(p.Red) + ", " + std::to_string(p.Green) + ", " +
-              std::to_string(p.Blue) +
-              "], \"stipples\": " + std::to_string(stipples[static_cast<std::size_t>(i)]) + "}";
+              std::to_string(p.Blue) + "], \"stipples\": " + std::to_string(tally) +
+              ", \"share\": " +
+              JsonString(PercentText(PaintShare(tally, data_.GridColumns, data_.GridRows))) + "}";
   }
   field("paints", paints + (data_.PaintColors.empty() ? "]" : "\n  ]"));
 

@@ -76,12 +76,14 @@ class ConvertCommand {
   PhaseOutcome changeToStipples();
   PhaseOutcome paintIt();
   PhaseOutcome saveStipples();
+  PhaseOutcome savePictures();
 
   ConvertOptions options_;
   Progress& progress_;
   ProgramData data_;
   std::vector<std::pair<std::string, double>> timings_;
   std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
+  std::int32_t pixelAreas_ = 0;  // areas found by the numbering of the sheet
 };
 
 }  // namespace tessaro

@@ -34,7 +34,7 @@ ChartRect ChartDescriptionRect(int k) {
                        : ChartRect{376, 64 + RowOffset(k), 249, 17};
 }
 
-void CountColors(ProgramData& data) {
+std::vector<std::int32_t> CountStipples(const ProgramData& data) {
   const int paintCount = data.PaintColors.count();
   std::vector<std::int32_t> tallies(static_cast<std::size_t>(paintCount) + 1, 0);
   for (int y = 1; y <= data.GridRows; ++y) {
@@ -43,7 +43,14 @@ void CountColors(ProgramData& data) {
       if (paint >= 1 && paint <= paintCount) ++tallies[static_cast<std::size_t>(paint)];
     }
   }
-  for (int p = 1; p <= paintCount; ++p) data.PaintColors[p].Tally = tallies[p];
+  return tallies;
+}
+
+void CountColors(ProgramData& data) {
+  const std::vector<std::int32_t> tallies = CountStipples(data);
+  for (int p = 1; p <= data.PaintColors.count(); ++p) {
+    data.PaintColors[p].Tally = tallies[static_cast<std::size_t>(p)];
+  }
 }
 
 int ChartRowsInUse(int maxFinalColors, int paintColorCount) {

@@ -52,6 +52,8 @@ struct ColorChartContent {
   std::vector<ChartSwatch> swatches;
 };
 
+// The number of stipples of every paint of PaintColors, by index; slot 0 is unused.
+std::vector<std::int32_t> CountStipples(const ProgramData& data);
 // Counts the stipples of every paint of PaintColors into its Tally.
 void CountColors(ProgramData& data);
 

@@ -48,7 +48,7 @@ class ConvertCli : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(home / "Data");
-    for (const char* name : {"tessaropaint.csv", "paintlist.txt"}) {
+    for (const char* name : {"tessaropaint.csv", "paintlist.txt", "Symbols.txt"}) {
       std::filesystem::copy_file(SourceFolder() / "data" / name, home / "Data" / name);
     }
   }
@@ -162,11 +162,42 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   }
   EXPECT_EQ(stipples, 141 * 105);
   EXPECT_NE(json.find("\"timings_ms\": {\"setup\": "), std::string::npos) << json;
+  EXPECT_GT(JsonNumber(json, "pixel_areas"), 0);
+  EXPECT_TRUE(std::regex_search(json, std::regex("\"stipples\": [0-9]+, \"share\": \"[0-9.]+%\"")))
+      << json;
+  // The four pictures of "Save Everything" in the home's results folder, listed by kind.
+  const std::pair<const char*, const char*> pictures[] = {
+      {"painting", "bands  Medium Painting.BMP"},
+      {"reference", "bands Medium Symbol Reference.BMP"},
+      {"sheet", "bands Medium PBS.BMP"},
+      {"chart", "bands  Medium Color Chart.BMP"}};
+  for (const auto& [kind, name] : pictures) {
+    const auto path = home / "Results" / name;
+    EXPECT_TRUE(std::filesystem::exists(path)) << name;
+    EXPECT_NE(json.find(std::string("\"") + kind + "\": \"" + path.string() + "\""),
+              std::string::npos)
+        << kind;
+  }
 
   const auto stippleFile = home / "Saved Stipples" / "bands-Medium.stp";
   const std::string saved = ReadFile(stippleFile);
   EXPECT_EQ(saved.substr(0, saved.find("\r\n")), std::to_string(paintCount) + ",141,105,16");
   EXPECT_NE(json.find(stippleFile.string()), std::string::npos);
+}
+
+TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto out = scratch / "patterns" / "dots";
+  ASSERT_EQ(convert(scratch / "dots.bmp", {"--out", out.string()}).exitCode, 0);
+  for (const char* name : {"dots  Easy Painting.BMP", "dots Easy Symbol Reference.BMP",
+                           "dots Easy PBS.BMP", "dots  Easy Color Chart.BMP"}) {
+    EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  }
+
+  WriteFile(scratch / "taken", "a file where the folder should be");
+  const CliRun blocked = convert(scratch / "dots.bmp", {"--out", (scratch / "taken").string()});
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_NE(blocked.err.find((scratch / "taken").string()), std::string::npos) << blocked.err;
 }
 
 TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {
