@@ -1,0 +1,246 @@
+// Drives the main window's photo import, conversion, stipple file and settings commands through
+// the real menus and the "Import Picture" window.
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <functional>
+
+#include "app/main_window.h"
+#include "imaging/file_import.h"
+#include "imaging/photo_geometry.h"
+#include "stipple/stipple_file.h"
+#include "windows_support/program_home.h"
+#include "windows_support/scripted_messages.h"
+
+using tessaro::FileImport;
+using tessaro::Main;
+using tessaro::ProgramData;
+using tessaro::ProgramFolder;
+using tessaro::testing::ProgramHome;
+using tessaro::testing::ScriptedMessages;
+
+namespace {
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Three bands of colour, 640 x 480, written as a BMP.
+void WritePhoto(const std::filesystem::path& path) {
+  QImage photo(640, 480, QImage::Format_RGB32);
+  for (int y = 0; y < 480; ++y) {
+    const QRgb colour =
+        y < 160 ? qRgb(200, 30, 30) : (y < 320 ? qRgb(30, 160, 40) : qRgb(240, 240, 240));
+    for (int x = 0; x < 640; ++x) photo.setPixel(x, y, colour);
+  }
+  QVERIFY(photo.save(QString::fromStdString(path.string()), "BMP"));
+}
+
+// Runs act on the import window once it shows; the window must have closed when act is done.
+void WhenImportOpens(const std::function<void(FileImport&)>& act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    auto* import = qobject_cast<FileImport*>(QApplication::activeModalWidget());
+    if (import == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    act(*import);
+  });
+  poll->start(10);
+}
+
+void Click(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+  QVERIFY2(!items.isEmpty(), qPrintable(text));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(items.first()).center());
+}
+
+tessaro::ScreenSize Screen() {
+  const QSize size = QGuiApplication::primaryScreen()->size();
+  return {size.width(), size.height()};
+}
+
+}  // namespace
+
+class ConversionWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Loads the photo through "Load Photo", picking it in the import window.
+  static void LoadPhoto(Main& window, const QString& fileName) {
+    WhenImportOpens([fileName](FileImport& import) {
+      Click(import.ImportFile, fileName);
+      import.OKButton->click();
+    });
+    window.LoadBMP->trigger();
+  }
+
+ private slots:
+  void importsAPhotoAndChangesItToStipples() {
+    ProgramHome home;
+    WritePhoto(home.path() / "Pictures" / "my.photo.bmp");
+    WriteText(home.path() / "Pictures" / "notes.txt", "no picture");
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    ProgramData& data = window.data();
+
+    QStringList listed;
+    WhenImportOpens([&](FileImport& import) {
+      QCOMPARE(import.windowTitle(), QStringLiteral("Import Picture"));
+      for (int i = 0; i < import.ImportFile->count(); ++i)
+        listed << import.ImportFile->item(i)->text();
+      import.OKButton->click();  // nothing picked yet: the window asks and stays open
+      QVERIFY(import.isVisible());
+      Click(import.ImportFile, QStringLiteral("my.photo.bmp"));
+      import.OKButton->click();
+    });
+    window.LoadBMP->trigger();
+
+    QCOMPARE(listed, QStringList{QStringLiteral("my.photo.bmp")});
+    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QCOMPARE(messages.shown[0].text, QStringLiteral("Select A File!"));
+    QCOMPARE(messages.shown[0].title, QStringLiteral("No File Selected"));
+    const tessaro::PhotoGeometry fit = tessaro::FitPhotoToScreen(640, 480, Screen(), 8);
+    QVERIFY(data.PhotoLoaded);
+    QCOMPARE(data.PhotoName, std::string("my"));
+    QCOMPARE(data.PhotoPath, (home.path() / "Pictures" / "my.photo.bmp").string());
+    QCOMPARE(data.WorkWidth, fit.WorkWidth);
+    QCOMPARE(data.WorkHeight, fit.WorkHeight);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tessaro - my"));
+    QVERIFY(window.ChangeToStipples->isEnabled());
+    QVERIFY(!window.LoadStipples->isEnabled());
+    QVERIFY(!window.PrintMenu->isEnabled());
+
+    window.ChangeToStipples->trigger();
+    QCOMPARE(data.GridColumns * 8, data.WorkWidth);
+    QCOMPARE(data.GridRows * 8, data.WorkHeight);
+    QVERIFY(data.ConversionDone);
+    QVERIFY(data.PaintColors.count() >= 3 && data.PaintColors.count() <= 50);
+    QVERIFY(data.StippleFrame == data.WorkFrame);
+    QVERIFY(!window.ChangeToStipples->isEnabled());
+    QVERIFY(window.PaintItNow->isEnabled());
+    QVERIFY(window.ColorPickerSelect->isEnabled());
+    QVERIFY(window.NextBestColors->isEnabled());
+    QVERIFY(window.FileHeader->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  void changingTheDifficultyResamplesAndASecondClickUnchecksIt() {
+    ProgramHome home;
+    WritePhoto(home.path() / "Pictures" / "bands.bmp");
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    ProgramData& data = window.data();
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    window.ChangeToStipples->trigger();
+
+    window.MediumSet->trigger();
+    const tessaro::PhotoGeometry fit = tessaro::FitPhotoToScreen(640, 480, Screen(), 6);
+    QVERIFY(window.MediumSet->isChecked());
+    QVERIFY(!window.EasySet->isChecked());
+    QCOMPARE(data.StippleSize, 6);
+    QCOMPARE(data.HalfStippleSize, 3);
+    QCOMPARE(data.WorkWidth, fit.WorkWidth);
+    QCOMPARE(data.WorkHeight, fit.WorkHeight);
+    QCOMPARE(data.WorkFrame, data.CaptureFrame);  // the fresh photo, ready for a new conversion
+    QCOMPARE(data.PixelPaintMap.maxColumn(), data.WorkFrame.width());
+    QVERIFY(window.ChangeToStipples->isEnabled());
+    QVERIFY(!window.PaintItNow->isEnabled());
+
+    window.MediumSet->trigger();
+    QVERIFY(!window.EasySet->isChecked() && !window.MediumSet->isChecked() &&
+            !window.HardSet->isChecked());
+    QVERIFY(!window.LoadBMP->isEnabled());
+    QVERIFY(QString::fromStdString(data.stippleFilePath()).endsWith("bands-Difficult.stp"));
+    window.HardSet->trigger();
+    QCOMPARE(data.StippleSize, 4);
+    QVERIFY(window.LoadBMP->isEnabled());
+  }
+
+  void loadsTheSavedStipplePictureAndRefusesABrokenOne() {
+    ProgramHome home;
+    WritePhoto(home.path() / "Pictures" / "bands.bmp");
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    ProgramData& data = window.data();
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    window.ChangeToStipples->trigger();
+    QVERIFY(tessaro::SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+    const tessaro::Palette saved = data.PaintColors;
+    const tessaro::Grid<tessaro::StippleCell> grid = data.StippleGrid;
+
+    LoadPhoto(window, QStringLiteral("bands.bmp"));  // the existence test runs on import
+    QVERIFY(window.LoadStipples->isEnabled());
+    QVERIFY(window.ChangeToStipples->isEnabled());
+    window.LoadStipples->trigger();
+    QVERIFY(data.PaintColors == saved);
+    QVERIFY(data.StippleGrid == grid);
+    QVERIFY(window.PaintItNow->isEnabled());
+    QVERIFY(!window.ChangeToStipples->isEnabled());
+
+    const std::filesystem::path file = data.stippleFilePath();
+    WriteText(file, "2,1,1,50\r\n");
+    window.LoadStipples->trigger();
+    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QVERIFY(messages.shown[0].text.contains(QString::fromStdString(file.string())));
+    QVERIFY(data.StippleGrid == grid);
+  }
+
+  void aFileThatIsNoPictureIsRefusedAndTheLoadedPhotoStays() {
+    ProgramHome home;
+    WritePhoto(home.path() / "Pictures" / "bands.bmp");
+    WriteText(home.path() / "Pictures" / "broken.bmp", "BM not really");
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    ProgramData& data = window.data();
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    LoadPhoto(window, QStringLiteral("broken.bmp"));
+    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QVERIFY(messages.shown[0].text.contains(QStringLiteral("broken.bmp")));
+    QVERIFY(data.PhotoLoaded);
+    QCOMPARE(data.PhotoName, std::string("bands"));
+  }
+
+  void finalPaintsAndSampleMethodCommands() {
+    ProgramHome home;
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    ProgramData& data = window.data();
+
+    window.Set32Colors->trigger();
+    QCOMPARE(data.MaxFinalColors, 32);
+    QVERIFY(window.Set32Colors->isChecked() && !window.Set50Colors->isChecked());
+    QVERIFY(window.ChangeToStipples->isEnabled());  // even before any photo is loaded
+    QVERIFY(!data.PaintColors.empty());
+
+    window.AveragePixel->trigger();  // checked: the mark moves to sampling
+    QVERIFY(window.SamplePixel->isChecked() && !window.AveragePixel->isChecked());
+    QCOMPARE(data.sampleMethod, tessaro::SampleMethod::Sampling);
+    window.AveragePixel->trigger();
+    QVERIFY(window.AveragePixel->isChecked() && !window.SamplePixel->isChecked());
+    window.AveragePixel->trigger();
+    window.SamplePixel->trigger();  // checked now: back to averaging
+    QCOMPARE(data.sampleMethod, tessaro::SampleMethod::Averaging);
+    QVERIFY(window.FileHeader->isEnabled());
+
+    window.ChangeToStipples->trigger();  // no photo: refused with a message
+    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QVERIFY(!data.PaintColors.empty());
+  }
+};
+
+QTEST_MAIN(ConversionWindowTest)
+#include "conversion_window_test.moc"
