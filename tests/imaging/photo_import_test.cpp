@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/stipple_support.h"
+
 namespace tessaro {
 namespace {
 
-class RecordedProgress final : public Progress {
- public:
-  void caption(const std::string& text) override { captions.push_back(text); }
-  void tick() override {}
-  std::vector<std::string> captions;
-};
+using testing::RecordedProgress;
 
 // A photo whose left half is red and right half blue.
 Photo TwoColourPhoto(const char* path, int width, int height) {

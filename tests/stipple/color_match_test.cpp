@@ -5,17 +5,12 @@
 #include <cmath>
 #include <random>
 
+#include "support/stipple_support.h"
+
 namespace tessaro {
 namespace {
 
-PaintRecord Paint(int r, int g, int b, const char* name = "") {
-  PaintRecord paint;
-  paint.Red = static_cast<std::uint8_t>(r);
-  paint.Green = static_cast<std::uint8_t>(g);
-  paint.Blue = static_cast<std::uint8_t>(b);
-  paint.ColorName = name;
-  return paint;
-}
+PaintRecord Paint(int r, int g, int b) { return testing::MakePaint(r, g, b); }
 
 Palette MakePalette(std::initializer_list<PaintRecord> paints) {
   Palette palette;

@@ -9,23 +9,17 @@
 
 #include "stipple/color_match.h"
 #include "stipple/stipple_render.h"
+#include "support/stipple_support.h"
 
 namespace tessaro {
 namespace {
 
-class RecordedProgress final : public Progress {
- public:
-  void caption(const std::string& text) override { captions.push_back(text); }
-  void tick() override {}
-  std::vector<std::string> captions;
-};
+using testing::GridPaints;
+using testing::MakePaint;
+using testing::RecordedProgress;
 
 PaintRecord Paint(int r, int g, int b, const char* name) {
-  PaintRecord paint;
-  paint.Red = static_cast<std::uint8_t>(r);
-  paint.Green = static_cast<std::uint8_t>(g);
-  paint.Blue = static_cast<std::uint8_t>(b);
-  paint.ColorName = name;
+  PaintRecord paint = MakePaint(r, g, b, name);
   paint.Mfg = "Set";
   paint.PartNumber = std::string("#") + name;
   paint.Tally = 7;
@@ -53,16 +47,6 @@ ProgramData PhotoData(int size, int columns, int rows,
   data.PixelPaintMap.reallocate(data.WorkWidth, data.WorkHeight);
   data.PhotoName = "photo";
   return data;
-}
-
-std::vector<int> GridPaints(const ProgramData& data) {
-  std::vector<int> paints;
-  for (int row = 1; row <= data.GridRows; ++row) {
-    for (int column = 1; column <= data.GridColumns; ++column) {
-      paints.push_back(data.StippleGrid(column, row).Paint);
-    }
-  }
-  return paints;
 }
 
 const PaintRecord kRed = Paint(200, 0, 0, "Red");

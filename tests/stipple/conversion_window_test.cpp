@@ -63,6 +63,14 @@ void Click(QListWidget* list, const QString& text) {
                     list->visualItemRect(items.first()).center());
 }
 
+// A main window over a program folder whose "Pictures" holds the photo "bands.bmp".
+struct StartedWindow {
+  StartedWindow() { WritePhoto(home.path() / "Pictures" / "bands.bmp"); }
+  ProgramHome home;
+  ScriptedMessages messages;
+  Main window{ProgramFolder(home.path()), messages};
+};
+
 tessaro::ScreenSize Screen() {
   const QSize size = QGuiApplication::primaryScreen()->size();
   return {size.width(), size.height()};
@@ -85,11 +93,11 @@ class ConversionWindowTest : public QObject {
 
  private slots:
   void importsAPhotoAndChangesItToStipples() {
-    ProgramHome home;
-    WritePhoto(home.path() / "Pictures" / "my.photo.bmp");
-    WriteText(home.path() / "Pictures" / "notes.txt", "no picture");
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
+    StartedWindow started;
+    const std::filesystem::path pictures = started.home.path() / "Pictures";
+    std::filesystem::rename(pictures / "bands.bmp", pictures / "my.photo.bmp");
+    WriteText(pictures / "notes.txt", "no picture");
+    Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
 
@@ -106,13 +114,13 @@ class ConversionWindowTest : public QObject {
     window.LoadBMP->trigger();
 
     QCOMPARE(listed, QStringList{QStringLiteral("my.photo.bmp")});
-    QCOMPARE(messages.shown.size(), std::size_t{1});
-    QCOMPARE(messages.shown[0].text, QStringLiteral("Select A File!"));
-    QCOMPARE(messages.shown[0].title, QStringLiteral("No File Selected"));
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QCOMPARE(started.messages.shown[0].text, QStringLiteral("Select A File!"));
+    QCOMPARE(started.messages.shown[0].title, QStringLiteral("No File Selected"));
     const tessaro::PhotoGeometry fit = tessaro::FitPhotoToScreen(640, 480, Screen(), 8);
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("my"));
-    QCOMPARE(data.PhotoPath, (home.path() / "Pictures" / "my.photo.bmp").string());
+    QCOMPARE(data.PhotoPath, (pictures / "my.photo.bmp").string());
     QCOMPARE(data.WorkWidth, fit.WorkWidth);
     QCOMPARE(data.WorkHeight, fit.WorkHeight);
     QCOMPARE(window.windowTitle(), QStringLiteral("Tessaro - my"));
@@ -135,10 +143,8 @@ class ConversionWindowTest : public QObject {
   }
 
   void changingTheDifficultyResamplesAndASecondClickUnchecksIt() {
-    ProgramHome home;
-    WritePhoto(home.path() / "Pictures" / "bands.bmp");
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
+    StartedWindow started;
+    Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
@@ -168,10 +174,8 @@ class ConversionWindowTest : public QObject {
   }
 
   void loadsTheSavedStipplePictureAndRefusesABrokenOne() {
-    ProgramHome home;
-    WritePhoto(home.path() / "Pictures" / "bands.bmp");
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
+    StartedWindow started;
+    Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
@@ -192,31 +196,28 @@ class ConversionWindowTest : public QObject {
     const std::filesystem::path file = data.stippleFilePath();
     WriteText(file, "2,1,1,50\r\n");
     window.LoadStipples->trigger();
-    QCOMPARE(messages.shown.size(), std::size_t{1});
-    QVERIFY(messages.shown[0].text.contains(QString::fromStdString(file.string())));
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QVERIFY(started.messages.shown[0].text.contains(QString::fromStdString(file.string())));
     QVERIFY(data.StippleGrid == grid);
   }
 
   void aFileThatIsNoPictureIsRefusedAndTheLoadedPhotoStays() {
-    ProgramHome home;
-    WritePhoto(home.path() / "Pictures" / "bands.bmp");
-    WriteText(home.path() / "Pictures" / "broken.bmp", "BM not really");
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
+    StartedWindow started;
+    WriteText(started.home.path() / "Pictures" / "broken.bmp", "BM not really");
+    Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     LoadPhoto(window, QStringLiteral("broken.bmp"));
-    QCOMPARE(messages.shown.size(), std::size_t{1});
-    QVERIFY(messages.shown[0].text.contains(QStringLiteral("broken.bmp")));
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QVERIFY(started.messages.shown[0].text.contains(QStringLiteral("broken.bmp")));
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("bands"));
   }
 
   void finalPaintsAndSampleMethodCommands() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
+    StartedWindow started;
+    Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
 
@@ -237,7 +238,7 @@ class ConversionWindowTest : public QObject {
     QVERIFY(window.FileHeader->isEnabled());
 
     window.ChangeToStipples->trigger();  // no photo: refused with a message
-    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
     QVERIFY(!data.PaintColors.empty());
   }
 };

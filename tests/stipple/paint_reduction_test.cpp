@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "stipple/color_match.h"
+#include "support/stipple_support.h"
 
 namespace tessaro {
 namespace {
 
-class RecordedProgress final : public Progress {
- public:
-  void caption(const std::string& text) override { captions.push_back(text); }
-  void tick() override {}
-  std::vector<std::string> captions;
-};
+using testing::GridPaints;
+using testing::MakePaint;
+using testing::RecordedProgress;
 
 PaintRecord Paint(int r, int g, int b) {
-  PaintRecord paint;
-  paint.Red = static_cast<std::uint8_t>(r);
-  paint.Green = static_cast<std::uint8_t>(g);
-  paint.Blue = static_cast<std::uint8_t>(b);
+  PaintRecord paint = MakePaint(r, g, b);
   paint.PartNumber = std::to_string(r) + "-" + std::to_string(g) + "-" + std::to_string(b);
   return paint;
 }
@@ -40,16 +35,6 @@ ProgramData GridData(std::vector<PaintRecord> paints, int columns, int rows,
         static_cast<std::int16_t>(stipplePaints[static_cast<std::size_t>(i)]);
   }
   return data;
-}
-
-std::vector<int> GridPaints(const ProgramData& data) {
-  std::vector<int> paints;
-  for (int row = 1; row <= data.GridRows; ++row) {
-    for (int column = 1; column <= data.GridColumns; ++column) {
-      paints.push_back(data.StippleGrid(column, row).Paint);
-    }
-  }
-  return paints;
 }
 
 // The reduction as the program describes it: recount the grid before every removal (stopping at

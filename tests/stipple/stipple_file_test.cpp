@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/stipple_support.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -14,11 +15,7 @@ using testing::TemporaryFolder;
 using testing::WriteFile;
 
 PaintRecord Paint(int r, int g, int b, const std::string& name, int tally) {
-  PaintRecord paint;
-  paint.Red = static_cast<std::uint8_t>(r);
-  paint.Green = static_cast<std::uint8_t>(g);
-  paint.Blue = static_cast<std::uint8_t>(b);
-  paint.ColorName = name;
+  PaintRecord paint = testing::MakePaint(r, g, b, name);
   paint.Mfg = "Set, \"Pro\"";
   paint.PartNumber = "P-" + std::to_string(r);
   paint.Tally = tally;
