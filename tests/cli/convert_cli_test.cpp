@@ -138,8 +138,8 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   WriteFile(scratch / "bands.photo.bmp", testing::MakeBmp(picture));
   const auto report = scratch / "report.json";
   const CliRun run = convert(scratch / "bands.photo.bmp",
-                          {"--level", "medium", "--paints", "16", "--screen", "1024x768",
-                           "--report", report.string(), "--save-stipples"});
+                             {"--level", "medium", "--paints", "16", "--screen", "1024x768",
+                              "--report", report.string(), "--save-stipples"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");  // no progress when stderr is no terminal
 
