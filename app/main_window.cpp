@@ -284,6 +284,10 @@ void Main::SetStippleSize(int size) {
   if (!data_.PhotoPath.empty()) importPhoto(data_.PhotoPath);
 }
 
+BusyCommand Main::busyCommand() {
+  return BusyCommand([this](bool enabled) { LockMenus(enabled); });
+}
+
 void Main::showWorkFrame(bool show) {
   frames_->setCurrentWidget(show ? static_cast<QWidget*>(workView_) : captureView_);
   refreshCanvas();
@@ -343,7 +347,7 @@ void Main::LoadBMP_Click() {
                     messages_, this);
   const bool picked = import.exec() == QDialog::Accepted;
   if (picked) {
-    BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+    const BusyCommand busy = busyCommand();
     if (importPhoto(import.pickedPath().toStdString())) {
       LoadStipples->setEnabled(StippleFileExists(data_));
       if (data_.ConversionDone) RestorePaintColors(data_);
@@ -358,7 +362,7 @@ void Main::LoadBMP_Click() {
 }
 
 void Main::LoadStipples_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   const Status loaded = tessaro::LoadStipples(data_, progress());
   if (!reportFailure(loaded, LoadStipples->text())) return;
   SetupMenuItems(3);
@@ -368,7 +372,7 @@ void Main::LoadStipples_Click() {
 }
 
 void Main::ChangeToStipples_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   const Status converted = tessaro::ChangeToStipples(data_, progress());
   showWorkFrame(true);
   if (!reportFailure(converted, ChangeToStipples->text())) return;
@@ -384,7 +388,7 @@ void Main::chooseDifficulty(QAction* item, tessaro::Difficulty difficulty) {
     LoadBMP->setEnabled(false);
     return;
   }
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   EasySet->setChecked(item == EasySet);
   MediumSet->setChecked(item == MediumSet);
   HardSet->setChecked(item == HardSet);
@@ -406,7 +410,7 @@ void Main::MediumSet_Click() { chooseDifficulty(MediumSet, tessaro::Difficulty::
 void Main::HardSet_Click() { chooseDifficulty(HardSet, tessaro::Difficulty::Hard); }
 
 void Main::chooseFinalPaints(int count) {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   data_.MaxFinalColors = count;
   SetColorChecks();
   RefreshPhotoImage(data_);
@@ -438,7 +442,7 @@ void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); 
 // Painting
 
 void Main::PaintItNow_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   data_.WorkFrame.copyFrom(data_.StippleFrame);
   PaintStipplePicture(data_, progress());
   SetupMenuItems(4);
@@ -456,19 +460,19 @@ ColorChart* Main::colorChart() {
 }
 
 void Main::PrintWorkform_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   reportFailure(SavePaintedPicture(data_, data_.folder.results()), PrintWorkform->text());
 }
 
 void Main::SaveReference_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   const Status saved = SaveSymbolReference(data_, data_.folder.results(), progress());
   refreshCanvas();
   reportFailure(saved, SaveReference->text());
 }
 
 void Main::PrintAll_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   refreshCanvas();
   const Status saved = SavePaintBySymbol(data_, data_.folder.results(), progress());
   refreshCanvas();
@@ -481,7 +485,7 @@ void Main::PrintColorChart_Click() {
 }
 
 void Main::SaveItAll_Click() {
-  BusyCommand busy([this](bool enabled) { LockMenus(enabled); });
+  const BusyCommand busy = busyCommand();
   const Status saved = SaveEverything(data_, data_.folder.results(), progress(), [this] {
     ColorChart* chart = colorChart();
     chart->show();

@@ -51,6 +51,8 @@ class Main : public QMainWindow {
   // "Tessaro -" followed directly by the photo's name.
   void showIdleCaption();
   WindowProgress& progress() { return *progress_; }
+  // Shows the busy pointer and locks the menus until the returned guard goes out of scope.
+  BusyCommand busyCommand();
 
   // Top-level menus, in menu-bar order.
   QAction* FileHeader = nullptr;

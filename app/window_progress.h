@@ -30,7 +30,7 @@ class WindowProgress final : public Progress {
 // both are restored on every way out of the command.
 class BusyCommand {
  public:
-  BusyCommand(std::function<void(bool)> lockMenus);
+  explicit BusyCommand(std::function<void(bool)> lockMenus);
   ~BusyCommand();
   BusyCommand(const BusyCommand&) = delete;
   BusyCommand& operator=(const BusyCommand&) = delete;
