@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace tessaro {
 
+class BusyCommand;
 class CanvasView;
 class ColorChart;
 class WindowProgress;
