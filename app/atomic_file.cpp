@@ -10,7 +10,8 @@
 
 namespace tessaro {
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
+    : target_(std::move(target)), sync_(sync) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
@@ -65,7 +66,7 @@ Status AtomicFile::commit() {
   if (file_ == nullptr) return failure("the file was not opened", EBADF);
   int error = writeError_;
   if (error == 0 && std::fflush(file_) != 0) error = errno;
-  if (error == 0 && ::fsync(::fileno(file_)) != 0) error = errno;
+  if (error == 0 && sync_ == Sync::ToDisk && ::fsync(::fileno(file_)) != 0) error = errno;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (error == 0 && !closed) error = errno;

@@ -13,7 +13,11 @@ namespace tessaro {
 // Without a successful commit() the temporary file is removed again.
 class AtomicFile {
  public:
-  explicit AtomicFile(std::filesystem::path target);
+  // Whether commit() waits until the contents are on disk before the rename. Either way the
+  // rename never leaves a partial file; the wait only guards against a power cut right after.
+  enum class Sync { ToDisk, ToCache };
+
+  explicit AtomicFile(std::filesystem::path target, Sync sync = Sync::ToDisk);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -30,6 +34,7 @@ class AtomicFile {
   void discard();
 
   std::filesystem::path target_;
+  Sync sync_;
   std::filesystem::path temporary_;
   std::FILE* file_ = nullptr;
   int writeError_ = 0;

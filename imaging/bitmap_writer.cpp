@@ -41,7 +41,9 @@ std::array<std::uint8_t, kBitmapHeaderSize> BitmapFileHeader(const cDIBSection& 
 
 Status SaveBitmapFile(const cDIBSection& image, const std::filesystem::path& path) {
   if (image.empty()) return CannotWrite(path, "the picture is empty");
-  AtomicFile file(path);
+  // Pictures are made again from the painting at any time, so saving one does not wait for the
+  // disk (a sheet is 30 MB); the rename still never leaves a partial picture.
+  AtomicFile file(path, AtomicFile::Sync::ToCache);
   if (Status opened = file.open(); !opened) return opened;
   const auto header = BitmapFileHeader(image);
   file.write(header.data(), header.size());
