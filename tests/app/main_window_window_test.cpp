@@ -6,12 +6,14 @@
 #include "app/main_window.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
+#include "windows_support/started_main.h"
 
 namespace fs = std::filesystem;
 using tessaro::Main;
 using tessaro::ProgramFolder;
 using tessaro::testing::ProgramHome;
 using tessaro::testing::ScriptedMessages;
+using tessaro::testing::StartedMain;
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -135,10 +137,9 @@ class MainWindowTest : public QObject {
   }
 
   void stagesEnableTheWorkflowItems() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    StartedMain started;
+    QCOMPARE(started.startUp, Main::StartUp::Ready);
+    Main& window = started.window;
 
     window.LoadStipples->setEnabled(true);
     window.SetupMenuItems(2);
@@ -161,10 +162,9 @@ class MainWindowTest : public QObject {
   }
 
   void lockMenusSwitchesTheSixTopLevelMenus() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    StartedMain started;
+    QCOMPARE(started.startUp, Main::StartUp::Ready);
+    Main& window = started.window;
     const QList<QAction*> menus = {window.FileHeader,  window.Difficulty, window.SetPaintMax,
                                    window.TemplateMenu, window.ShowAbout, window.EndItAll};
 
@@ -175,10 +175,9 @@ class MainWindowTest : public QObject {
   }
 
   void colorChecksFollowTheFinalPaintCount() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    StartedMain started;
+    QCOMPARE(started.startUp, Main::StartUp::Ready);
+    Main& window = started.window;
     const QList<QAction*> items = {window.Set16Colors, window.Set32Colors, window.Set40Colors,
                                    window.Set50Colors};
 
@@ -195,23 +194,22 @@ class MainWindowTest : public QObject {
   }
 
   void aboutShowsTitleAndVersion() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    StartedMain started;
+    QCOMPARE(started.startUp, Main::StartUp::Ready);
+    Main& window = started.window;
 
     window.ShowAbout->trigger();
-    QCOMPARE(messages.shown.size(), size_t{1});
-    QCOMPARE(messages.shown[0].title, QStringLiteral("About Tessaro"));
-    QVERIFY(messages.shown[0].text.contains(QStringLiteral(TESSARO_VERSION)));
-    QVERIFY(messages.shown[0].text.contains(QStringLiteral("Arcturus5404")));
+    const auto& shown = started.messages.shown;
+    QCOMPARE(shown.size(), size_t{1});
+    QCOMPARE(shown[0].title, QStringLiteral("About Tessaro"));
+    QVERIFY(shown[0].text.contains(QStringLiteral(TESSARO_VERSION)));
+    QVERIFY(shown[0].text.contains(QStringLiteral("Arcturus5404")));
   }
 
   void exitClosesTheWindow() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    StartedMain started;
+    QCOMPARE(started.startUp, Main::StartUp::Ready);
+    Main& window = started.window;
     window.show();
 
     window.EndItAll->trigger();

@@ -5,24 +5,20 @@
 #include "app/main_window.h"
 #include "painting/paint_run.h"
 #include "painting/stipple_picture_fixture.h"
-#include "windows_support/program_home.h"
-#include "windows_support/scripted_messages.h"
+#include "windows_support/started_main.h"
 
 using tessaro::Main;
 using tessaro::ProgramData;
-using tessaro::ProgramFolder;
-using tessaro::testing::ProgramHome;
-using tessaro::testing::ScriptedMessages;
+using tessaro::testing::StartedMain;
 
 class PaintItWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
   void paintsTheHeldStipplePictureWithMenusLockedAndMovesToThePaintedStage() {
-    ProgramHome home;
-    ScriptedMessages messages;
-    Main window(ProgramFolder(home.path()), messages);
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    StartedMain started;
+    QCOMPARE(started.startUp, Main::StartUp::Ready);
+    Main& window = started.window;
     ProgramData& data = window.data();
     tessaro::testing::SetUpStipplePicture(
         data, 6, tessaro::testing::DigitRows({"11222", "13322", "11122", "44444"}),
