@@ -138,7 +138,9 @@ TEST(DecodeLimit, HugeClaimsAreReadOrRefusedWithinTheBudget) {
     WriteFile(folder / c.name, c.bytes);
     const int outcome = DecodeWithinBudget(folder / c.name);
     ASSERT_NE(outcome, -1) << "the decode did not finish within the memory budget";
-    if (c.expected != kEither) EXPECT_EQ(outcome, c.expected);
+    if (c.expected != kEither) {
+      EXPECT_EQ(outcome, c.expected);
+    }
   }
 }
 
