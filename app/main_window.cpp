@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -17,7 +16,6 @@
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
-#include "imaging/qt_canvas.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
@@ -224,10 +222,11 @@ Main::StartUp Main::startUp() {
 }
 
 void Main::showStartupPicture() {
-  QImageReader reader(ToQString(data_.folder.dataFile("Vornela.bmp")));
-  const QImage picture = reader.read();
-  // A missing or unreadable start-up picture leaves the picture holder empty; it is only shown.
-  data_.CaptureFrame = picture.isNull() ? Canvas() : CanvasFromImage(picture);
+  // The start-up picture is decoded with the same size limits as photos. A missing or unreadable
+  // one leaves the picture holder empty; it is only shown.
+  Photo picture;
+  const bool decoded = DecodePhoto(data_.folder.dataFile("Vornela.bmp"), picture).ok();
+  data_.CaptureFrame = decoded ? std::move(picture.pixels) : Canvas();
   refreshCanvas();
 }
 
