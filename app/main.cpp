@@ -2,8 +2,8 @@
 #include <QCommandLineParser>
 
 #include "app/main_window.h"
-#include "app/message_boxes.h"
-#include "app/program_folder.h"
+#include "program/message_boxes.h"
+#include "program/program_folder.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
   parser.addVersionOption();
   const QCommandLineOption homeOption(
       QStringLiteral("home"),
-      QStringLiteral("Program folder holding Data, Pictures, Results (default: the program's own)."),
+      QStringLiteral(
+          "Program folder holding Data, Pictures, Results (default: the program's own)."),
       QStringLiteral("DIR"));
   parser.addOption(homeOption);
   parser.process(application);
@@ -28,13 +29,9 @@ int main(int argc, char* argv[]) {
   tessaro::QtMessageBoxes messages;
   tessaro::Main window{tessaro::ProgramFolder(home), messages};
   switch (window.startUp()) {
-    case tessaro::Main::StartUp::Ready:
-      window.show();
-      return QApplication::exec();
-    case tessaro::Main::StartUp::FirstRun:
-      return 0;
-    case tessaro::Main::StartUp::Failed:
-      break;
+    case tessaro::Main::StartUp::Ready: window.show(); return QApplication::exec();
+    case tessaro::Main::StartUp::FirstRun: return 0;
+    case tessaro::Main::StartUp::Failed: break;
   }
   return 1;
 }

@@ -10,9 +10,6 @@
 #include <cmath>
 #include <optional>
 
-#include "app/canvas_view.h"
-#include "app/settings.h"
-#include "app/window_progress.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
@@ -21,6 +18,9 @@
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/palette_source.h"
+#include "program/canvas_view.h"
+#include "program/window_progress.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_file.h"
 
@@ -28,7 +28,9 @@ namespace tessaro {
 
 namespace {
 
-QString ToQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString ToQString(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
 
 QAction* AddItem(QMenu* menu, const QString& caption, const char* name, bool checkable = false) {
   QAction* action = menu->addAction(caption);
@@ -232,8 +234,8 @@ void Main::showStartupPicture() {
 
 bool Main::reportFailure(const Status& status, const QString& title) {
   if (status.ok()) return true;
-  messages_.show(this, QString::fromStdString(status.message()), title,
-                 MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical);
+  messages_.show(this, QString::fromStdString(status.message()), title, MessageBoxes::Buttons::Ok,
+                 MessageBoxes::Icon::Critical);
   return false;
 }
 
@@ -244,10 +246,10 @@ void Main::SetupMenuItems(int stage) {
     bool change, paint, touchUp, save;
   };
   static const StageItems kStages[] = {
-      {false, false, false, false, false, false, false},                 // 1 no photo
-      {std::nullopt, true, true, true, false, false, false},             // 2 photo ready
-      {std::nullopt, std::nullopt, std::nullopt, false, true, true, false},  // 3 stipples
-      {std::nullopt, std::nullopt, std::nullopt, false, false, true, true},  // 4 painted
+      {false, false, false, false, false, false, false},                       // 1 no photo
+      {std::nullopt, true, true, true, false, false, false},                   // 2 photo ready
+      {std::nullopt, std::nullopt, std::nullopt, false, true, true, false},    // 3 stipples
+      {std::nullopt, std::nullopt, std::nullopt, false, false, true, true},    // 4 painted
       {std::nullopt, std::nullopt, std::nullopt, false, false, false, false},  // 5 other
   };
   if (stage < 1 || stage > 5) return;
@@ -271,8 +273,9 @@ void Main::LockMenus(bool enabled) {
 void Main::SetColorChecks() {
   const std::pair<int, QAction*> items[] = {
       {16, Set16Colors}, {32, Set32Colors}, {40, Set40Colors}, {50, Set50Colors}};
-  const bool known = std::any_of(std::begin(items), std::end(items),
-                                 [this](const auto& item) { return item.first == data_.MaxFinalColors; });
+  const bool known = std::any_of(std::begin(items), std::end(items), [this](const auto& item) {
+    return item.first == data_.MaxFinalColors;
+  });
   if (!known) return;
   for (const auto& [count, action] : items) action->setChecked(count == data_.MaxFinalColors);
 }
@@ -292,9 +295,7 @@ void Main::showWorkFrame(bool show) {
   refreshCanvas();
 }
 
-void Main::refreshCanvas() {
-  static_cast<CanvasView*>(frames_->currentWidget())->refresh();
-}
+void Main::refreshCanvas() { static_cast<CanvasView*>(frames_->currentWidget())->refresh(); }
 
 void Main::showIdleCaption() {
   setWindowTitle(QStringLiteral("Tessaro -") + QString::fromStdString(data_.PhotoName));
@@ -311,8 +312,7 @@ void Main::ShowAbout_Click() {
                      "Symbols drawn in Liberation Mono (SIL Open Font License).\n"
                      "Built with Qt %2.")
           .arg(QStringLiteral(TESSARO_VERSION), QString::fromLatin1(qVersion())),
-      QStringLiteral("About Tessaro"), MessageBoxes::Buttons::Ok,
-      MessageBoxes::Icon::Information);
+      QStringLiteral("About Tessaro"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
 void Main::EndItAll_Click() {
@@ -500,9 +500,9 @@ void Main::SaveItAll_Click() {
 // Paint Shop, Template Shop, colour matcher and touch-up editor
 
 void Main::showNotInThisVersion(const QString& caption) {
-  messages_.show(this, QStringLiteral("\"%1\" is not available in this version of Tessaro.").arg(caption),
-                 QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok,
-                 MessageBoxes::Icon::Information);
+  messages_.show(
+      this, QStringLiteral("\"%1\" is not available in this version of Tessaro.").arg(caption),
+      QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
 void Main::StartupPaintShop_Click() { showNotInThisVersion(StartupPaintShop->text()); }

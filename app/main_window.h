@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "app/message_boxes.h"
-#include "app/program_data.h"
+#include "program/message_boxes.h"
+#include "program/program_data.h"
 
 class QAction;
 class QMenu;

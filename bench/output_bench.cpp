@@ -9,12 +9,13 @@
 #include <memory>
 
 #include "imaging/photo_import.h"
-#include "imaging/qt_canvas.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
 #include "output/output_pictures.h"
+#include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "program/qt_canvas.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_render.h"
 

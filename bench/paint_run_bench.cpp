@@ -10,12 +10,12 @@
 #include <string>
 
 #include "imaging/photo_import.h"
-#include "imaging/qt_canvas.h"
 #include "painting/cell_marking.h"
 #include "painting/paint_run.h"
 #include "painting/reference_paint_run.h"
 #include "painting/stipple_picture_fixture.h"
 #include "paints/catalogue.h"
+#include "program/qt_canvas.h"
 #include "stipple/conversion.h"
 
 namespace tessaro {

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <system_error>
 
-#include "app/atomic_file.h"
-#include "app/settings.h"
 #include "imaging/photo_decoder.h"
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
+#include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/palette_source.h"
+#include "program/atomic_file.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_file.h"
 

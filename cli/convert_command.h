@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
 #include "imaging/photo_geometry.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 namespace tessaro {
 

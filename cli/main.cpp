@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/program_folder.h"
 #include "cli/convert_command.h"
+#include "program/program_folder.h"
 
 namespace tessaro {
 

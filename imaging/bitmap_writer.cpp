@@ -1,6 +1,6 @@
 #include "imaging/bitmap_writer.h"
 
-#include "app/atomic_file.h"
+#include "program/atomic_file.h"
 
 namespace tessaro {
 

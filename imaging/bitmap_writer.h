@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/status.h"
-#include "imaging/canvas.h"
 #include "imaging/dib_section.h"
+#include "program/canvas.h"
+#include "program/status.h"
 
 namespace tessaro {
 

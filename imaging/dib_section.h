@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/color.h"
-#include "imaging/canvas.h"
+#include "program/canvas.h"
+#include "program/color.h"
 
 namespace tessaro {
 

@@ -9,7 +9,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include "app/message_boxes.h"
+#include "program/message_boxes.h"
 
 namespace tessaro {
 

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "imaging/photo_header.h"
-#include "imaging/qt_canvas.h"
+#include "program/qt_canvas.h"
 
 namespace tessaro {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
 #include "imaging/photo_geometry.h"
 #include "imaging/photo_import.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 namespace tessaro {
 

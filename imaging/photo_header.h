@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/status.h"
+#include "program/status.h"
 
 namespace tessaro {
 

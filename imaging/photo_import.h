@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
-#include "imaging/canvas.h"
 #include "imaging/photo_geometry.h"
+#include "program/canvas.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 namespace tessaro {
 

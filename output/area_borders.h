@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/program_data.h"
 #include "imaging/dib_section.h"
+#include "program/program_data.h"
 
 namespace tessaro {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/grid.h"
-#include "app/program_data.h"
-#include "app/progress.h"
 #include "imaging/dib_section.h"
 #include "output/area_borders.h"
 #include "painting/cell_marking.h"
-#include "painting/cells.h"
+#include "program/cells.h"
+#include "program/grid.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/color.h"
-#include "app/program_data.h"
+#include "program/color.h"
+#include "program/program_data.h"
 
 namespace tessaro {
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "imaging/bitmap_writer.h"
-#include "imaging/qt_canvas.h"
 #include "output/chart_text.h"
+#include "program/qt_canvas.h"
 
 namespace tessaro {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/status.h"
 #include "output/color_chart.h"
+#include "program/status.h"
 
 namespace tessaro {
 

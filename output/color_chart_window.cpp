@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/window_progress.h"
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
+#include "program/window_progress.h"
 
 namespace tessaro {
 

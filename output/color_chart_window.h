@@ -3,11 +3,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/message_boxes.h"
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
 #include "output/color_chart.h"
+#include "program/message_boxes.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 class QFrame;
 class QLabel;

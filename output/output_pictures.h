@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
 #include "imaging/dib_section.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 namespace tessaro {
 

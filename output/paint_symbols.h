@@ -1,32 +1,11 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
-#include <vector>
 
-#include "app/status.h"
+#include "program/status.h"
+#include "program/symbol_shapes.h"
 
 namespace tessaro {
-
-constexpr int kSymbolCount = 50;
-
-struct SymbolPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const SymbolPoint&) const = default;
-};
-
-// The pixel shape of one paint symbol: offsets from the symbol's reference point.
-struct SymbolShape {
-  std::vector<SymbolPoint> points;
-};
-
-// Paint number i (1..50) is drawn with character PaintSymbolChars[i] and shape SymbolTable[i];
-// slot 0 is never used.
-struct PaintSymbols {
-  std::array<char, kSymbolCount + 1> PaintSymbolChars{};
-  std::array<SymbolShape, kSymbolCount + 1> SymbolTable{};
-};
 
 // The character of paint number i is kSymbolCharacters[i], i = 1..50; slot 0 is a blank. The
 // letters O, Q and V are skipped and paint 24 is the digit zero, so that no two look alike.

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "app/grid.h"
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "painting/cells.h"
+#include "program/cells.h"
+#include "program/grid.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro {
 

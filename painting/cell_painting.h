@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/program_data.h"
-#include "app/progress.h"
 #include "painting/cell_marking.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro {
 

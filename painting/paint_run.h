@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/program_data.h"
-#include "app/progress.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro {
 

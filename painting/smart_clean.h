@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/color.h"
-#include "app/program_data.h"
+#include "program/color.h"
+#include "program/program_data.h"
 
 namespace tessaro {
 

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/atomic_file.h"
 #include "paints/field_reader.h"
+#include "program/atomic_file.h"
 
 namespace tessaro {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/program_data.h"
-#include "app/status.h"
+#include "program/program_data.h"
+#include "program/status.h"
 
 namespace tessaro {
 

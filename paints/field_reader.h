@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/status.h"
+#include "program/status.h"
 
 namespace tessaro {
 

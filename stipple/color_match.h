@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/color.h"
-#include "app/program_data.h"
-#include "paints/paint_record.h"
+#include "program/color.h"
+#include "program/paint_record.h"
+#include "program/program_data.h"
 
 namespace tessaro {
 

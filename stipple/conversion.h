@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 namespace tessaro {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/program_data.h"
-#include "app/progress.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro {
 

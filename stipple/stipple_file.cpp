@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/atomic_file.h"
 #include "paints/field_reader.h"
+#include "program/atomic_file.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/grid.h"
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "app/status.h"
-#include "paints/paint_record.h"
+#include "program/grid.h"
+#include "program/paint_record.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
 
 namespace tessaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/color.h"
-#include "app/progress.h"
-#include "app/program_data.h"
+#include "program/color.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro {
 
@@ -22,8 +22,7 @@ void DrawOneStipple(ProgramData& data, int X, int Y, int paint, bool record, boo
 void DrawTempStipple(ProgramData& data, int X, int Y, int paint, bool record, bool round,
                      Progress& progress);
 // Draws the round dot of StippleGrid(column, row) in color without recording, to highlight it.
-void DrawColorStipple(ProgramData& data, int column, int row, ColorValue color,
-                      Progress& progress);
+void DrawColorStipple(ProgramData& data, int column, int row, ColorValue color, Progress& progress);
 
 // Redraws every stipple of StippleGrid as a square (at size 8) or round dot, recording its
 // paint, then keeps a copy of the work canvas in StippleFrame.

@@ -15,10 +15,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/program_data.h"
 #include "imaging/bitmap_writer.h"
 #include "imaging/dib_section.h"
 #include "paints/catalogue.h"
+#include "program/program_data.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "app/atomic_file.h"
 #include "output/paint_symbols.h"
+#include "program/atomic_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_header.h"
-#include "imaging/qt_canvas.h"
+#include "program/qt_canvas.h"
 #include "support/bmp_fixture.h"
 #include "support/test_folders.h"
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "output/paint_symbols.h"
+
 namespace tessaro {
 namespace {
 

@@ -4,7 +4,8 @@
 #include <random>
 #include <string>
 
-#include "app/program_data.h"
+#include "output/paint_symbols.h"
+#include "program/program_data.h"
 
 namespace tessaro::testing {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_data.h"
-#include "app/progress.h"
 #include "painting/cell_painting.h"
 #include "painting/smart_clean.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro::reference {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_data.h"
-#include "app/progress.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro::testing {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/canvas.h"
+#include "program/canvas.h"
 
 namespace tessaro::testing {
 

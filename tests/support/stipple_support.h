@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_data.h"
-#include "app/progress.h"
-#include "paints/paint_record.h"
+#include "program/paint_record.h"
+#include "program/program_data.h"
+#include "program/progress.h"
 
 namespace tessaro::testing {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "app/message_boxes.h"
+#include "program/message_boxes.h"
 
 namespace tessaro::testing {
 
@@ -17,8 +17,7 @@ class ScriptedMessages final : public MessageBoxes {
     Buttons buttons;
   };
 
-  Answer show(QWidget*, const QString& text, const QString& title, Buttons buttons,
-              Icon) override {
+  Answer show(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon) override {
     shown.push_back({text, title, buttons});
     if (answers.empty()) return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     const Answer answer = answers.front();

@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "program/program_folder.h"
 
 #include <unistd.h>
 
@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });

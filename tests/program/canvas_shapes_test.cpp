@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/canvas.h"
+#include "program/canvas.h"
 
 namespace tessaro {
 namespace {

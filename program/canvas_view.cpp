@@ -1,8 +1,8 @@
-#include "app/canvas_view.h"
+#include "program/canvas_view.h"
 
 #include <QPainter>
 
-#include "imaging/qt_canvas.h"
+#include "program/qt_canvas.h"
 
 namespace tessaro {
 

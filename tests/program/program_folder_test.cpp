@@ -1,6 +1,7 @@
-#include "app/program_folder.h"
+#include "program/program_folder.h"
 
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "imaging/qt_canvas.h"
+#include "program/qt_canvas.h"
 
 namespace tessaro {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color.h"
+#include "program/color.h"
 
 namespace tessaro {
 

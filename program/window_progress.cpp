@@ -1,4 +1,4 @@
-#include "app/window_progress.h"
+#include "program/window_progress.h"
 
 #include <QApplication>
 #include <QGuiApplication>

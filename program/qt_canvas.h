@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "imaging/canvas.h"
+#include "program/canvas.h"
 
 namespace tessaro {
 

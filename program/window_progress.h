@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
-#include "app/progress.h"
+#include "program/progress.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "app/program_data.h"
+#include "program/program_data.h"
 
 namespace tessaro {
 

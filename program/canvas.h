@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/color.h"
+#include "program/color.h"
 
 namespace tessaro {
 

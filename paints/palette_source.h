@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_data.h"
+#include "program/program_data.h"
 
 namespace tessaro {
 

@@ -1,4 +1,4 @@
-#include "app/message_boxes.h"
+#include "program/message_boxes.h"
 
 #include <QMessageBox>
 

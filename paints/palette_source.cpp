@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "paints/palette_source.h"
 
 #include "paints/catalogue.h"
 

@@ -1,4 +1,4 @@
-#include "imaging/canvas.h"
+#include "program/canvas.h"
 
 #include <gtest/gtest.h>
 

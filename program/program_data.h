@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/color.h"
-#include "app/grid.h"
-#include "app/program_folder.h"
-#include "imaging/canvas.h"
-#include "output/paint_symbols.h"
-#include "paints/paint_record.h"
-#include "painting/cells.h"
+#include "program/canvas.h"
+#include "program/cells.h"
+#include "program/color.h"
+#include "program/grid.h"
+#include "program/paint_record.h"
+#include "program/program_folder.h"
+#include "program/symbol_shapes.h"
 
 namespace tessaro {
 

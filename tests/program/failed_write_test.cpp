@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/atomic_file.h"
 #include "imaging/bitmap_writer.h"
 #include "imaging/dib_section.h"
 #include "paints/catalogue.h"
+#include "program/atomic_file.h"
 #include "stipple/stipple_file.h"
 #include "support/test_folders.h"
 
