@@ -13,20 +13,13 @@
 #include "paints/catalogue.h"
 #include "paints/palette_source.h"
 #include "program/atomic_file.h"
+#include "program/level.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_file.h"
 
 namespace tessaro {
 
 namespace {
-
-const char* LevelName(Difficulty level) {
-  switch (level) {
-    case Difficulty::Medium: return "medium";
-    case Difficulty::Hard: return "hard";
-    default: return "easy";
-  }
-}
 
 std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
@@ -188,7 +181,7 @@ std::string ConvertCommand::reportJson() const {
     json += "  " + JsonString(name) + ": " + value + ",\n";
   };
   field("photo", JsonString(options_.photo.string()));
-  field("level", JsonString(LevelName(options_.level)));
+  field("level", JsonString(LevelOfSizeOrEasy(data_.StippleSize).cliName));
   field("stipple_size", std::to_string(data_.StippleSize));
   field("work_width", std::to_string(data_.WorkWidth));
   field("work_height", std::to_string(data_.WorkHeight));

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/convert_command.h"
+#include "program/level.h"
 #include "program/program_folder.h"
 
 namespace tessaro {
@@ -53,9 +54,9 @@ int Fail(ExitCode code, const std::string& message) {
 }
 
 std::optional<Difficulty> ParseLevel(const QString& text) {
-  if (text == "easy") return Difficulty::Easy;
-  if (text == "medium") return Difficulty::Medium;
-  if (text == "hard") return Difficulty::Hard;
+  for (const Level& level : kLevels) {
+    if (text == QLatin1String(level.cliName)) return level.difficulty;
+  }
   return std::nullopt;
 }
 

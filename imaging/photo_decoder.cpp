@@ -19,10 +19,6 @@ namespace {
 // produce (8 bytes a pixel for 16-bit PNGs).
 constexpr int kAllocationLimitMb = static_cast<int>(kMaxPhotoPixels * 8 / (1024 * 1024));
 
-Status Refuse(const std::filesystem::path& path, const std::string& what) {
-  return Status::Error("The photo " + path.string() + " cannot be used: " + what + ".");
-}
-
 std::string FirstBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes(2, '\0');
@@ -48,9 +44,10 @@ QSize Downscaled(QSize size) {
 
 Status DecodePhoto(const std::filesystem::path& path, Photo& photo) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return Refuse(path, "there is no such file");
+  if (!std::filesystem::is_regular_file(path, error))
+    return RefusePhoto(path, "there is no such file");
   if (std::filesystem::file_size(path, error) == 0 || error) {
-    return Refuse(path, "the file is empty");
+    return RefusePhoto(path, "the file is empty");
   }
 
   const bool bmp = HasBmpSignature(FirstBytes(path));
@@ -65,29 +62,30 @@ Status DecodePhoto(const std::filesystem::path& path, Photo& photo) {
   reader.setAutoTransform(true);
   const QByteArray format = reader.format();
   if (format != "bmp" && format != "png" && format != "jpeg") {
-    return Refuse(path, "it is no BMP, PNG or JPEG picture");
+    return RefusePhoto(path, "it is no BMP, PNG or JPEG picture");
   }
 
   QSize size = bmp ? QSize(header.width, header.height) : reader.size();
-  if (!size.isValid() || size.isEmpty()) return Refuse(path, "its picture size cannot be read");
+  if (!size.isValid() || size.isEmpty())
+    return RefusePhoto(path, "its picture size cannot be read");
   if (size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide) {
-    return Refuse(path, "its size " + std::to_string(size.width()) + " x " +
-                            std::to_string(size.height()) + " is impossible for a photo");
+    return RefusePhoto(path, "its size " + std::to_string(size.width()) + " x " +
+                                 std::to_string(size.height()) + " is impossible for a photo");
   }
   const bool tooLarge = static_cast<std::int64_t>(size.width()) * size.height() > kMaxPhotoPixels;
   if (tooLarge) {
     if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
-      return Refuse(path, "at " + std::to_string(size.width()) + " x " +
-                              std::to_string(size.height()) +
-                              " pixels it is larger than the 64 megapixels this program reads");
+      return RefusePhoto(
+          path, "at " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                    " pixels it is larger than the 64 megapixels this program reads");
     }
     reader.setScaledSize(Downscaled(size));
   }
 
   const QImage image = reader.read();
   if (image.isNull()) {
-    return Refuse(path,
-                  "its picture cannot be decoded (" + reader.errorString().toStdString() + ")");
+    return RefusePhoto(
+        path, "its picture cannot be decoded (" + reader.errorString().toStdString() + ")");
   }
   if (!bmp && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
     size.transpose();

@@ -34,11 +34,11 @@ std::uint16_t ReadU16(const unsigned char* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-Status Refuse(const std::filesystem::path& path, const std::string& what) {
+}  // namespace
+
+Status RefusePhoto(const std::filesystem::path& path, const std::string& what) {
   return Status::Error("The photo " + path.string() + " cannot be used: " + what + ".");
 }
-
-}  // namespace
 
 bool HasBmpSignature(std::string_view firstBytes) {
   return firstBytes.size() >= 2 && firstBytes[0] == 'B' && firstBytes[1] == 'M';
@@ -48,18 +48,18 @@ Status ReadBmpSize(const std::filesystem::path& path, BmpSize& size) {
   std::error_code error;
   const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  if (error || !in) return Refuse(path, "the file cannot be read");
+  if (error || !in) return RefusePhoto(path, "the file cannot be read");
 
   std::array<unsigned char, kBytesRead> header{};
   in.read(reinterpret_cast<char*>(header.data()), header.size());
   const auto got = static_cast<std::size_t>(in.gcount());
   if (!HasBmpSignature(std::string_view(reinterpret_cast<const char*>(header.data()), got))) {
-    return Refuse(path, "it is not a BMP picture");
+    return RefusePhoto(path, "it is not a BMP picture");
   }
   const std::uint32_t headerSize = got >= kWidthAt ? ReadU32(&header[kHeaderSizeAt]) : 0;
   const bool oldHeader = headerSize == kOldHeaderSize;
   if (got < kBytesRead || (!oldHeader && headerSize < 16)) {
-    return Refuse(path, "its header is incomplete");
+    return RefusePhoto(path, "its header is incomplete");
   }
 
   std::int64_t width = 0;
@@ -80,15 +80,15 @@ Status ReadBmpSize(const std::filesystem::path& path, BmpSize& size) {
   height = std::llabs(height);
   const std::string claimed = std::to_string(width) + " x " + std::to_string(height);
   if (width == 0 || height == 0) {
-    return Refuse(path, "its header gives the size " + claimed);
+    return RefusePhoto(path, "its header gives the size " + claimed);
   }
   if (width < 0 || width > kMaxPhotoSide || height > kMaxPhotoSide) {
-    return Refuse(path, "its header gives the impossible size " + claimed);
+    return RefusePhoto(path, "its header gives the impossible size " + claimed);
   }
 
   if (bitsPerPixel != 1 && bitsPerPixel != 2 && bitsPerPixel != 4 && bitsPerPixel != 8 &&
       bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32 && bitsPerPixel != 64) {
-    return Refuse(path, "its header gives " + std::to_string(bitsPerPixel) + " bits a pixel");
+    return RefusePhoto(path, "its header gives " + std::to_string(bitsPerPixel) + " bits a pixel");
   }
   if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
     // Uncompressed rows are padded to four bytes; the last row's padding may be missing.
@@ -98,11 +98,11 @@ Status ReadBmpSize(const std::filesystem::path& path, BmpSize& size) {
                                  rowBytes * static_cast<std::uint64_t>(height - 1) +
                                  (rowBits + 7) / 8;
     if (needed > fileSize) {
-      return Refuse(path,
-                    "the file is shorter than the " + claimed + " pixels its header announces");
+      return RefusePhoto(
+          path, "the file is shorter than the " + claimed + " pixels its header announces");
     }
   } else if (compression != kRle8 && compression != kRle4) {
-    return Refuse(path, "its pixels are stored in a form this program does not read");
+    return RefusePhoto(path, "its pixels are stored in a form this program does not read");
   }
 
   size = {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), topDown};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "program/status.h"
@@ -20,6 +21,9 @@ struct BmpSize {
   std::int32_t height = 0;  // always positive; rows stored top-down are flagged instead
   bool topDown = false;
 };
+
+// The message that refuses a photo: names the file and what is wrong with it.
+Status RefusePhoto(const std::filesystem::path& path, const std::string& what);
 
 // True when the bytes begin like a BMP file ("BM").
 bool HasBmpSignature(std::string_view firstBytes);

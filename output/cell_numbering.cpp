@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "program/level.h"
+
 namespace tessaro {
 
-int NumberSpacing(int stippleSize) {
-  switch (stippleSize) {
-    case 4: return 1000;
-    case 6: return 800;
-    default: return 600;
-  }
-}
+int NumberSpacing(int stippleSize) { return LevelOfSizeOrEasy(stippleSize).numberSpacing; }
 
 AnchorOffset SymbolAnchorOffset(int stippleSize) {
-  return stippleSize == 4 ? AnchorOffset{1, 2} : AnchorOffset{2, 3};
+  return LevelOfSizeOrEasy(stippleSize).symbolAnchor;
 }
 
 namespace {

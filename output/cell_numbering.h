@@ -18,11 +18,8 @@ namespace tessaro {
 // 8, 6 or 4.
 int NumberSpacing(int stippleSize);
 
-// How far a symbol's anchor lies left of and above its stipple's centre.
-struct AnchorOffset {
-  int a = 0;
-  int b = 0;
-};
+// How far a symbol's anchor lies left of and above its stipple's centre: (1, 2) at stipple size
+// 4, (2, 3) at 6 and 8.
 AnchorOffset SymbolAnchorOffset(int stippleSize);
 
 // The symbol anchor of canvas pixel (x, y): the centre, less the anchor offset, of the stipple

@@ -5,25 +5,14 @@
 #include "imaging/bitmap_writer.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
+#include "program/level.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
 
-int OutputScaleOf(int stippleSize) {
-  switch (stippleSize) {
-    case 4: return 4;
-    case 6: return 3;
-    default: return 2;
-  }
-}
+int OutputScaleOf(int stippleSize) { return LevelOfSizeOrEasy(stippleSize).outputScale; }
 
-const char* OutputLevelWord(int stippleSize) {
-  switch (stippleSize) {
-    case 4: return "Difficult";
-    case 6: return "Medium";
-    default: return "Easy";
-  }
-}
+const char* OutputLevelWord(int stippleSize) { return LevelOfSizeOrEasy(stippleSize).fileWord; }
 
 std::string OutputFileName(const std::string& photoName, int stippleSize, OutputPicture picture) {
   const std::string level = OutputLevelWord(stippleSize);
@@ -80,7 +69,7 @@ void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, i
   const PaintRecord& record = known ? data.PaintColors[paint] : none;
   image.fillRectangle(scale * x + 1, scale * y + 1, scale * x + 1 + kSquare,
                       scale * y + 1 + kSquare, record.color());
-  const int s = data.StippleSize == 4 ? 1 : 2;
+  const int s = LevelOfSizeOrEasy(data.StippleSize).referenceSymbolOffset;
   Number2CDIB(data.symbols, image, paint, scale, ReferenceSymbolColor(record), x + s, y + s);
 }
 

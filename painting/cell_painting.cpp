@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "program/level.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
@@ -137,12 +138,8 @@ void RedrawLoners(ProgramData& data, const StipplesByPaint& stipples, int paint,
 }
 
 int SmallSpotThreshold(int stippleSize) {
-  switch (stippleSize) {
-    case 4: return 12;
-    case 6: return 24;
-    case 8: return 44;
-    default: return 0;
-  }
+  const Level* level = FindLevelOfSize(stippleSize);
+  return level != nullptr ? level->smallSpotThreshold : 0;
 }
 
 void FixSmallSpots(ProgramData& data, Progress& progress) {

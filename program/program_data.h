@@ -8,6 +8,7 @@
 #include "program/cells.h"
 #include "program/color.h"
 #include "program/grid.h"
+#include "program/level.h"
 #include "program/paint_record.h"
 #include "program/program_folder.h"
 #include "program/symbol_shapes.h"
@@ -23,7 +24,6 @@ struct StippleCell {
   bool operator==(const StippleCell&) const = default;
 };
 
-enum class Difficulty { None, Easy, Medium, Hard };
 enum class SampleMethod { Averaging, Sampling };
 
 // Stipple size of a difficulty: Easy 8, Medium 6, Hard 4.

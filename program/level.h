@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+namespace tessaro {
+
+enum class Difficulty { None, Easy, Medium, Hard };
+
+// How far a symbol's anchor lies left of and above its stipple's centre.
+struct AnchorOffset {
+  int a = 0;
+  int b = 0;
+};
+
+// Everything that depends on the difficulty, in one place.
+struct Level {
+  Difficulty difficulty = Difficulty::None;
+  int stippleSize = 0;            // stipple pitch in work-canvas pixels
+  int outputScale = 0;            // sheet pixels per canvas pixel of the output pictures
+  int numberSpacing = 0;          // area pixels between two symbols of one area on the sheet
+  AnchorOffset symbolAnchor;      // symbol anchor on the sheet, from the nearest stipple's centre
+  int referenceSymbolOffset = 0;  // symbol offset inside a square of the reference painting
+  int smallSpotThreshold = 0;     // a stipple showing its paint on fewer pixels is redrawn
+  const char* fileWord = "";      // names the level in file names
+  const char* cliName = "";       // names the level on the headless program's command line
+};
+
+inline constexpr std::array<Level, 3> kLevels = {{
+    {Difficulty::Easy, 8, 2, 600, {2, 3}, 2, 44, "Easy", "easy"},
+    {Difficulty::Medium, 6, 3, 800, {2, 3}, 2, 24, "Medium", "medium"},
+    {Difficulty::Hard, 4, 4, 1000, {1, 2}, 1, 12, "Difficult", "hard"},
+}};
+
+// The level of a difficulty; nullptr for none.
+const Level* FindLevel(Difficulty difficulty);
+// The level whose stipples have this size; nullptr for a size no level has.
+const Level* FindLevelOfSize(int stippleSize);
+
+// The level of a difficulty, Hard when none is chosen: without a difficulty the stipple files
+// carry the word "Difficult".
+const Level& LevelOrHard(Difficulty difficulty);
+// The level of a stipple size, Easy for a size no level has.
+const Level& LevelOfSizeOrEasy(int stippleSize);
+
+}  // namespace tessaro
