@@ -116,9 +116,8 @@ BENCHMARK(FloodWithQueue)
 
 void FloodWithPackedList(benchmark::State& state) {
   OnStipplePicture(state, [](ProgramData& data) {
-    SilentProgress silent;
     reference::Marking marking;
-    reference::FindAreas(data, marking, silent);
+    reference::FindAreas(data, marking);
   });
 }
 BENCHMARK(FloodWithPackedList)

@@ -147,9 +147,8 @@ TEST(CellMarking, FloodGivesTheLiteralWorkListsResults) {
                         TestPalette(paintCount));
     ProgramData literal = fast;
     const std::int32_t counter = MarkAllPaints(fast);
-    SilentProgress silent;
     reference::Marking marking;
-    reference::FindAreas(literal, marking, silent);
+    reference::FindAreas(literal, marking);
     ASSERT_EQ(counter, marking.CellCounter);
     ASSERT_EQ(fast.CellGrid, literal.CellGrid);
     ASSERT_EQ(fast.StippleGrid, literal.StippleGrid);

@@ -41,9 +41,8 @@ TEST(MoveSpot, CoversWhatItsDotsDrawnOneByOneCover) {
         ProgramData fast;
         SetUpStipplePicture(fast, size, DigitRows({"122", "212", "221"}), TestPalette(2));
         ProgramData literal = fast;
-        SilentProgress silent;
         MoveSpot(fast, direction, stipple.Column, stipple.Row, 2);
-        reference::MoveSpot(literal, direction, stipple.Column, stipple.Row, 2, silent);
+        reference::MoveSpot(literal, direction, stipple.Column, stipple.Row, 2);
         EXPECT_EQ(fast.WorkFrame, literal.WorkFrame);
         EXPECT_EQ(fast.PixelPaintMap, literal.PixelPaintMap);
       }
@@ -112,8 +111,9 @@ TEST(RedrawLoners, DrawsTheSquareOrTheRoundDotAndUpdatesTheLonerFlags) {
 }
 
 TEST(FixSmallSpots, RedrawsAStippleShowingItsColourOnFewerPixelsThanTheThreshold) {
-  for (int size : {4, 6, 8}) {
-    const int threshold = SmallSpotThreshold(size);
+  for (const documented::LevelValues& level : documented::kLevels) {
+    const int size = level.stippleSize;
+    const int threshold = level.smallSpotThreshold;
     for (int showing : {threshold, threshold - 1}) {
       SCOPED_TRACE("size " + std::to_string(size) + " showing " + std::to_string(showing));
       ProgramData data;
@@ -128,7 +128,7 @@ TEST(FixSmallSpots, RedrawsAStippleShowingItsColourOnFewerPixelsThanTheThreshold
         const int k = n % size;
         data.WorkFrame.setPixel(blockX + k, blockY + r, data.PaintColors[2].color());
         data.PixelPaintMap(blockX + k, blockY + r) = 2;
-        if (InRoundDot(size, r, k)) coveredInDot = {blockX + k, blockY + r};
+        if (reference::InDot(size, r, k, true)) coveredInDot = {blockX + k, blockY + r};
       }
       ASSERT_NE(coveredInDot.Column, -1);
       SilentProgress silent;

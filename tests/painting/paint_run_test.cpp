@@ -8,12 +8,13 @@
 
 #include "painting/reference_paint_run.h"
 #include "painting/stipple_picture_fixture.h"
+#include "support/stipple_support.h"
 
 namespace tessaro {
 namespace {
 
-using testing::CaptionRecorder;
 using testing::DigitRows;
+using testing::RecordedProgress;
 using testing::SetUpStipplePicture;
 using testing::TestPalette;
 
@@ -74,8 +75,8 @@ TEST(PaintStipplePicture, GivesTheLiteralRunsGridsAreasCanvasAndPaintMap) {
                          static_cast<int>(random() % (rows * size + 1))) = 9;
     }
     ProgramData literal = fast;
-    CaptionRecorder fastCaptions;
-    CaptionRecorder literalCaptions;
+    RecordedProgress fastCaptions;
+    RecordedProgress literalCaptions;
     PaintStipplePicture(fast, fastCaptions);
     reference::PaintStipplePicture(literal, literalCaptions);
     ASSERT_EQ(fast.CellTotal, literal.CellTotal);
@@ -92,7 +93,7 @@ TEST(PaintStipplePicture, GivesTheLiteralRunsGridsAreasCanvasAndPaintMap) {
 TEST(PaintStipplePicture, ShowsEachPhaseAndEachAreaInTheCaption) {
   ProgramData data;
   SetUpStipplePicture(data, 6, DigitRows({"3333", "3113", "3333"}), TestPalette(3));
-  CaptionRecorder progress;
+  RecordedProgress progress;
   PaintStipplePicture(data, progress);
   const std::vector<std::string>& captions = progress.captions;
   ASSERT_EQ(captions.size(), static_cast<std::size_t>(data.CellTotal) + 4);
@@ -118,7 +119,7 @@ TEST(PaintStipplePicture, PaintsLargerAreasFirstAndEqualOnesInAreaNumberOrder) {
     SCOPED_TRACE(c.rows[1]);
     ProgramData data;
     SetUpStipplePicture(data, 4, DigitRows(c.rows), TestPalette(3));
-    CaptionRecorder progress;
+    RecordedProgress progress;
     PaintStipplePicture(data, progress);
     const auto position = [&](const std::string& tag) {
       return std::find_if(progress.captions.begin(), progress.captions.end(),

@@ -2,17 +2,18 @@
 
 // A literal, slow paint run for differential tests: the flood's work list is a packed array with
 // a linear duplicate scan, shifted on every removal; the biggest area is searched afresh each
-// time; every pass runs over the whole grid; smears draw their dots one by one. The fast code in
-// painting/ must give exactly the same grids, area list, canvas and PixelPaintMap.
+// time; every pass runs over the whole grid; smears draw their dots one by one; the clean-up
+// fills the documented corner pixels and redraws spots below the documented thresholds. The fast
+// code in painting/ must give exactly the same grids, area list, canvas and PixelPaintMap.
 
+#include <array>
 #include <string>
 #include <vector>
 
-#include "painting/cell_painting.h"
-#include "painting/smart_clean.h"
 #include "program/program_data.h"
 #include "program/progress.h"
-#include "stipple/stipple_render.h"
+#include "stipple/reference_render.h"
+#include "support/documented_values.h"
 
 namespace tessaro::reference {
 
@@ -22,10 +23,13 @@ struct Marking {
   int count = 0;
 };
 
-// The eight neighbours of (x, y), upper left first, clockwise.
+// The eight neighbours of (x, y) in the documented order.
 inline std::vector<GridPoint> Neighbours(int x, int y) {
-  return {{x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}, {x + 1, y},
-          {x + 1, y + 1}, {x, y + 1}, {x - 1, y + 1}, {x - 1, y}};
+  std::vector<GridPoint> neighbours;
+  for (const documented::Step step : documented::kDirections) {
+    neighbours.push_back({x + step.dx, y + step.dy});
+  }
+  return neighbours;
 }
 
 // Each coordinate that differs from the stipple's own must lie within 1..lastColumn, 1..lastRow.
@@ -48,8 +52,7 @@ inline bool CheckLoner(const ProgramData& data, int x, int y, int paint) {
   return true;
 }
 
-inline void AddToTestCells(ProgramData& data, Marking& marking, int x, int y, Progress& progress) {
-  progress.tick();
+inline void AddToTestCells(ProgramData& data, Marking& marking, int x, int y) {
   for (int i = 1; i <= marking.count; ++i) {
     if (marking.TestCells[i] == GridPoint{x, y}) return;
     if (data.CellGrid(x, y).Marked) return;
@@ -57,7 +60,7 @@ inline void AddToTestCells(ProgramData& data, Marking& marking, int x, int y, Pr
   marking.count += 1;
   marking.TestCells.resize(static_cast<std::size_t>(marking.count) + 1);
   marking.TestCells[marking.count] = {x, y};
-  DrawColorStipple(data, x, y, RGB(64, 0, 0), progress);
+  reference::DrawColorStipple(data, x, y, RGB(64, 0, 0));
 }
 
 inline void RemoveCell(Marking& marking) {
@@ -71,14 +74,14 @@ inline void RemoveCell(Marking& marking) {
 }
 
 inline void MarkOneCell(ProgramData& data, Marking& marking, int x, int y, int paint,
-                        std::int32_t area, Progress& progress) {
+                        std::int32_t area) {
   if (reference::CheckLoner(data, x, y, paint)) {
-    DrawColorStipple(data, x, y, RGB(0, 0, 255), progress);
+    reference::DrawColorStipple(data, x, y, RGB(0, 0, 255));
     data.CellGrid(x, y).Loner = true;
     return;
   }
   marking.TestCells.assign(9, GridPoint{});
-  DrawColorStipple(data, x, y, RGB(255, 0, 0), progress);
+  reference::DrawColorStipple(data, x, y, RGB(255, 0, 0));
   const std::vector<GridPoint> first = Neighbours(x, y);
   for (int i = 1; i <= 8; ++i) marking.TestCells[i] = first[i - 1];
   marking.count = 8;
@@ -89,27 +92,26 @@ inline void MarkOneCell(ProgramData& data, Marking& marking, int x, int y, int p
         !data.CellGrid(t.Column, t.Row).Marked) {
       data.CellGrid(t.Column, t.Row).Cell = area;
       data.CellGrid(t.Column, t.Row).Marked = true;
-      DrawColorStipple(data, t.Column, t.Row, RGB(128, 0, 0), progress);
+      reference::DrawColorStipple(data, t.Column, t.Row, RGB(128, 0, 0));
       data.StippleGrid(t.Column, t.Row).Cell = area;
       for (GridPoint n : Neighbours(t.Column, t.Row)) {
         if (InRange(data, t.Column, t.Row, n)) {
-          reference::AddToTestCells(data, marking, n.Column, n.Row, progress);
+          reference::AddToTestCells(data, marking, n.Column, n.Row);
         }
       }
     }
     reference::RemoveCell(marking);
-    progress.tick();
   }
 }
 
-inline void MarkCells(ProgramData& data, Marking& marking, int paint, Progress& progress) {
+inline void MarkCells(ProgramData& data, Marking& marking, int paint) {
   for (int y = 1; y <= data.GridRows; ++y) {
     for (int x = 1; x <= data.GridColumns; ++x) {
       if (data.StippleGrid(x, y).Paint != paint || data.CellGrid(x, y).Marked) continue;
       data.CellGrid(x, y).Cell = marking.CellCounter;
       data.StippleGrid(x, y).Cell = marking.CellCounter;
       data.CellGrid(x, y).Marked = true;
-      reference::MarkOneCell(data, marking, x, y, paint, marking.CellCounter, progress);
+      reference::MarkOneCell(data, marking, x, y, paint, marking.CellCounter);
       marking.CellCounter += 1;
     }
   }
@@ -128,21 +130,19 @@ inline std::int32_t GetBiggestCell(ProgramData& data) {
   return best;
 }
 
-inline void MoveSpot(ProgramData& data, int direction, int x, int y, int paint,
-                     Progress& progress) {
-  static const int steps[9][2] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0},
-                                  {1, 1}, {0, 1},   {-1, 1}, {-1, 0}};
-  const ColorValue color = data.PaintColors[paint].color();
+inline void MoveSpot(ProgramData& data, int direction, int x, int y, int paint) {
+  const documented::Step step = documented::kDirections[static_cast<std::size_t>(direction - 1)];
+  const ColorValue color = ColorOf(data.PaintColors[paint]);
   int cx = data.StippleGrid(x, y).X;
   int cy = data.StippleGrid(x, y).Y;
   for (int i = 0; i < data.StippleSize; ++i) {
-    CaptureStipple(data, cx, cy, paint, color, true, true, progress);
-    cx += steps[direction][0];
-    cy += steps[direction][1];
+    reference::CaptureStipple(data, cx, cy, paint, color, true, true);
+    cx += step.dx;
+    cy += step.dy;
   }
 }
 
-inline void PaintOneCell(ProgramData& data, std::int32_t area, Progress& progress) {
+inline void PaintOneCell(ProgramData& data, std::int32_t area) {
   const CellRecord& cell = data.CellList[area];
   for (int k = 1; k <= cell.Count; ++k) {
     const GridPoint member = cell.Members[k - 1];
@@ -156,20 +156,20 @@ inline void PaintOneCell(ProgramData& data, std::int32_t area, Progress& progres
       if (!Within(member.Column, member.Row, n, data.GridColumns, data.GridRows - 1)) continue;
       if (data.CellGrid(n.Column, n.Row).Marked &&
           data.StippleGrid(n.Column, n.Row).Paint == cell.Paint) {
-        reference::MoveSpot(data, d, member.Column, member.Row, cell.Paint, progress);
+        reference::MoveSpot(data, d, member.Column, member.Row, cell.Paint);
       }
     }
   }
 }
 
-inline void RedrawLoners(ProgramData& data, int paint, bool round, Progress& progress) {
+inline void RedrawLoners(ProgramData& data, int paint, bool round) {
   for (int y = 1; y <= data.GridRows; ++y) {
     for (int x = 1; x <= data.GridColumns; ++x) {
       const StippleCell& stipple = data.StippleGrid(x, y);
       if (stipple.Paint != paint) continue;
       if (reference::CheckLoner(data, x, y, paint)) {
         data.CellGrid(x, y).Loner = true;
-        DrawOneStipple(data, stipple.X, stipple.Y, paint, true, round, progress);
+        reference::DrawOneStipple(data, stipple.X, stipple.Y, paint, true, round);
       } else if (data.CellGrid(x, y).Loner) {
         data.CellGrid(x, y).Loner = false;
       }
@@ -177,20 +177,73 @@ inline void RedrawLoners(ProgramData& data, int paint, bool round, Progress& pro
   }
 }
 
-inline void FindAreas(ProgramData& data, Marking& marking, Progress& progress) {
+inline void FindAreas(ProgramData& data, Marking& marking) {
   marking.CellCounter = 1;
-  for (int p = 1; p <= data.PaintColors.count(); ++p)
-    reference::MarkCells(data, marking, p, progress);
+  for (int p = 1; p <= data.PaintColors.count(); ++p) reference::MarkCells(data, marking, p);
+}
+
+// Fills a black pixel with the colour and records the paint there.
+inline void ColorPset(ProgramData& data, int x, int y, ColorValue color, int paint) {
+  if (data.WorkFrame.pixel(x, y) != 0) return;
+  data.WorkFrame.setPixel(x, y, color);
+  data.PixelPaintMap(x, y) = static_cast<std::int16_t>(paint);
+}
+
+// SmartClean4, SmartClean6 or SmartClean8: the corners of every stipple take the paint their two
+// edge neighbours share, else the stipple's own; at size 8 the own sets take the own paint.
+inline void SmartClean(ProgramData& data) {
+  const std::array<documented::CornerPixels, 4> corners =
+      documented::SmartCleanCorners(data.StippleSize);
+  for (int gy = 1; gy <= data.GridRows; ++gy) {
+    for (int gx = 1; gx <= data.GridColumns; ++gx) {
+      const StippleCell& stipple = data.StippleGrid(gx, gy);
+      const int own = stipple.Paint;
+      const int left = gx - 1 >= 1 ? data.StippleGrid(gx - 1, gy).Paint : own;
+      const int right = gx + 1 <= data.GridColumns - 1 ? data.StippleGrid(gx + 1, gy).Paint : own;
+      const int above = gy - 1 >= 1 ? data.StippleGrid(gx, gy - 1).Paint : 0;
+      const int below = gy + 1 <= data.GridRows - 1 ? data.StippleGrid(gx, gy + 1).Paint : 0;
+      const int pairs[4][2] = {{left, above}, {right, above}, {left, below}, {right, below}};
+      for (int corner = 0; corner < 4; ++corner) {
+        const int q = pairs[corner][0] == pairs[corner][1] ? pairs[corner][0] : own;
+        for (const documented::Step pixel : corners[static_cast<std::size_t>(corner)].shared) {
+          reference::ColorPset(data, stipple.X + pixel.dx, stipple.Y + pixel.dy,
+                               ColorOf(data.PaintColors[q]), q);
+        }
+        for (const documented::Step pixel : corners[static_cast<std::size_t>(corner)].own) {
+          reference::ColorPset(data, stipple.X + pixel.dx, stipple.Y + pixel.dy,
+                               ColorOf(data.PaintColors[own]), own);
+        }
+      }
+    }
+  }
+}
+
+inline void FixSmallSpots(ProgramData& data) {
+  const int size = data.StippleSize;
+  if (size != 4 && size != 6 && size != 8) return;
+  const int threshold = documented::LevelOfSize(size).smallSpotThreshold;
+  for (int py = 1, gy = 1; py <= data.WorkHeight; py += size, ++gy) {
+    for (int px = 1, gx = 1; px <= data.WorkWidth; px += size, ++gx) {
+      const StippleCell& stipple = data.StippleGrid(gx, gy);
+      const ColorValue target = ColorOf(data.PaintColors[stipple.Paint]);
+      int count = 0;
+      for (int j = 0; j <= size - 1; ++j) {
+        for (int i = 0; i <= size - 1; ++i) count += data.WorkFrame.pixel(px + i, py + j) == target;
+      }
+      if (count < threshold)
+        reference::DrawOneStipple(data, stipple.X, stipple.Y, stipple.Paint, true, true);
+    }
+  }
 }
 
 inline void PaintStipplePicture(ProgramData& data, Progress& progress) {
-  progress.caption("Finding Paintable Areas");
+  progress.caption(documented::kFindingAreas);
   Marking marking;
-  reference::FindAreas(data, marking, progress);
+  reference::FindAreas(data, marking);
 
   data.CellTotal = marking.CellCounter - 1;
   data.CellList.assign(static_cast<std::size_t>(data.CellTotal) + 1, CellRecord{});
-  progress.caption("Setting Up to Paint");
+  progress.caption(documented::kSettingUpToPaint);
   for (std::int32_t n = 1; n <= data.CellTotal; ++n) {
     for (int y = 1; y <= data.GridRows; ++y) {
       for (int x = 1; x <= data.GridColumns; ++x) {
@@ -199,32 +252,28 @@ inline void PaintStipplePicture(ProgramData& data, Progress& progress) {
         data.CellList[n].Count += 1;
         data.CellList[n].Paint = stipple.Paint;
         data.CellList[n].Members.push_back({x, y});
-        DrawOneStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true, progress);
+        reference::DrawOneStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true);
       }
     }
   }
 
-  EraseToColor(data, kBlack);
-  for (int p = 1; p <= data.PaintColors.count(); ++p)
-    reference::RedrawLoners(data, p, false, progress);
+  reference::EraseToColor(data, kBlack);
+  for (int p = 1; p <= data.PaintColors.count(); ++p) reference::RedrawLoners(data, p, false);
 
   for (std::int32_t n = reference::GetBiggestCell(data); n != 0;
        n = reference::GetBiggestCell(data)) {
     const int p = data.CellList[n].Paint;
     progress.caption("Painting with " + data.PaintColors[p].Mfg + " " +
                      data.PaintColors[p].ColorName + " [" + std::to_string(p) + "]");
-    reference::PaintOneCell(data, n, progress);
+    reference::PaintOneCell(data, n);
   }
 
-  for (int p = 1; p <= data.PaintColors.count(); ++p)
-    reference::RedrawLoners(data, p, true, progress);
+  for (int p = 1; p <= data.PaintColors.count(); ++p) reference::RedrawLoners(data, p, true);
 
-  progress.caption("Cleaning Up, Please Wait...");
-  if (data.StippleSize == 4) SmartClean4(data);
-  if (data.StippleSize == 6) SmartClean6(data);
-  if (data.StippleSize == 8) SmartClean8(data);
-  FixSmallSpots(data, progress);
-  progress.caption("Tessaro -" + data.PhotoName);
+  progress.caption(documented::kCleaningUp);
+  reference::SmartClean(data);
+  reference::FixSmallSpots(data);
+  progress.caption(std::string(documented::kIdleCaptionStart) + data.PhotoName);
 }
 
 }  // namespace tessaro::reference

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "painting/reference_paint_run.h"
 #include "painting/stipple_picture_fixture.h"
 
 namespace tessaro {
@@ -110,6 +113,30 @@ TEST(SmartClean, NeverChangesAPixelThatIsNotBlack) {
   SmartClean4(data);
   EXPECT_EQ(data.WorkFrame, Canvas(before.width(), before.height(), RGB(1, 1, 1)));
   EXPECT_EQ(data.PixelPaintMap, mapBefore);
+}
+
+// Random grids on a canvas of black pixels and of the dots' colours: every corner pixel the
+// documented tables name, and only those, is filled as the literal clean-up fills it.
+TEST(SmartClean, FillsTheDocumentedCornerPixelsOnRandomGrids) {
+  std::mt19937 random(4417);
+  for (int round = 0; round < 60; ++round) {
+    const auto [size, columns, rows, paintCount] = testing::DrawRandomRound(random, round, 9, 8, 4);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ProgramData fast;
+    SetUpStipplePicture(fast, size,
+                        testing::RandomPaintRows(random, columns, rows, paintCount, 0.5),
+                        TestPalette(paintCount));
+    if (round % 2 == 0) EraseToColor(fast, kBlack);
+    ProgramData literal = fast;
+    switch (size) {
+      case 4: SmartClean4(fast); break;
+      case 6: SmartClean6(fast); break;
+      case 8: SmartClean8(fast); break;
+    }
+    reference::SmartClean(literal);
+    ASSERT_EQ(fast.WorkFrame, literal.WorkFrame);
+    ASSERT_EQ(fast.PixelPaintMap, literal.PixelPaintMap);
+  }
 }
 
 }  // namespace

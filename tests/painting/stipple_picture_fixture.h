@@ -110,12 +110,4 @@ inline RandomRound DrawRandomRound(std::mt19937& random, int round, int maxColum
   return {4 + 2 * (round % 3), columns, rows, upTo(maxPaints)};
 }
 
-// Records the captions a routine shows, in order.
-class CaptionRecorder final : public Progress {
- public:
-  void caption(const std::string& text) override { captions.push_back(text); }
-  void tick() override {}
-  std::vector<std::string> captions;
-};
-
 }  // namespace tessaro::testing
