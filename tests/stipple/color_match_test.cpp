@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "stipple/reference_conversion.h"
 #include "support/stipple_support.h"
 
 namespace tessaro {
@@ -18,26 +19,8 @@ Palette MakePalette(std::initializer_list<PaintRecord> paints) {
   return palette;
 }
 
-// The nearest-paint search as the program describes it: single-precision vector lengths,
-// starting from the largest possible distance, a candidate at a distance <= the best wins.
 int ReferenceColorMatch(const Palette& palette, RgbComponents color, int exclude) {
-  const float tr = static_cast<float>(color.red);
-  const float tg = static_cast<float>(color.green);
-  const float tb = static_cast<float>(color.blue);
-  float best = std::sqrt(3.0f * 255.0f * 255.0f);
-  int bestIndex = 0;
-  for (int i = 1; i <= palette.count(); ++i) {
-    if (i == exclude) continue;
-    const float dr = tr - palette[i].Red;
-    const float dg = tg - palette[i].Green;
-    const float db = tb - palette[i].Blue;
-    const float d = std::sqrt(dr * dr + dg * dg + db * db);
-    if (d <= best) {
-      best = d;
-      bestIndex = i;
-    }
-  }
-  return bestIndex;
+  return reference::ColorMatch(palette, {color.red, color.green, color.blue}, exclude);
 }
 
 TEST(ColorMatch, TiesGoToTheLaterPaint) {

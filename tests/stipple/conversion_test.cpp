@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stipple/color_match.h"
+#include "stipple/reference_conversion.h"
 #include "stipple/stipple_render.h"
 #include "support/stipple_support.h"
 
@@ -172,37 +172,7 @@ TEST(ChangeToStipples, ConvertsTheFreshPhotoAndKeepsTheRedrawnPicture) {
   EXPECT_EQ(progress.captions.back(), "Tessaro -photo");
 }
 
-// The run as the program describes it, without drawing: the linear nearest-paint search and a
-// linear search of the entries by colour.
-std::pair<std::vector<int>, Palette> ReferenceConversion(const ProgramData& data) {
-  std::vector<int> paints;
-  Palette entries;
-  const int size = data.StippleSize;
-  for (int y = 1; y <= data.WorkHeight; y += size) {
-    for (int x = 1; x <= data.WorkWidth; x += size) {
-      RgbComponents color = SampleStippleColor(data, data.sampleMethod, x, y);
-      int index = 0;
-      ColorMatch(data.PaintColors, color, index);
-      int entry = 0;
-      for (int i = 1; i <= entries.count() && entry == 0; ++i) {
-        if (entries[i].Red == color.red && entries[i].Green == color.green &&
-            entries[i].Blue == color.blue) {
-          entry = i;
-        }
-      }
-      if (entry == 0) {
-        PaintRecord paint = data.PaintColors[index];
-        paint.Tally = 0;
-        entries.append(paint);
-        entry = entries.count();
-      }
-      paints.push_back(entry);
-    }
-  }
-  return {paints, entries};
-}
-
-TEST(ApplyStipples, MatchesTheDescribedRunOnRandomPhotosAndPalettes) {
+TEST(ChangeToStipples, GivesTheLiteralRunsGridPaletteCanvasAndCaptionsOnRandomPhotos) {
   std::mt19937 random(17);
   for (int trial = 0; trial < 30; ++trial) {
     const int size = (trial % 3 == 0) ? 8 : (trial % 3 == 1 ? 6 : 4);
@@ -221,12 +191,18 @@ TEST(ApplyStipples, MatchesTheDescribedRunOnRandomPhotosAndPalettes) {
       data.PaintColors.append(Paint(r, g, b, "p"));
     }
     data.sampleMethod = trial % 2 ? SampleMethod::Sampling : SampleMethod::Averaging;
-    data.KeepAllPaints = true;
-    const auto [paints, palette] = ReferenceConversion(data);
-    SilentProgress progress;
-    ASSERT_TRUE(ApplyStipples(data, progress).ok());
-    ASSERT_EQ(GridPaints(data), paints) << "trial " << trial;
-    ASSERT_EQ(data.PaintColors, palette) << "trial " << trial;
+    data.KeepAllPaints = trial % 4 != 0;
+    data.MaxFinalColors = 16;
+    ProgramData literal = data;
+    RecordedProgress fastCaptions;
+    RecordedProgress literalCaptions;
+    ASSERT_TRUE(ChangeToStipples(data, fastCaptions).ok());
+    reference::ChangeToStipples(literal, literalCaptions);
+    ASSERT_EQ(data.StippleGrid, literal.StippleGrid) << "trial " << trial;
+    ASSERT_EQ(data.PaintColors, literal.PaintColors) << "trial " << trial;
+    ASSERT_EQ(data.WorkFrame, literal.WorkFrame) << "trial " << trial;
+    ASSERT_EQ(data.PixelPaintMap, literal.PixelPaintMap) << "trial " << trial;
+    ASSERT_EQ(fastCaptions.captions, literalCaptions.captions) << "trial " << trial;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stipple/color_match.h"
+#include "stipple/reference_conversion.h"
 #include "support/stipple_support.h"
 
 namespace tessaro {
@@ -35,44 +35,6 @@ ProgramData GridData(std::vector<PaintRecord> paints, int columns, int rows,
         static_cast<std::int16_t>(stipplePaints[static_cast<std::size_t>(i)]);
   }
   return data;
-}
-
-// The reduction as the program describes it: recount the grid before every removal (stopping at
-// the first stipple without paint), then re-point the grid's stipples twice.
-void ReferenceReduceColors(ProgramData& data, int max) {
-  while (data.PaintColors.count() > max && !data.PaintColors.empty()) {
-    std::vector<std::int32_t> counts(static_cast<std::size_t>(data.PaintColors.count()) + 1);
-    std::vector<int> grid = GridPaints(data);
-    for (int p : grid) {
-      if (p == 0) break;
-      ++counts[static_cast<std::size_t>(p)];
-    }
-    int low = 0;
-    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-    for (int i = 1; i <= data.PaintColors.count(); ++i) {
-      if (counts[static_cast<std::size_t>(i)] < lowest) {
-        lowest = counts[static_cast<std::size_t>(i)];
-        low = i;
-      }
-    }
-    RgbComponents color{data.PaintColors[low].Red, data.PaintColors[low].Green,
-                        data.PaintColors[low].Blue};
-    int target = 0;
-    ColorMatch(data.PaintColors, color, target, low);
-    for (int row = 1; row <= data.GridRows; ++row) {
-      for (int column = 1; column <= data.GridColumns; ++column) {
-        auto& paint = data.StippleGrid(column, row).Paint;
-        if (paint == low) paint = static_cast<std::int16_t>(target);
-      }
-    }
-    data.PaintColors.erase(low);
-    for (int row = 1; row <= data.GridRows; ++row) {
-      for (int column = 1; column <= data.GridColumns; ++column) {
-        auto& paint = data.StippleGrid(column, row).Paint;
-        if (paint > low) --paint;
-      }
-    }
-  }
 }
 
 TEST(ReduceColors, RemovesTheLowerOfEquallyLeastUsedPaintsFirst) {
@@ -148,11 +110,13 @@ TEST(ReduceColors, GivesTheSameGridAndPaletteAsRecountingAfterEveryRemoval) {
     ProgramData fast = GridData(palette, columns, rows, stipples);
     ProgramData reference = GridData(palette, columns, rows, stipples);
     const int max = std::uniform_int_distribution<int>(0, count)(random);
-    SilentProgress progress;
-    ReduceColors(fast, max, progress);
-    ReferenceReduceColors(reference, max);
+    RecordedProgress fastCaptions;
+    RecordedProgress literalCaptions;
+    ReduceColors(fast, max, fastCaptions);
+    reference::ReduceColors(reference, max, literalCaptions);
     ASSERT_EQ(fast.PaintColors, reference.PaintColors) << "trial " << trial;
     ASSERT_EQ(GridPaints(fast), GridPaints(reference)) << "trial " << trial;
+    ASSERT_EQ(fastCaptions.captions, literalCaptions.captions) << "trial " << trial;
   }
 }
 

@@ -22,7 +22,7 @@ struct Rgb {
 };
 
 // R = color AND 255, G = floor(color / 256) AND 255, B = floor(color / 65536) AND 255.
-inline Rgb reference::SplitColor(ColorValue color) {
+inline Rgb SplitColor(ColorValue color) {
   const auto floorDiv = [](std::int64_t value, std::int64_t by) {
     return static_cast<std::int64_t>(std::floor(static_cast<double>(value) / by));
   };
@@ -31,7 +31,7 @@ inline Rgb reference::SplitColor(ColorValue color) {
 }
 
 // The position of the nearest paint, ties to the later one, skipping exclude; 0 when none.
-inline int reference::ColorMatch(const Palette& palette, Rgb color, int exclude) {
+inline int ColorMatch(const Palette& palette, Rgb color, int exclude) {
   const float tr = static_cast<float>(color.red);
   const float tg = static_cast<float>(color.green);
   const float tb = static_cast<float>(color.blue);
@@ -52,8 +52,7 @@ inline int reference::ColorMatch(const Palette& palette, Rgb color, int exclude)
 }
 
 // The photo colour of the stipple whose block starts at (x, y).
-inline Rgb reference::SampleStippleColor(const ProgramData& data, SampleMethod method, int x,
-                                         int y) {
+inline Rgb SampleStippleColor(const ProgramData& data, SampleMethod method, int x, int y) {
   const int size = data.StippleSize;
   const int half = data.HalfStippleSize;
   if (method == SampleMethod::Sampling)
