@@ -7,150 +7,17 @@
 
 #include "output/output_fixtures.h"
 #include "output/output_pictures.h"
+#include "output/reference_output.h"
+#include "support/documented_values.h"
+#include "support/stipple_support.h"
 
 namespace tessaro {
 namespace {
 
 using testing::PictureData;
 using testing::RandomPaintedPicture;
+using testing::RecordedProgress;
 using testing::RecordPaint;
-
-constexpr int kTwipsPerPixel = 15;
-
-// The symbol anchor of the stipple nearest to (x, y): a stipple wins when it is at least as near
-// in both axes as the best one so far, scanning the whole grid in row-major order.
-GridPoint ReferenceNearestStipple(const ProgramData& data, int x, int y) {
-  int bestX = data.GridColumns * kTwipsPerPixel;
-  int bestY = data.GridRows * kTwipsPerPixel;
-  GridPoint chosen;
-  for (int gy = 1; gy <= data.GridRows; ++gy) {
-    for (int gx = 1; gx <= data.GridColumns; ++gx) {
-      const StippleCell& stipple = data.StippleGrid(gx, gy);
-      const int dx = std::abs(stipple.X - x);
-      const int dy = std::abs(stipple.Y - y);
-      if (dx <= bestX && dy <= bestY) {
-        chosen = {stipple.X, stipple.Y};
-        bestX = dx;
-        bestY = dy;
-      }
-    }
-  }
-  const AnchorOffset offset = SymbolAnchorOffset(data.StippleSize);
-  return {chosen.Column - offset.a, chosen.Row - offset.b};
-}
-
-// The numbering exactly as the program's procedures describe it: a packed work list that is
-// scanned for duplicates on every append and shifted on every removal, and a nearest-stipple
-// search over the whole grid. Slow, and the yardstick for CellNumbering.
-class ReferenceNumbering {
- public:
-  ReferenceNumbering(ProgramData& data, cDIBSection& image, int scale)
-      : data_(data), image_(image), scale_(scale) {}
-
-  void SetupCellNumbers() {
-    PixelWidth = data_.WorkFrame.width();
-    PixelHeight = data_.WorkFrame.height();
-    PixelGrid.reallocate(PixelWidth, PixelHeight);
-    PixelMarks.reallocate(PixelWidth, PixelHeight);
-    for (int y = 1; y <= PixelHeight; ++y) {
-      for (int x = 1; x <= PixelWidth; ++x) PixelGrid(x, y) = data_.PixelPaintMap(x, y);
-    }
-    CellCounter = 1;
-    for (int p = 1; p <= data_.PaintColors.count(); ++p) ReMarkCells(p);
-  }
-
-  int PixelWidth = 0;
-  int PixelHeight = 0;
-  Grid<std::int16_t> PixelGrid;
-  Grid<CellMark> PixelMarks;
-  std::int32_t CellCounter = 0;
-
- private:
-  void ReMarkCells(int paint) {
-    for (int y = 1; y <= PixelHeight; ++y) {
-      for (int x = 1; x <= PixelWidth; ++x) {
-        if (PixelGrid(x, y) == paint && !PixelMarks(x, y).Marked) {
-          PixelMarks(x, y).Cell = CellCounter;
-          PixelMarks(x, y).Marked = true;
-          data_.WorkFrame.setPixel(x, y, data_.PaintColors[paint].color());
-          MarkOneNumber(x, y, paint, CellCounter);
-          CellCounter += 1;
-        }
-      }
-    }
-  }
-
-  void MarkOneNumber(int x, int y, int paint, std::int32_t area) {
-    testCells_.assign(5, GridPoint{});
-    testCells_[1] = {x, y - 1};
-    testCells_[2] = {x + 1, y};
-    testCells_[3] = {x, y + 1};
-    testCells_[4] = {x - 1, y};
-    int count = 4;
-    int k = 0;
-    while (count >= 1) {
-      const int tx = testCells_[1].Column;
-      const int ty = testCells_[1].Row;
-      const bool inside = 0 <= ty && ty <= PixelHeight && 0 <= tx && tx <= PixelWidth;
-      if (inside && PixelGrid(tx, ty) == paint && !PixelMarks(tx, ty).Marked) {
-        PixelMarks(tx, ty).Cell = area;
-        PixelMarks(tx, ty).Marked = true;
-        if (data_.WorkFrame.pixel(tx, ty) != data_.CanvasBorderColor) {
-          data_.WorkFrame.setPixel(tx, ty, data_.PaintColors[paint].color());
-        }
-        if (k == 0 && tx < PixelWidth && ty < PixelHeight) {
-          const GridPoint anchor = ReferenceNearestStipple(data_, tx, ty);
-          for (const SymbolPoint& point : data_.symbols.SymbolTable[paint].points) {
-            image_.setPixel(scale_ * anchor.Column + point.x, scale_ * anchor.Row + point.y,
-                            data_.SymbolColor);
-          }
-        }
-        k += 1;
-        if (k >= NumberSpacing(data_.StippleSize)) k = 0;
-        if (ty - 1 >= 1) AddToNumberCells(count, tx, ty - 1);
-        if (tx + 1 <= PixelWidth - 1) AddToNumberCells(count, tx + 1, ty);
-        if (ty + 1 <= PixelHeight - 1) AddToNumberCells(count, tx, ty + 1);
-        if (tx - 1 >= 1) AddToNumberCells(count, tx - 1, ty);
-      } else if (inside && PixelGrid(tx, ty) != paint) {
-        image_.setPixel(scale_ * tx, scale_ * ty, data_.SheetLineColor);
-        data_.WorkFrame.setPixel(tx, ty, data_.CanvasBorderColor);
-      }
-      RemoveCell(count);
-    }
-  }
-
-  void AddToNumberCells(int& count, int x, int y) {
-    for (int i = 1; i <= count; ++i) {
-      if (testCells_[i] == GridPoint{x, y}) return;
-      if (PixelMarks(x, y).Marked) return;
-    }
-    count += 1;
-    testCells_.resize(count + 1);
-    testCells_[count] = {x, y};
-  }
-
-  void RemoveCell(int& count) {
-    if (count < 2) {
-      count = 0;
-      return;
-    }
-    for (int i = 1; i <= count - 1; ++i) testCells_[i] = testCells_[i + 1];
-    count -= 1;
-    testCells_.resize(count + 1);
-  }
-
-  ProgramData& data_;
-  cDIBSection& image_;
-  int scale_;
-  std::vector<GridPoint> testCells_;
-};
-
-cDIBSection WhiteSheet(const ProgramData& data, int scale) {
-  cDIBSection sheet;
-  EXPECT_TRUE(sheet.Create(data.WorkFrame.width() * scale, data.WorkFrame.height() * scale));
-  sheet.Cls();
-  return sheet;
-}
 
 bool SamePixels(const cDIBSection& a, const cDIBSection& b) {
   return a.imageSize() == b.imageSize() &&
@@ -163,16 +30,18 @@ bool SamePixels(const cDIBSection& a, const cDIBSection& b) {
 void ExpectNumberingAsReference(const ProgramData& picture) {
   const int scale = OutputScaleOf(picture.StippleSize);
   ProgramData fast = picture;
-  cDIBSection fastSheet = WhiteSheet(fast, scale);
-  SilentProgress progress;
-  CellNumbering numbering(fast, {fastSheet, scale}, progress);
+  cDIBSection fastSheet = reference::WhiteSheet(fast);
+  RecordedProgress fastCaptions;
+  CellNumbering numbering(fast, {fastSheet, scale}, fastCaptions);
   numbering.SetupCellNumbers();
 
   ProgramData slow = picture;
-  cDIBSection slowSheet = WhiteSheet(slow, scale);
-  ReferenceNumbering reference(slow, slowSheet, scale);
+  cDIBSection slowSheet = reference::WhiteSheet(slow);
+  RecordedProgress slowCaptions;
+  reference::Numbering reference(slow, slowSheet, slowCaptions);
   reference.SetupCellNumbers();
 
+  EXPECT_EQ(fastCaptions.captions, slowCaptions.captions);
   EXPECT_EQ(numbering.CellCounter(), reference.CellCounter);
   EXPECT_TRUE(numbering.PixelGrid() == reference.PixelGrid);
   EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
@@ -205,14 +74,17 @@ TEST_P(NumberingAgainstReference, PlacesRepeatedSymbolsInLargeAreasLikeTheRefere
 
 INSTANTIATE_TEST_SUITE_P(StippleSizes, NumberingAgainstReference, ::testing::Values(4, 6, 8));
 
-TEST(NumberingValues, FollowTheStippleSize) {
-  EXPECT_EQ(NumberSpacing(8), 600);
-  EXPECT_EQ(NumberSpacing(6), 800);
-  EXPECT_EQ(NumberSpacing(4), 1000);
-  EXPECT_EQ(SymbolAnchorOffset(4).a, 1);
-  EXPECT_EQ(SymbolAnchorOffset(4).b, 2);
-  EXPECT_EQ(SymbolAnchorOffset(6).a, 2);
-  EXPECT_EQ(SymbolAnchorOffset(8).b, 3);
+TEST(SetupCellNumbers, ShowsItsStepAndEachPaintsNameInTheCaption) {
+  ProgramData data = PictureData(8, 3, 2, 2);
+  RecordPaint(data, 1, 1, 25, 17, 1);
+  RecordPaint(data, 12, 1, 25, 17, 2);
+  cDIBSection sheet = reference::WhiteSheet(data);
+  RecordedProgress progress;
+  CellNumbering(data, {sheet, 2}, progress).SetupCellNumbers();
+  EXPECT_EQ(progress.captions,
+            (std::vector<std::string>{"Setting Up Cell Numbers",
+                                      "Finding Borders and Numbers For Colour 1",
+                                      "Finding Borders and Numbers For Colour 2"}));
 }
 
 TEST(FindNearestStipple, MatchesTheWholeGridSearchOnEveryPixel) {
@@ -220,7 +92,7 @@ TEST(FindNearestStipple, MatchesTheWholeGridSearchOnEveryPixel) {
     const ProgramData data = PictureData(size, 5, 4, 1);
     for (int y = 0; y <= data.WorkFrame.height(); ++y) {
       for (int x = 0; x <= data.WorkFrame.width(); ++x) {
-        EXPECT_EQ(FindNearestStipple(data, x, y), ReferenceNearestStipple(data, x, y))
+        EXPECT_EQ(FindNearestStipple(data, x, y), reference::NearestStipple(data, x, y))
             << "size " << size << " pixel " << x << "," << y;
       }
     }
@@ -234,15 +106,19 @@ TEST(FindNearestStipple, GivesAPixelOnTheFirstColumnOfABlockItsOwnStipple) {
   EXPECT_EQ(FindNearestStipple(data, 8, 8), (GridPoint{5 - 2, 5 - 3}));
 }
 
-// A 6 x 4 stipple picture at Easy (48 x 32 pixels) recorded in paint 1, to carve areas into.
+// A stipple picture of 48 x 32 pixels (at Medium 48 x 36) recorded in paint 1, to carve areas
+// into; Easy unless another stipple size is given.
 struct EasyPicture {
-  EasyPicture() : data(PictureData(8, 6, 4, 3)) {
-    RecordPaint(data, 1, 1, 49, 33, 1);
-    sheet = WhiteSheet(data, 2);
+  explicit EasyPicture(int stippleSize = 8)
+      : data(PictureData(stippleSize, 48 / stippleSize, (stippleSize == 6 ? 36 : 32) / stippleSize,
+                         3)),
+        scale(documented::LevelOfSize(stippleSize).outputScale) {
+    RecordPaint(data, 1, 1, data.WorkWidth + 1, data.WorkHeight + 1, 1);
+    sheet = reference::WhiteSheet(data);
   }
   void number() {
     SilentProgress progress;
-    CellNumbering numbering(data, {sheet, 2}, progress);
+    CellNumbering numbering(data, {sheet, scale}, progress);
     numbering.SetupCellNumbers();
     areas = numbering.CellCounter() - 1;
     marks = numbering.PixelMarks();
@@ -261,6 +137,7 @@ struct EasyPicture {
     return count;
   }
   ProgramData data;
+  int scale;
   cDIBSection sheet;
   std::int32_t areas = 0;
   Grid<CellMark> marks;
@@ -281,35 +158,43 @@ TEST(CellNumbering, OutlinesASinglePixelAreaByItsFourNeighboursWithoutASymbol) {
   EXPECT_NE(picture.marks(20, 10).Cell, picture.marks(20, 9).Cell);
 }
 
-TEST(CellNumbering, AnchorsASmallAreasSymbolOnTheStippleOfItsFirstJoiningPixel) {
-  EasyPicture picture;
-  picture.data.symbols.SymbolTable[1].points.clear();
-  // Seed (15, 20), its right neighbour (16, 20) joins first; that pixel is in stipple (2, 3)
-  // with centre (13, 21), so the symbol's origin is at (2 * (13 - 2), 2 * (21 - 3)).
-  RecordPaint(picture.data, 15, 20, 19, 22, 2);
+// An area of paint 2 recorded over x1 <= x < x2, y1 <= y < y2 gets one symbol, at the sheet
+// position of the stipple nearest to the first pixel that joins it (the seed's right neighbour
+// when it has the same paint, else the pixel below), less the level's anchor offset and scaled;
+// none when that pixel lies in the last canvas column.
+struct AnchorCase {
+  int stippleSize;
+  int x1, y1, x2, y2;
+  bool symbol;
+  int originX, originY;
+};
+
+class SymbolAnchorTest : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(SymbolAnchorTest, AnchorsTheSymbolOnTheStippleOfTheFirstJoiningPixel) {
+  const AnchorCase& c = GetParam();
+  EasyPicture picture(c.stippleSize);
+  picture.data.symbols.SymbolTable[1].points.clear();  // only paint 2's symbol shows
+  RecordPaint(picture.data, c.x1, c.y1, c.x2, c.y2, 2);
   picture.number();
-  EXPECT_TRUE(picture.symbolAt(2, 22, 36));
-  EXPECT_EQ(picture.symbolPixels(),
-            static_cast<int>(picture.data.symbols.SymbolTable[2].points.size()));
+  const int shapePixels = static_cast<int>(picture.data.symbols.SymbolTable[2].points.size());
+  EXPECT_EQ(picture.symbolPixels(), c.symbol ? shapePixels : 0);
+  if (c.symbol) EXPECT_TRUE(picture.symbolAt(2, c.originX, c.originY));
 }
 
-TEST(CellNumbering, UsesThePixelBelowTheSeedWhenItsRightNeighbourHasAnotherPaint) {
-  EasyPicture picture;
-  picture.data.symbols.SymbolTable[1].points.clear();
-  RecordPaint(picture.data, 40, 6, 41, 9, 2);  // a column: seed (40, 6), then (40, 7)
-  picture.number();
-  // (40, 7) lies in stipple (5, 1), centre (37, 5).
-  EXPECT_TRUE(picture.symbolAt(2, 2 * 35, 2 * 2));
-}
-
-TEST(CellNumbering, GivesNoSymbolWhenTheFirstJoiningPixelIsInTheLastColumn) {
-  EasyPicture picture;
-  picture.data.symbols.SymbolTable[1].points.clear();
-  RecordPaint(picture.data, 47, 12, 49, 13, 2);  // seed (47, 12), then (48, 12): last column
-  picture.number();
-  EXPECT_EQ(picture.symbolPixels(), 0);
-  EXPECT_TRUE(picture.marks(48, 12).Marked);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Areas, SymbolAnchorTest,
+    ::testing::Values(
+        // Easy, scale 2, offset (2, 3): (16, 20) lies in stipple (2, 3), centre (13, 21).
+        AnchorCase{8, 15, 20, 19, 22, true, 2 * (13 - 2), 2 * (21 - 3)},
+        // A column: seed (40, 6), then (40, 7), in stipple (5, 1), centre (37, 5).
+        AnchorCase{8, 40, 6, 41, 9, true, 2 * (37 - 2), 2 * (5 - 3)},
+        // Seed (47, 12), then (48, 12): the last column gets no symbol.
+        AnchorCase{8, 47, 12, 49, 13, false, 0, 0},
+        // Medium, scale 3, offset (2, 3): (16, 20) lies in stipple (3, 4), centre (16, 22).
+        AnchorCase{6, 15, 20, 19, 22, true, 3 * (16 - 2), 3 * (22 - 3)},
+        // Hard, scale 4, offset (1, 2): (16, 20) lies in stipple (4, 5), centre (15, 19).
+        AnchorCase{4, 15, 20, 19, 22, true, 4 * (15 - 1), 4 * (19 - 2)}));
 
 TEST(CellNumbering, SeparatesAreasThatTouchOnlyAtACorner) {
   EasyPicture picture;

@@ -9,38 +9,20 @@
 
 #include "output/cell_numbering.h"
 #include "output/output_fixtures.h"
+#include "output/reference_output.h"
+#include "support/bmp_file.h"
+#include "support/stipple_support.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
 namespace {
 
+using testing::BmpFile;
 using testing::PictureData;
 using testing::ReadFile;
+using testing::RecordedProgress;
 using testing::RecordPaint;
 using testing::TemporaryFolder;
-
-// A BMP file as written by the program, read back for its size and pixels.
-class BmpFile {
- public:
-  explicit BmpFile(const std::filesystem::path& path) : bytes_(ReadFile(path)) {}
-  std::size_t size() const { return bytes_.size(); }
-  std::uint32_t field(std::size_t offset) const {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | byte(offset + static_cast<std::size_t>(i));
-    return value;
-  }
-  int width() const { return static_cast<int>(field(18)); }
-  int height() const { return static_cast<int>(field(22)); }
-  ColorValue pixel(int x, int y) const {
-    const std::size_t stride = (3 * static_cast<std::size_t>(width()) + 3) & ~std::size_t{3};
-    const std::size_t at = 54 + static_cast<std::size_t>(height() - 1 - y) * stride + 3 * x;
-    return RGB(byte(at + 2), byte(at + 1), byte(at));
-  }
-
- private:
-  std::uint32_t byte(std::size_t at) const { return static_cast<std::uint8_t>(bytes_.at(at)); }
-  std::string bytes_;
-};
 
 struct NameCase {
   int stippleSize;
@@ -65,12 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{4, OutputPicture::Reference,
                                "Harbour Difficult Symbol Reference.BMP"},
                       NameCase{4, OutputPicture::Chart, "Harbour  Difficult Color Chart.BMP"}));
-
-TEST(OutputScale, SpansSixteenOrEighteenSheetPixelsPerStipple) {
-  EXPECT_EQ(OutputScaleOf(8), 2);
-  EXPECT_EQ(OutputScaleOf(6), 3);
-  EXPECT_EQ(OutputScaleOf(4), 4);
-}
 
 struct BrightnessCase {
   int red, green, blue;
@@ -230,6 +206,105 @@ TEST(SaveDIBPicture, DrawsEveryStippleAsASquareWithItsSymbolFromSheetPixelOne) {
     }
   }
 }
+
+// At Hard (scale 4, o = 3, symbol offset 1) stipple (c, r) with centre (4c - 1, 4r - 1) becomes
+// the square from (16 (c - 1) + 1, 16 (r - 1) + 1) to 18 pixels on, and its symbol's origin lies
+// at (16 (c - 1) + 4, 16 (r - 1) + 4); the next square covers the last two columns and rows.
+TEST(SaveDIBPicture, PlacesSquaresAndSymbolsOfAHardPictureAtTheirStatedPixels) {
+  TemporaryFolder folder;
+  ProgramData data = PictureData(4, 3, 2, 3);
+  for (int row = 1; row <= 2; ++row) {
+    for (int column = 1; column <= 3; ++column) {
+      data.StippleGrid(column, row).Paint = static_cast<std::int16_t>(column);
+    }
+  }
+  for (int p = 1; p <= 3; ++p) data.symbols.SymbolTable[p].points = {{0, 0}, {2, 1}};
+  data.PaintColors[1].Red = data.PaintColors[1].Green = data.PaintColors[1].Blue = 10;
+  data.PaintColors[2].Red = data.PaintColors[2].Green = data.PaintColors[2].Blue = 200;
+  RecordedProgress progress;
+  ASSERT_TRUE(SaveSymbolReference(data, folder.path(), progress).ok());
+  const BmpFile picture(folder / "Lighthouse Difficult Symbol Reference.BMP");
+  ASSERT_EQ(picture.width(), 48);
+  ASSERT_EQ(picture.height(), 32);
+  const ColorValue first = data.PaintColors[1].color();
+  const ColorValue second = data.PaintColors[2].color();
+  const ColorValue third = data.PaintColors[3].color();
+  struct Expected {
+    int x, y;
+    ColorValue color;
+  } expected[] = {
+      {0, 0, kWhite},  {1, 0, kWhite},  {0, 1, kWhite},   {1, 1, first},   {16, 16, first},
+      {17, 1, second}, {18, 1, second}, {33, 1, third},   {47, 31, third}, {1, 17, first},
+      {2, 30, first},  {4, 4, kWhite},  {6, 5, kWhite},   {20, 4, kBlack}, {22, 5, kBlack},
+      {36, 4, kBlack}, {4, 20, kWhite}, {20, 20, kBlack}, {5, 5, first},   {3, 3, first},
+      {24, 8, second},
+  };
+  for (const Expected& e : expected) {
+    EXPECT_EQ(picture.pixel(e.x, e.y), e.color) << e.x << "," << e.y;
+  }
+  EXPECT_EQ(progress.captions,
+            (std::vector<std::string>{"Saving Symbol Reference File, Please Wait....",
+                                      "Tessaro - Lighthouse"}));
+}
+
+TEST(SavePaintBySymbol, ShowsItsStepsInTheCaption) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(8, 4, 3);
+  RecordedProgress progress;
+  ASSERT_TRUE(SavePaintBySymbol(data, folder.path(), progress).ok());
+  EXPECT_EQ(progress.captions,
+            (std::vector<std::string>{"Setting Up Cell Numbers",
+                                      "Finding Borders and Numbers For Colour 1",
+                                      "Finding Borders and Numbers For Colour 2",
+                                      "Saving File, Please Wait....", "Tessaro -Lighthouse"}));
+}
+
+// Where the first pixel differs, or an empty text when the file shows the buffer's pixels.
+std::string FirstDifference(const BmpFile& file, const cDIBSection& expected) {
+  if (file.width() != expected.Width() || file.height() != expected.Height()) {
+    return "size " + std::to_string(file.width()) + " x " + std::to_string(file.height());
+  }
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
+      if (file.pixel(x, y) != expected.pixel(x, y)) {
+        return "pixel " + std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+  }
+  return "";
+}
+
+class PicturesAgainstReference : public ::testing::TestWithParam<int> {};
+
+// Random painted pictures: the sheet and the symbol reference painting the program writes show
+// the literal procedures' pixels, with the same captions, and the work canvas is given back.
+TEST_P(PicturesAgainstReference, WriteTheLiteralSheetAndReferencePainting) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const ProgramData picture = testing::RandomPaintedPicture(
+        seed, GetParam(), 9 + static_cast<int>(seed), 7, 2 + static_cast<int>(seed));
+    TemporaryFolder folder;
+    ProgramData fast = picture;
+    RecordedProgress fastCaptions;
+    ASSERT_TRUE(SaveSymbolReference(fast, folder.path(), fastCaptions).ok());
+    ASSERT_TRUE(SavePaintBySymbol(fast, folder.path(), fastCaptions).ok());
+
+    ProgramData literal = picture;
+    RecordedProgress literalCaptions;
+    const cDIBSection reference = reference::SymbolReference(literal, literalCaptions);
+    const cDIBSection sheet = reference::PaintBySymbol(literal, literalCaptions);
+
+    EXPECT_EQ(FirstDifference(BmpFile(OutputPath(folder.path(), fast, OutputPicture::Reference)),
+                              reference),
+              "");
+    EXPECT_EQ(
+        FirstDifference(BmpFile(OutputPath(folder.path(), fast, OutputPicture::Sheet)), sheet), "");
+    EXPECT_EQ(fastCaptions.captions, literalCaptions.captions);
+    EXPECT_TRUE(fast.WorkFrame == picture.WorkFrame);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StippleSizes, PicturesAgainstReference, ::testing::Values(4, 6, 8));
 
 TEST(SaveDIBPicture, LetsTheLaterStippleCoverTheOverlapAtEasy) {
   TemporaryFolder folder;

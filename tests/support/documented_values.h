@@ -102,9 +102,10 @@ inline constexpr const char* kSavingChart = "Saving Color Chart, Please Wait..."
 inline constexpr const char* kChartCaption = "Color Chart";
 inline const std::vector<std::string> kChartHeadingLabels = {
     "Color Chart For", "Contains", "Colors", "There are", "areas to paint.", "Name"};
+// Row 24 shows the digit zero, like the symbol of paint 24 on the sheet.
 inline const std::vector<std::string> kChartRowMarks = {
     "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "A.", "B.", "C.", "D.",
-    "E.", "F.", "G.", "H.", "I.", "J.", "K.", "L.", "M.", "N.", "O.", "P.", "R.",
+    "E.", "F.", "G.", "H.", "I.", "J.", "K.", "L.", "M.", "N.", "0.", "P.", "R.",
     "S.", "T.", "U.", "W.", "X.", "Y.", "Z.", "a.", "c.", "d.", "e.", "f.", "g.",
     "k.", "m.", "n.", "r.", "s.", "t.", "u.", "w.", "x.", "y.", "z."};
 
