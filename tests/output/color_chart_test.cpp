@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "output/paint_symbols.h"
+#include "support/documented_values.h"
 
 namespace tessaro {
 namespace {
@@ -63,10 +64,11 @@ TEST(ChartLayout, PlacesRowsInTwoHalvesOfTwentyFive) {
 }
 
 TEST(ChartRowMarks, ShowTheSymbolCharactersOfTheirPaints) {
+  ASSERT_EQ(documented::kChartRowMarks.size(), static_cast<std::size_t>(kChartRows));
   for (int k = 1; k <= kChartRows; ++k) {
-    EXPECT_EQ(kChartRowMarks[k], std::string(1, kSymbolCharacters[k]) + ".") << "row " << k;
+    EXPECT_EQ(kChartRowMarks[k], documented::kChartRowMarks[static_cast<std::size_t>(k - 1)])
+        << "row " << k;
   }
-  EXPECT_STREQ(kChartRowMarks[24], "0.");
 }
 
 // A 4 x 3 grid using paints 1..3 of a palette of four; paint 4 was touched out.
@@ -134,6 +136,21 @@ TEST(FillColorChart, ListsEveryPaintInUseWithItsShare) {
     EXPECT_EQ(label->text, text) << name;
   }
   EXPECT_EQ(FindLabel(chart, "cn4"), nullptr);
+}
+
+TEST(FillColorChart, ShowsTheFixedLabelsAndEveryRowMarkWhateverTheRowsInUse) {
+  ProgramData data = ChartPicture();
+  const ColorChartContent chart = FillColorChart(data);
+  for (const auto& [name, text] : documented::kChartFixedLabels) {
+    const ChartLabel* label = FindLabel(chart, name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text, text) << name;
+  }
+  for (int k = 1; k <= kChartRows; ++k) {
+    const ChartLabel* mark = FindLabel(chart, "RowMark" + std::to_string(k));
+    ASSERT_NE(mark, nullptr) << k;
+    EXPECT_EQ(mark->text, documented::kChartRowMarks[static_cast<std::size_t>(k - 1)]) << k;
+  }
 }
 
 TEST(FillColorChart, ListsOnlyTheChosenFinalPaintCountWhileTheHeadingCountsAll) {

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "output/output_pictures.h"
 #include "painting/paint_run.h"
 #include "stipple/conversion.h"
+#include "support/documented_values.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -113,8 +115,33 @@ class OutputPicturesWindowTest : public QObject {
     }
     if (rows < 50) QVERIFY(!chart->findChild<QWidget*>(QString("cn%1").arg(rows))->isVisible());
 
+    for (const auto& [name, text] : documented::kChartFixedLabels) {
+      auto* label = chart->findChild<QLabel*>(QString::fromStdString(name));
+      QVERIFY2(label != nullptr, name.c_str());
+      QCOMPARE(label->text(), QString::fromStdString(text));
+    }
+    for (int k = 1; k <= 50; ++k) {
+      auto* mark = chart->findChild<QLabel*>(QString("RowMark%1").arg(k));
+      QVERIFY(mark != nullptr);
+      QCOMPARE(mark->text(), QString::fromStdString(documented::kChartRowMarks[k - 1]));
+    }
+    QCOMPARE(chart->PrintMe->text(), QString("Save"));
+    QCOMPARE(chart->PrintMe->toolTip(), QString("Save Color Chart to Results folder"));
+    QCOMPARE(chart->CloseMe->text(), QString("Close"));
+
+    QSignalSpy chartTitles(chart, &QWidget::windowTitleChanged);
+    QSignalSpy mainTitles(main_.get(), &QWidget::windowTitleChanged);
     QTest::mouseClick(chart->PrintMe, Qt::LeftButton);
     QVERIFY(std::filesystem::exists(output(OutputPicture::Chart)));
+    const auto titles = [](const QSignalSpy& spy) {
+      QStringList shown;
+      for (const QList<QVariant>& change : spy) shown << change.at(0).toString();
+      return shown;
+    };
+    QCOMPARE(titles(chartTitles),
+             QStringList({documented::kSavingChart, documented::kChartCaption}));
+    QCOMPARE(titles(mainTitles),
+             QStringList({documented::kSavingChart, QString("Tessaro -Harbour")}));
     QVERIFY(chart->PrintMe->isVisible());
     QCOMPARE(chart->windowTitle(), QString("Color Chart"));
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/stipple_support.h"
 #include "support/test_folders.h"
@@ -152,6 +153,57 @@ TEST(StippleFile, RefusesFilesThatDoNotFitNamingTheLineAndChangesNothing) {
     EXPECT_EQ(data.StippleGrid, before.StippleGrid);
     EXPECT_EQ(data.MaxFinalColors, 40);
     EXPECT_EQ(data.WorkFrame, before.WorkFrame);
+  }
+}
+
+// A stipple file for the 3 x 2 grid at Medium: the header, palette lines of grey paints 1..n and
+// the grid lines, stipple k (row-major) with area number areas[k] and paint paints[k].
+std::string StippleFileText(const std::string& header, int paletteLines,
+                            const std::vector<int>& areas, const std::vector<int>& paints) {
+  std::string text = header + "\r\n";
+  for (int i = 1; i <= paletteLines; ++i) {
+    text += std::to_string(10 * i) + "," + std::to_string(10 * i) + "," + std::to_string(10 * i) +
+            ",\"Grey " + std::to_string(i) + "\",0,\"Set\",\"G" + std::to_string(i) + "\"\r\n";
+  }
+  for (int k = 0; k < 6; ++k) {
+    text += std::to_string(areas[k]) + "," + std::to_string(paints[k]) + "," +
+            std::to_string(4 + 6 * (k % 3)) + "," + std::to_string(4 + 6 * (k / 3)) + "\r\n";
+  }
+  return text;
+}
+
+// Each limit of the reader, just inside (read) and just outside (refused): the palette may hold
+// as many paints as the grid has stipples, the paints run from 1 to the palette count, the final
+// paint count from 1, the area numbers from 0.
+TEST(StippleFile, ReadsEveryValueUpToItsLimitAndRefusesTheNextOne) {
+  const std::vector<int> ones(6, 1);
+  const std::vector<int> sixPaints = {1, 2, 3, 4, 5, 6};
+  const struct {
+    const char* name;
+    std::string contents;
+    bool read;
+  } cases[] = {
+      {"palette of the grid's size", StippleFileText("6,3,2,40", 6, ones, sixPaints), true},
+      {"palette beyond the grid's size", StippleFileText("7,3,2,40", 7, ones, sixPaints), false},
+      {"paint of the last position", StippleFileText("2,3,2,40", 2, ones, {1, 2, 2, 1, 1, 2}),
+       true},
+      {"paint beyond the last position", StippleFileText("2,3,2,40", 2, ones, {1, 2, 3, 1, 1, 2}),
+       false},
+      {"one palette paint", StippleFileText("1,3,2,40", 1, ones, ones), true},
+      {"final paint count 1", StippleFileText("1,3,2,1", 1, ones, ones), true},
+      {"final paint count 0", StippleFileText("1,3,2,0", 1, ones, ones), false},
+      {"area number 0", StippleFileText("1,3,2,40", 1, {0, 0, 0, 0, 0, 0}, ones), true},
+      {"area number -1", StippleFileText("1,3,2,40", 1, {1, 1, -1, 1, 1, 1}, ones), false},
+  };
+  TemporaryFolder home;
+  const ProgramData data = MediumPhoto(home.path());
+  const auto path = home / "my-Medium.stp";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, c.contents);
+    StipplePicture picture;
+    const Status status = ReadStippleFile(path, CurrentGridShape(data), picture);
+    EXPECT_EQ(status.ok(), c.read) << status.message();
   }
 }
 

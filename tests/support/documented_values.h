@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaro::documented {
@@ -100,8 +101,10 @@ inline constexpr const char* kSavingChart = "Saving Color Chart, Please Wait..."
 
 // The colour chart's fixed texts.
 inline constexpr const char* kChartCaption = "Color Chart";
-inline const std::vector<std::string> kChartHeadingLabels = {
-    "Color Chart For", "Contains", "Colors", "There are", "areas to paint.", "Name"};
+// The chart's fixed labels by control name.
+inline const std::vector<std::pair<std::string, std::string>> kChartFixedLabels = {
+    {"Label1", "Color Chart For"}, {"Label2", "Contains"},        {"Label3", "Colors"},
+    {"Label4", "There are"},       {"Label5", "areas to paint."}, {"Label24", "Name"}};
 // Row 24 shows the digit zero, like the symbol of paint 24 on the sheet.
 inline const std::vector<std::string> kChartRowMarks = {
     "1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "A.", "B.", "C.", "D.",
