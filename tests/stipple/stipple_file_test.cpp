@@ -49,7 +49,7 @@ ProgramData MediumPhoto(const std::filesystem::path& home) {
     }
   }
   data.PaintColors.append(Paint(10, 20, 30, "Deep \"Sea\" Blue", 0));
-  data.PaintColors.append(Paint(200, 100, 0, "Orange", 123456));
+  data.PaintColors.append(Paint(200, 100, 0, "Orange", 3));
   return data;
 }
 
@@ -136,6 +136,20 @@ TEST(StippleFile, RefusesFilesThatDoNotFitNamingTheLineAndChangesNothing) {
       {"paint beyond the palette", replaceLine(5, "40002,3,10,4"), 5, "paint"},
       {"centre elsewhere", replaceLine(6, "40003,1,15,4"), 6, "x position"},
       {"cut short", good.substr(0, good.rfind("40003")), 9, "missing"},
+      // Pictures the program cannot draw: paints without symbols, impossible counts.
+      {"palette beyond the symbols", replaceLine(1, "51,3,2,40"), 1, "is 51, outside 1..50"},
+      {"final count beyond every menu", replaceLine(1, "2,3,2,999"), 1,
+       "the final paint count is 999, outside 16..50"},
+      {"final count below every menu", replaceLine(1, "2,3,2,8"), 1, "is 8, outside 16..50"},
+      {"negative tally", replaceLine(3, "200,100,0,\"Orange\",-7,\"S\",\"P\""), 3,
+       "the tally of paint 2 is -7, outside 0..6"},
+      // Reported on the line that is short, not with the first field of the next.
+      {"record without its last field", replaceLine(3, "200,100,0,\"Orange\",3,\"S\""), 3,
+       "the part number of paint 2 is missing: the line ends after 6 fields"},
+      {"cut within the last line", good.substr(0, good.size() - 3), 9,
+       "the file ends early, in the middle of this line"},
+      {"cut after a comma", good.substr(0, good.rfind(',') + 1), 9,
+       "the file ends early, in the middle of this line"},
   };
   const ProgramData before = MediumPhoto(home.path());
   for (const auto& c : cases) {
