@@ -96,6 +96,12 @@ ExitCode ConvertCommand::run(std::string& message) {
 PhaseOutcome ConvertCommand::setUp() {
   std::error_code error;
   if (!std::filesystem::is_directory(options_.home, error)) {
+    const std::filesystem::path parent = options_.home.parent_path();
+    if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+      return {ExitCode::BadInput, "The program folder " + options_.home.string() +
+                                      " does not exist, nor does the folder " + parent.string() +
+                                      " it would be made in."};
+    }
     return {ExitCode::BadInput,
             "The program folder " + options_.home.string() + " does not exist."};
   }
@@ -106,7 +112,11 @@ PhaseOutcome ConvertCommand::setUp() {
   BuildPaintSets(data_);
   data_.PaintColors.clear();
   const std::filesystem::path paintList = data_.folder.dataFile("paintlist.txt");
-  if (Status s = LoadPaintList(paintList, data_); !s) return PhaseOutcome::FromInput(s);
+  // A missing paint list is made anew; failing to write it is no fault of the input.
+  const bool listGiven = std::filesystem::exists(paintList, error);
+  if (Status s = LoadPaintList(paintList, data_); !s) {
+    return listGiven ? PhaseOutcome::FromInput(s) : PhaseOutcome::FromOther(s);
+  }
   if (Status s = SetupBMPSymbols(data_.folder.dataFile("Symbols.txt"), data_.symbols); !s) {
     return PhaseOutcome::FromInput(s);
   }
@@ -127,7 +137,15 @@ PhaseOutcome ConvertCommand::setUp() {
 }
 
 PhaseOutcome ConvertCommand::importPhoto() {
-  return PhaseOutcome::FromInput(ImportPhoto(data_, options_.photo, options_.screen, progress_));
+  std::vector<std::string> warnings;
+  const Status imported =
+      ImportPhoto(data_, options_.photo, options_.screen, progress_, nullptr, &warnings);
+  if (warned) {
+    for (const std::string& warning : warnings) {
+      warned("the photo " + options_.photo.string() + ": " + warning);
+    }
+  }
+  return PhaseOutcome::FromInput(imported);
 }
 
 PhaseOutcome ConvertCommand::changeToStipples() {

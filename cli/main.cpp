@@ -8,7 +8,10 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "cli/convert_command.h"
 #include "program/level.h"
@@ -69,6 +72,26 @@ std::optional<ScreenSize> ParseScreen(const QString& text) {
     return std::nullopt;
   }
   return size;
+}
+
+// The hint for a photo name that the parser took for a row of one-letter options.
+std::string DashedNameHint(const QStringList& arguments) {
+  for (const QString& argument : arguments.mid(1)) {
+    if (argument == QStringLiteral("--")) break;
+    if (argument.size() > 2 && argument.startsWith('-') &&
+        !argument.startsWith(QStringLiteral("--"))) {
+      const std::string name = argument.toStdString();
+      return "unknown option '" + name + "'; to name a photo that begins with a dash, write ./" +
+             name + " or put -- before it";
+    }
+  }
+  return {};
+}
+
+// True when relative paths can be resolved: the current folder still exists.
+bool CurrentFolderExists() {
+  std::error_code error;
+  return !std::filesystem::current_path(error).empty() && !error;
 }
 
 // Qt's own notes (a missing runtime folder, colour profiles of photos) are no business of the
@@ -139,7 +162,8 @@ int main(int argc, char* argv[]) {
                                QStringLiteral("The photo: BMP, PNG or JPEG."));
 
   if (!parser.parse(QCoreApplication::arguments())) {
-    return Fail(ExitCode::Usage, parser.errorText().toStdString());
+    const std::string hint = DashedNameHint(QCoreApplication::arguments());
+    return Fail(ExitCode::Usage, hint.empty() ? parser.errorText().toStdString() : hint);
   }
   if (parser.isSet(helpOption)) {
     std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
@@ -186,8 +210,17 @@ int main(int argc, char* argv[]) {
   options.out = parser.value(out).toStdString();
   options.saveStipples = parser.isSet(saveStipples);
   options.report = parser.value(report).toStdString();
-  options.home = ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
-                                    parser.value(home).toStdString());
+  const std::filesystem::path requestedHome = parser.value(home).toStdString();
+  for (const std::filesystem::path& path :
+       {options.photo, options.out, options.report, requestedHome}) {
+    if (!path.empty() && path.is_relative() && !CurrentFolderExists()) {
+      return Fail(ExitCode::Failure,
+                  "the current folder no longer exists, so " + path.string() +
+                      " names nothing; change to an existing folder or give full paths");
+    }
+  }
+  options.home =
+      ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   TerminalProgress terminalProgress;
@@ -198,6 +231,9 @@ int main(int argc, char* argv[]) {
       terminalProgress.phase(name, number, count);
     };
   }
+  command.warned = [](const std::string& warning) {
+    std::fprintf(stderr, "tessaro-cli: warning: %s\n", warning.c_str());
+  };
   std::string message;
   const ExitCode code = command.run(message);
   if (terminal) terminalProgress.finish();

@@ -3,11 +3,14 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QString>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "imaging/decoder_messages.h"
 #include "imaging/photo_header.h"
 #include "program/qt_canvas.h"
 
@@ -15,11 +18,14 @@ namespace tessaro {
 
 namespace {
 
-// Enough for the largest photo that is decoded whole, in the widest pixel format the decoders
-// produce (8 bytes a pixel for 16-bit PNGs).
+namespace fs = std::filesystem;
+
+// The reader's own allocation limit, a safety net above the checks made here: it leaves room
+// for the JPEG decoder's intermediate picture, which it shrinks only by eighths before scaling
+// the rest of the way, in the widest pixel format the decoders produce (8 bytes a pixel).
 constexpr int kAllocationLimitMb = static_cast<int>(kMaxPhotoPixels * 8 / (1024 * 1024));
 
-std::string FirstBytes(const std::filesystem::path& path) {
+std::string FirstBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes(2, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -27,8 +33,8 @@ std::string FirstBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-// Photos beyond the pixel limit are decoded to about this many pixels, still far more than the
-// work picture shows. The decoder first shrinks by eighths, to somewhat more than asked for, and
+// Photos beyond the limits are decoded to about this many pixels, still far more than the work
+// picture shows. The decoder first shrinks by eighths, to somewhat more than asked for, and
 // then scales the rest of the way; aiming well below the limit keeps both pictures small.
 constexpr std::int64_t kDownscaledPixels = kMaxPhotoPixels / 4;
 
@@ -40,15 +46,46 @@ QSize Downscaled(QSize size) {
                std::max(1, static_cast<int>(size.height() * shrink)));
 }
 
+// The bytes a pixel takes in the decoder's picture, and at least the 4 of the canvas made from it.
+int DecodedBytesPerPixel(QImage::Format format) {
+  const int bits =
+      format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  return std::max(4, (bits + 7) / 8);
+}
+
+std::string Megabytes(std::int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
+
+// What the decoders say when pixels are missing or damaged: they make up the rest with grey
+// and carry on, so such a message is all that tells a cut-off or damaged file from a good one.
+bool ReportsLostPixels(const std::string& message) {
+  std::string lower = message;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* sign : {"premature end", "bad huffman code", "bad arithmetic code",
+                           "instead of rst", "libpng error"}) {
+    if (lower.find(sign) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The reader's error text and what the decoders said, for a message.
+std::string DecoderDetail(const QImageReader& reader, const std::vector<std::string>& said) {
+  std::string detail = reader.errorString().toStdString();
+  for (const std::string& line : said) detail += "; " + line;
+  return detail;
+}
+
+std::string SizeText(QSize size) {
+  return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
 }  // namespace
 
-Status DecodePhoto(const std::filesystem::path& path, Photo& photo) {
+Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>* warnings) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error))
-    return RefusePhoto(path, "there is no such file");
-  if (std::filesystem::file_size(path, error) == 0 || error) {
-    return RefusePhoto(path, "the file is empty");
-  }
+  if (!fs::exists(path, error)) return RefusePhoto(path, "there is no such file");
+  if (fs::is_directory(path, error)) return RefusePhoto(path, "it is not a file but a folder");
+  if (!fs::is_regular_file(path, error)) return RefusePhoto(path, "it is not a file");
+  if (fs::file_size(path, error) == 0 || error) return RefusePhoto(path, "the file is empty");
 
   const bool bmp = HasBmpSignature(FirstBytes(path));
   BmpSize header;
@@ -56,6 +93,7 @@ Status DecodePhoto(const std::filesystem::path& path, Photo& photo) {
     if (Status read = ReadBmpSize(path, header); !read) return read;
   }
 
+  DecoderMessages messages;
   QImageReader::setAllocationLimit(kAllocationLimitMb);
   QImageReader reader(QString::fromStdString(path.string()));
   reader.setDecideFormatFromContent(true);
@@ -66,39 +104,57 @@ Status DecodePhoto(const std::filesystem::path& path, Photo& photo) {
   }
 
   QSize size = bmp ? QSize(header.width, header.height) : reader.size();
-  if (!size.isValid() || size.isEmpty())
-    return RefusePhoto(path, "its picture size cannot be read");
-  if (size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide) {
-    return RefusePhoto(path, "its size " + std::to_string(size.width()) + " x " +
-                                 std::to_string(size.height()) + " is impossible for a photo");
+  if (!size.isValid() || size.isEmpty()) {
+    return RefusePhoto(
+        path, "its picture size cannot be read (" + DecoderDetail(reader, messages.finish()) + ")");
   }
-  const bool tooLarge = static_cast<std::int64_t>(size.width()) * size.height() > kMaxPhotoPixels;
-  if (tooLarge) {
-    if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
-      return RefusePhoto(
-          path, "at " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                    " pixels it is larger than the 64 megapixels this program reads");
+  if (size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide) {
+    return RefusePhoto(path, "its size " + SizeText(size) + " is impossible for a photo");
+  }
+  const std::int64_t bytesPerPixel = DecodedBytesPerPixel(reader.imageFormat());
+  const std::int64_t decodedBytes =
+      static_cast<std::int64_t>(size.width()) * size.height() * bytesPerPixel;
+  if (decodedBytes > kMaxDecodedBytes) {
+    // Only the JPEG decoder shrinks while it decodes; the others would decode the whole picture
+    // first.
+    if (format != "jpeg") {
+      return RefusePhoto(path, "it is too large: at " + SizeText(size) + " pixels of " +
+                              std::to_string(bytesPerPixel) + " bytes decoding takes " +
+                              Megabytes(decodedBytes) + ", more than the " +
+                              Megabytes(kMaxDecodedBytes) + " this program decodes");
     }
     reader.setScaledSize(Downscaled(size));
   }
 
   const QImage image = reader.read();
+  const std::vector<std::string> said = messages.finish();
   if (image.isNull()) {
-    return RefusePhoto(
-        path, "its picture cannot be decoded (" + reader.errorString().toStdString() + ")");
+    return RefusePhoto(path, "its picture cannot be decoded (" + DecoderDetail(reader, said) + ")");
+  }
+  for (const std::string& message : said) {
+    if (ReportsLostPixels(message)) {
+      return RefusePhoto(
+          path, "its picture data is cut off or damaged (the decoder reports \"" + message + "\")");
+    }
   }
   if (!bmp && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
     size.transpose();
   }
   photo = Photo{path, CanvasFromImage(image), size.width(), size.height()};
+  if (warnings != nullptr) *warnings = said;
   return Status::Ok();
 }
 
-Status ImportPhoto(ProgramData& data, const std::filesystem::path& path, ScreenSize screen,
-                   Progress& progress, PhotoGeometry* geometry) {
+Status ImportPhoto(ProgramData& data, const fs::path& path, ScreenSize screen, Progress& progress,
+                   PhotoGeometry* geometry, std::vector<std::string>* warnings) {
   Photo photo;
-  if (Status decoded = DecodePhoto(path, photo); !decoded) return decoded;
-  return LoadNewPicture(data, photo, screen, progress, geometry);
+  std::vector<std::string> said;
+  if (Status decoded = DecodePhoto(path, photo, &said); !decoded) return decoded;
+  if (Status loaded = LoadNewPicture(data, photo, screen, progress, geometry); !loaded) {
+    return loaded;
+  }
+  if (warnings != nullptr) *warnings = std::move(said);
+  return Status::Ok();
 }
 
 }  // namespace tessaro

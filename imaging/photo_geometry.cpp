@@ -41,6 +41,11 @@ PhotoGeometry FitPhotoToScreen(std::int32_t bmpWidth, std::int32_t bmpHeight, Sc
     g.WorkWidth = WholeStipples(frameWidth, stippleSize, kMaxLongSide);
     const float height = static_cast<float>(g.WorkWidth) * (aspectHeight / aspectWidth);
     g.WorkHeight = WholeStipples(height, stippleSize, kMaxShortSide);
+    // Where the cap on the short side bites, the long side follows the photo's proportion.
+    if (height > kMaxShortSide) {
+      const float width = static_cast<float>(g.WorkHeight) * (aspectWidth / aspectHeight);
+      g.WorkWidth = WholeStipples(width, stippleSize, kMaxLongSide);
+    }
     g.frameWidth = g.WorkWidth;
     g.frameHeight = g.WorkHeight;
 
@@ -64,6 +69,10 @@ PhotoGeometry FitPhotoToScreen(std::int32_t bmpWidth, std::int32_t bmpHeight, Sc
       WholeStipples(std::max(g.windowHeight - kPortraitExtraHeight, 0), stippleSize, kMaxLongSide);
   const float width = static_cast<float>(g.WorkHeight) * (aspectWidth / aspectHeight);
   g.WorkWidth = WholeStipples(width, stippleSize, kMaxShortSide);
+  if (width > kMaxShortSide) {
+    const float height = static_cast<float>(g.WorkWidth) * (aspectHeight / aspectWidth);
+    g.WorkHeight = WholeStipples(height, stippleSize, kMaxLongSide);
+  }
   g.frameWidth = g.WorkWidth;
   g.frameHeight = g.WorkHeight;
   g.windowWidth = RoundHalfEven(g.frameWidth + kPortraitExtraWidth);

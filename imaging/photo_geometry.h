@@ -40,9 +40,10 @@ struct PhotoGeometry {
 
 // Fits a photo of bmpWidth x bmpHeight pixels to the screen: landscape photos take the screen's
 // width (at most 960 pixels) and are shrunk until the window's height fits the screen; portrait
-// photos take the screen's height (at most 960 pixels) without a fit to its width. Both sides
-// of the stipple area are whole multiples of stippleSize and may be 0 for extreme proportions
-// or tiny screens.
+// photos take the screen's height (at most 960 pixels) without a fit to its width. Where the
+// short side reaches its cap of 768 pixels, the long side is taken from the proportion again,
+// so that nearly square photos are not stretched. Both sides of the stipple area are whole
+// multiples of stippleSize and may be 0 for extreme proportions or tiny screens.
 PhotoGeometry FitPhotoToScreen(std::int32_t bmpWidth, std::int32_t bmpHeight, ScreenSize screen,
                                int stippleSize);
 

@@ -12,6 +12,9 @@ namespace tessaro {
 // Photos larger than this are decoded downscaled where the format allows it, else refused: the
 // work picture is at most 960 x 768 pixels, so more only costs memory.
 inline constexpr std::int64_t kMaxPhotoPixels = 64LL * 1024 * 1024;
+// The most bytes a decoded photo may take: the pixel limit at the 4 bytes a pixel of the canvas
+// made from it. Wider pixels (16-bit PNGs take 8 bytes) count with their own size.
+inline constexpr std::int64_t kMaxDecodedBytes = kMaxPhotoPixels * 4;
 // Sides claimed beyond this are not taken for a picture at all.
 inline constexpr std::int32_t kMaxPhotoSide = 1 << 16;
 

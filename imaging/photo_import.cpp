@@ -14,8 +14,9 @@ Status LoadNewPicture(ProgramData& data, const Photo& photo, ScreenSize screen, 
   }
   const PhotoGeometry g = FitPhotoToScreen(photo.width, photo.height, screen, data.StippleSize);
   if (g.WorkWidth == 0 || g.WorkHeight == 0) {
-    return Status::Error("The photo " + photo.path.string() + " (" + size +
-                         " pixels) is too narrow for one row of stipples on this screen.");
+    const char* tooSmall = g.WorkWidth == 0 ? "too narrow for one column" : "too low for one row";
+    return Status::Error("The photo " + photo.path.string() + " (" + size + " pixels) is " +
+                         tooSmall + " of stipples on this screen.");
   }
 
   data.CaptureFrame.resize(g.frameWidth, g.frameHeight);

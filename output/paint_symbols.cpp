@@ -17,6 +17,7 @@ Status SetupBMPSymbols(const std::filesystem::path& path, PaintSymbols& symbols)
   for (int i = 1; i <= kSymbolCount; ++i) {
     const std::string symbol = " of symbol " + std::to_string(i);
     std::int16_t count = 0;
+    reader.beginRecord();
     if (Status read = reader.readNumber<std::int16_t>(count, "the point count" + symbol, 0);
         !read) {
       return read;
@@ -27,6 +28,7 @@ Status SetupBMPSymbols(const std::filesystem::path& path, PaintSymbols& symbols)
       std::int16_t x = 0;
       std::int16_t y = 0;
       const std::string point = " of point " + std::to_string(n) + symbol;
+      reader.beginRecord();
       if (Status read = reader.readNumber(x, "the x" + point); !read) return read;
       if (Status read = reader.readNumber(y, "the y" + point); !read) return read;
       points.push_back({x - 2, y - 4});

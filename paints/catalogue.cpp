@@ -57,6 +57,7 @@ Status LoadMasterColors(const std::filesystem::path& path, ProgramData& data) {
   FieldReader reader(std::move(contents), path.string());
 
   std::int16_t count = 0;
+  reader.beginRecord();
   if (Status read = reader.readNumber<std::int16_t>(count, "the paint count", 0); !read) {
     return read;
   }
@@ -65,6 +66,7 @@ Status LoadMasterColors(const std::filesystem::path& path, ProgramData& data) {
   for (int i = 1; i <= count; ++i) {
     const std::string paint = " of paint " + std::to_string(i) + " of " + std::to_string(count);
     PaintRecord& record = catalogue[i];
+    reader.beginRecord();
     for (auto [component, name] : {std::pair{&record.Red, "the red value"},
                                    {&record.Green, "the green value"},
                                    {&record.Blue, "the blue value"}}) {

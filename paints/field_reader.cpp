@@ -19,6 +19,18 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// At most this many bytes of a field's text are quoted in a message.
+constexpr std::size_t kExcerptBytes = 40;
+
+// The text for a message: whole when short, else its start (not cutting a UTF-8 character) and
+// the full length.
+std::string Excerpt(std::string_view text) {
+  if (text.size() <= kExcerptBytes) return std::string(text);
+  std::size_t end = kExcerptBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace
 
 FieldReader::FieldReader(std::string contents, std::string displayName)
@@ -84,8 +96,18 @@ std::string FieldReader::takeField() {
 }
 
 Status FieldReader::readText(std::string& value, std::string_view what) {
+  if (recordFields_ > 0 && !afterComma_) {
+    // The record's line ended with the field before; the error names that line.
+    const bool atEnd = contents_.find_first_not_of(" \t\r\n", position_) == std::string::npos;
+    return error(std::string(what) + " is missing: " +
+                 (atEnd ? std::string("the file ends early")
+                        : "the line ends after " + std::to_string(recordFields_) +
+                              (recordFields_ == 1 ? " field" : " fields")));
+  }
   if (!seekField()) return error(std::string(what) + " is missing: the file ends early");
+  fieldStart_ = position_;
   value = takeField();
+  if (recordFields_ >= 0) ++recordFields_;
   return Status::Ok();
 }
 
@@ -97,10 +119,10 @@ Status FieldReader::readInteger(long long& value, std::string_view what) {
   long long number = 0;
   const auto [end, result] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (digits.empty() || end != digits.data() + digits.size()) {
-    return error(std::string(what) + " is \"" + field + "\", not a whole number");
+    return error(std::string(what) + " is \"" + Excerpt(field) + "\", not a whole number");
   }
   if (result == std::errc::result_out_of_range) {
-    return error(std::string(what) + " is " + std::string(digits) + ", far too large");
+    return error(std::string(what) + " is " + Excerpt(digits) + ", far too large");
   }
   value = number;
   return Status::Ok();
@@ -117,6 +139,10 @@ Status FieldReader::error(std::string_view what) const {
                        std::string(what));
 }
 
+bool FieldReader::inUnfinishedLastLine() const {
+  return contents_.find_first_of("\r\n", fieldStart_) == std::string::npos;
+}
+
 Status ReadWholeFile(const std::filesystem::path& path, std::string& contents) {
   const auto failure = [&](const std::string& reason) {
     return Status::Error("Cannot read " + path.string() + ": " + reason);
@@ -129,7 +155,15 @@ Status ReadWholeFile(const std::filesystem::path& path, std::string& contents) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return failure("reading failed");
-  contents = std::move(text).str();
+  std::string read = std::move(text).str();
+  if (read.starts_with("\xFF\xFE") || read.starts_with("\xFE\xFF")) {
+    return failure("it is not a text file but UTF-16 text; save it as UTF-8 or plain text");
+  }
+  if (read.find('\0') != std::string::npos) {
+    return failure("it is not a text file: it holds NUL bytes");
+  }
+  if (read.starts_with("\xEF\xBB\xBF")) read.erase(0, 3);
+  contents = std::move(read);
   return Status::Ok();
 }
 

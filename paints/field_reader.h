@@ -19,7 +19,12 @@ namespace tessaro {
 // that asks for more fields than a line holds continues on the next line. The reader only ever
 // looks at the fields it is asked for.
 //
-// Failed reads return an error naming the file, the line and what is wrong.
+// The files hold one record a line. After beginRecord() the first field of a record may stand
+// on a later line, but its further fields must stand on the same line: a record that ends
+// early is reported on its own line, not with the first field of the next one.
+//
+// Failed reads return an error naming the file, the line and what is wrong; a field's text is
+// quoted in it only as a short excerpt.
 class FieldReader {
  public:
   // displayName names the file in error messages.
@@ -28,6 +33,7 @@ class FieldReader {
   // what names the field in error messages, e.g. "the red value of paint 3".
   Status readText(std::string& value, std::string_view what);
   Status readInteger(long long& value, std::string_view what);
+  void beginRecord() { recordFields_ = 0; }
 
   // A decimal integer that must lie in min..max; the default range is that of the target.
   template <std::integral T>
@@ -44,6 +50,9 @@ class FieldReader {
   int line() const { return fieldLine_; }
   // "<file>, line <n>: <what>" for the line of the field read last.
   Status error(std::string_view what) const;
+  // True when the field read last stands on a last line that has no line end: the file was cut
+  // off there if it was written with a line end after every line.
+  bool inUnfinishedLastLine() const;
 
  private:
   // Moves to the first character of the next field; false at the end of the contents.
@@ -58,11 +67,15 @@ class FieldReader {
   std::size_t position_ = 0;
   int line_ = 1;
   int fieldLine_ = 1;
+  std::size_t fieldStart_ = 0;
+  int recordFields_ = -1;  // fields read of the current record; -1 outside records
   // The last field ended at a comma, so the next one starts on the same line even if empty.
   bool afterComma_ = false;
 };
 
-// Reads a whole file into contents; the error names the path and the reason.
+// Reads a whole text file into contents, without a UTF-8 byte-order mark at its start. A file
+// holding NUL bytes (as UTF-16 text does) or beginning with a UTF-16 byte-order mark is refused
+// as no text file; the error names the path and the reason.
 Status ReadWholeFile(const std::filesystem::path& path, std::string& contents);
 
 // Lines end with CR LF in every text file the program writes.

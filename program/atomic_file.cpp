@@ -1,14 +1,73 @@
 #include "program/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace tessaro {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUniqueSuffix = ".XXXXXX";
+
+// The start of the temporary files' names for target: "." and the target's name, cut (not in
+// the middle of a UTF-8 character) so that the whole temporary name still fits the folder's
+// limit on name length.
+std::string TemporaryPrefix(const fs::path& folder, const fs::path& target) {
+  long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (limit <= 0) limit = 255;
+  std::string name = target.filename().string();
+  const std::size_t room =
+      static_cast<std::size_t>(std::max(limit, 16L)) - 1 - kUniqueSuffix.size();
+  if (name.size() > room) {
+    std::size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    name.resize(end);
+  }
+  return "." + name + ".";
+}
+
+bool IsUniqueTail(std::string_view tail) {
+  if (tail.size() != kUniqueSuffix.size() - 1) return false;
+  for (const char c : tail) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that writes of this target left behind when they were killed.
+// A write in progress holds a lock on its temporary file, so only abandoned ones are removed.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !IsUniqueTail(std::string_view(name).substr(prefix.size()))) {
+      continue;
+    }
+    const int descriptor =
+        ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) continue;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(it->path().c_str());
+    }
+    ::close(descriptor);
+  }
+}
+
+}  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
     : target_(std::move(target)), sync_(sync) {}
@@ -34,14 +93,14 @@ void AtomicFile::discard() {
 Status AtomicFile::open() {
   discard();
   writeError_ = 0;
-  const std::filesystem::path folder =
-      target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-  std::string hiddenName = ".";
-  hiddenName += target_.filename().string();
-  hiddenName += ".XXXXXX";
-  std::string pattern = (folder / hiddenName).string();
-  const int descriptor = ::mkstemp(pattern.data());
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  const std::string prefix = TemporaryPrefix(folder, target_);
+  RemoveStaleTemporaries(folder, prefix);
+  std::string pattern = (folder / (prefix + std::string(kUniqueSuffix.substr(1)))).string();
+  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (descriptor < 0) return failure("cannot create a file in " + folder.string(), errno);
+  // Held until the file is closed: tells later writes of the target that this one is alive.
+  ::flock(descriptor, LOCK_EX);
   // mkstemp creates the file readable by the owner only; give it the usual permissions.
   const mode_t mask = ::umask(0);
   ::umask(mask);

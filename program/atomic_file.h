@@ -10,7 +10,9 @@ namespace tessaro {
 
 // Writes a file through a temporary file in the target's folder that commit() renames over the
 // target, so a failed write never leaves a half-written file nor destroys the previous one.
-// Without a successful commit() the temporary file is removed again.
+// Without a successful commit() the temporary file is removed again. The temporary file is
+// hidden and named after the target, cut short where the target's name leaves no room; a
+// write that was killed leaves it behind, and the next write of the same target removes it.
 class AtomicFile {
  public:
   // Whether commit() waits until the contents are on disk before the rename. Either way the

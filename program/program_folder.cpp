@@ -64,11 +64,17 @@ Status ProgramFolder::ensureFolder(std::string_view name) const {
 }
 
 fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& requestedHome) {
+  std::error_code error;
   fs::path home = executableFolder;
   if (!requestedHome.empty()) {
-    home = fs::absolute(requestedHome);
+    // Only the last folder of a requested home is made: a misspelt path above it stays missing,
+    // and the program says so instead of building a tree of folders nobody asked for.
+    home = fs::absolute(requestedHome, error);
+    if (error) return requestedHome;
+    fs::create_directory(home, error);
   } else if (!IsWritableFolder(executableFolder)) {
     home = PerUserDataFolder();
+    fs::create_directories(home, error);
   }
   ProvideDeliveredData(executableFolder, home);
   return home;
@@ -77,13 +83,13 @@ fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& re
 void ProvideDeliveredData(const fs::path& executableFolder, const fs::path& home) {
   std::error_code error;
   const fs::path delivered = ProgramFolder::findEntry(executableFolder, "Data");
-  if (fs::equivalent(executableFolder, home, error) || !fs::is_directory(delivered, error) ||
+  if (!fs::is_directory(home, error) || fs::equivalent(executableFolder, home, error) ||
+      !fs::is_directory(delivered, error) ||
       fs::exists(ProgramFolder::findEntry(home, "Data"), error)) {
     return;
   }
   // Copying is best effort: a program folder that cannot take the files reports each missing
   // data file by name when it is read.
-  fs::create_directories(home, error);
   fs::copy(delivered, home / "Data", fs::copy_options::recursive, error);
 }
 

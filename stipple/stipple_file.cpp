@@ -5,11 +5,15 @@
 
 #include "paints/field_reader.h"
 #include "program/atomic_file.h"
+#include "program/symbol_shapes.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
 
 namespace {
+
+// The fewest final paints the "Final Paints" menu gives.
+constexpr std::int16_t kFewestFinalPaints = 16;
 
 std::string Size(int columns, int rows) {
   return std::to_string(columns) + " x " + std::to_string(rows);
@@ -17,10 +21,18 @@ std::string Size(int columns, int rows) {
 
 Status ReadHeader(FieldReader& reader, const StippleGridShape& shape, StipplePicture& picture) {
   std::int16_t count = 0, columns = 0, rows = 0, maxFinal = 0;
-  if (Status s = reader.readNumber<std::int16_t>(count, "the palette count", 1); !s) return s;
+  reader.beginRecord();
+  // The sheet and the chart have a symbol and a row for each of 50 paints; the final paint
+  // menu gives 16 to 50, and so does a template of at most 50 paints.
+  const auto mostPaints = static_cast<std::int16_t>(kSymbolCount);
+  if (Status s = reader.readNumber<std::int16_t>(count, "the palette count", 1, mostPaints); !s) {
+    return s;
+  }
   if (Status s = reader.readNumber(columns, "the number of stipple columns"); !s) return s;
   if (Status s = reader.readNumber(rows, "the number of stipple rows"); !s) return s;
-  if (Status s = reader.readNumber<std::int16_t>(maxFinal, "the final paint count", 1); !s) {
+  if (Status s = reader.readNumber<std::int16_t>(maxFinal, "the final paint count",
+                                                 kFewestFinalPaints, mostPaints);
+      !s) {
     return s;
   }
   if (columns != shape.columns || rows != shape.rows) {
@@ -38,13 +50,15 @@ Status ReadHeader(FieldReader& reader, const StippleGridShape& shape, StipplePic
   return Status::Ok();
 }
 
-Status ReadPaint(FieldReader& reader, int i, PaintRecord& paint) {
+Status ReadPaint(FieldReader& reader, int i, std::int32_t stipples, PaintRecord& paint) {
   const std::string of = " of paint " + std::to_string(i);
+  reader.beginRecord();
   if (Status s = reader.readNumber(paint.Red, "the red value" + of); !s) return s;
   if (Status s = reader.readNumber(paint.Green, "the green value" + of); !s) return s;
   if (Status s = reader.readNumber(paint.Blue, "the blue value" + of); !s) return s;
   if (Status s = reader.readText(paint.ColorName, "the colour name" + of); !s) return s;
-  if (Status s = reader.readNumber(paint.Tally, "the tally" + of); !s) return s;
+  // A tally is a count of the grid's stipples.
+  if (Status s = reader.readNumber(paint.Tally, "the tally" + of, 0, stipples); !s) return s;
   if (Status s = reader.readText(paint.Mfg, "the paint set" + of); !s) return s;
   return reader.readText(paint.PartNumber, "the part number" + of);
 }
@@ -53,6 +67,7 @@ Status ReadStipple(FieldReader& reader, const StippleGridShape& shape, int paint
                    int row, StippleCell& stipple) {
   const std::string of =
       " of the stipple in column " + std::to_string(column) + ", row " + std::to_string(row);
+  reader.beginRecord();
   if (Status s = reader.readNumber(stipple.Cell, "the area number" + of, 0); !s) return s;
   const auto lastPaint = static_cast<std::int16_t>(paintCount);
   if (Status s = reader.readNumber<std::int16_t>(stipple.Paint, "the paint" + of, 1, lastPaint);
@@ -71,6 +86,13 @@ Status ReadStipple(FieldReader& reader, const StippleGridShape& shape, int paint
     }
   }
   return Status::Ok();
+}
+
+// The program ends every line it writes with CR LF: a failed read in a last line without one
+// is a file that was cut off there.
+Status CutOff(const FieldReader& reader, const Status& failed) {
+  if (!reader.inUnfinishedLastLine()) return failed;
+  return reader.error("the file ends early, in the middle of this line");
 }
 
 }  // namespace
@@ -122,9 +144,11 @@ Status ReadStippleFile(const std::filesystem::path& path, const StippleGridShape
   FieldReader reader(std::move(contents), path.string());
 
   StipplePicture read;
-  if (Status s = ReadHeader(reader, shape, read); !s) return s;
+  if (Status s = ReadHeader(reader, shape, read); !s) return CutOff(reader, s);
   for (int i = 1; i <= read.paints.count(); ++i) {
-    if (Status s = ReadPaint(reader, i, read.paints[i]); !s) return s;
+    if (Status s = ReadPaint(reader, i, read.columns * read.rows, read.paints[i]); !s) {
+      return CutOff(reader, s);
+    }
   }
   read.grid.reallocate(read.columns, read.rows);
   for (int row = 1; row <= read.rows; ++row) {
@@ -132,7 +156,7 @@ Status ReadStippleFile(const std::filesystem::path& path, const StippleGridShape
       if (Status s =
               ReadStipple(reader, shape, read.paints.count(), column, row, read.grid(column, row));
           !s) {
-        return s;
+        return CutOff(reader, s);
       }
     }
   }

@@ -1,5 +1,6 @@
 // Runs the built tessaro-cli as a user would and checks its exit status, messages and report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "support/bmp_fixture.h"
+#include "support/child_process.h"
+#include "support/file_size_limit.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -92,12 +95,23 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--screen", "wide"},
       {"convert", "a.bmp", "--template", "Autumn"},
       {"convert", "a.bmp", "--no-such-option"},
+      {"convert", "-name.bmp"},
   };
   for (const auto& arguments : cases) {
     const CliRun run = RunCli(scratch, arguments);
     EXPECT_EQ(run.exitCode, 2) << ::testing::PrintToString(arguments) << run.err;
     EXPECT_NE(run.err.find("tessaro-cli: "), std::string::npos) << run.err;
   }
+  // A name that begins with a dash is not spelt out as letters of unknown options.
+  const CliRun dashed = RunCli(scratch, {"convert", "-name.bmp"});
+  EXPECT_NE(dashed.err.find("write ./-name.bmp or put -- before it"), std::string::npos)
+      << dashed.err;
+  EXPECT_EQ(dashed.err.find("Unknown options"), std::string::npos) << dashed.err;
+  const CliRun separated = RunCli(scratch, {"convert", "--", "-name.bmp"});
+  EXPECT_EQ(separated.exitCode, 3) << separated.err;
+  EXPECT_NE(separated.err.find("-name.bmp cannot be used: there is no such file"),
+            std::string::npos)
+      << separated.err;
 }
 
 TEST_F(ConvertCli, RefusesBadInputWithStatusThreeNamingTheFile) {
@@ -127,6 +141,98 @@ TEST_F(ConvertCli, RefusesBadInputWithStatusThreeNamingTheFile) {
   const CliRun badCatalogue = convert(scratch / "fine.bmp");
   EXPECT_EQ(badCatalogue.exitCode, 3);
   EXPECT_NE(badCatalogue.err.find("tessaropaint.csv, line"), std::string::npos) << badCatalogue.err;
+}
+
+// Each line the program writes to stderr is its own, not a library's.
+void ExpectOnlyOwnLines(const std::string& err) {
+  std::size_t start = 0;
+  while (start < err.size()) {
+    const std::size_t end = err.find('\n', start);
+    EXPECT_EQ(err.compare(start, 13, "tessaro-cli: "), 0) << err;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+TEST_F(ConvertCli, RefusesCutOffPhotosAndWritesNothing) {
+  const auto photos = testing::SharedFolder() / "photos";
+  if (testing::SharedFolder().empty() ||
+      !std::filesystem::exists(photos / "jpeg" / "kodim23.jpg")) {
+    GTEST_SKIP() << "The shared photos are not available";
+  }
+  const std::string jpeg = ReadFile(photos / "jpeg" / "kodim23.jpg");
+  const std::string png = ReadFile(photos / "png" / "kodim23.png");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"cut at 623 bytes.jpg", jpeg.substr(0, 623)},
+               {"cut in half.jpg", jpeg.substr(0, jpeg.size() / 2)},
+               {"cut at ninety percent.jpg", jpeg.substr(0, jpeg.size() * 9 / 10)},
+               {"cut in half.png", png.substr(0, png.size() / 2)}};
+  const auto out = scratch / "out";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(scratch / c.name, c.bytes);
+    const CliRun run = convert(scratch / c.name, {"--out", out.string()});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find((scratch / c.name).string()), std::string::npos) << run.err;
+    ExpectOnlyOwnLines(run.err);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  WriteFile(scratch / "whole.jpg", jpeg);
+  EXPECT_EQ(convert(scratch / "whole.jpg", {"--out", out.string()}).exitCode, 0);
+}
+
+TEST_F(ConvertCli, SaysWhatIsWrongWithTheGivenPaths) {
+  std::filesystem::create_directory(scratch / "folder.bmp");
+  ASSERT_EQ(::mkfifo((scratch / "pipe.bmp").c_str(), 0600), 0);
+  for (const char* name : {"folder.bmp", "pipe.bmp"}) {
+    const CliRun run = convert(scratch / name);
+    EXPECT_EQ(run.exitCode, 3) << name;
+    EXPECT_NE(run.err.find(name + std::string(" cannot be used: it is not a file")),
+              std::string::npos)
+        << run.err;
+  }
+
+  // A misspelt home is not made with all the folders above it.
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto misspelt = scratch / "Hoem" / "tessaro";
+  const CliRun run =
+      RunCli(scratch, {"convert", (scratch / "dots.bmp").string(), "--home", misspelt.string()});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find(misspelt.string() + " does not exist"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "Hoem"));
+}
+
+TEST_F(ConvertCli, APaintListThatCannotBeMadeIsNoFaultOfTheInput) {
+  // A home that takes no new file (as a read-only one): the missing paint list cannot be made.
+  std::filesystem::remove(home / "Data" / "paintlist.txt");
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  testing::ProgramResult result;
+  {
+    const testing::FileSizeLimit noNewBytes(0);
+    result = testing::RunProgram(
+        std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli",
+        {"convert", (scratch / "dots.bmp").string(), "--home", home.path().string()},
+        std::chrono::seconds(60));
+  }
+  EXPECT_EQ(result.exitCode, 1) << result.describe() << result.errorOutput;
+  EXPECT_NE(result.errorOutput.find("paintlist.txt"), std::string::npos) << result.errorOutput;
+}
+
+TEST_F(ConvertCli, SaysSoWhenTheCurrentFolderIsGone) {
+  const auto gone = scratch / "gone";
+  std::filesystem::create_directory(gone);
+  const std::string command =
+      "cd " + Quoted(gone.string()) + " && rmdir " + Quoted(gone.string()) + " && " +
+      Quoted((std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli").string()) +
+      " convert photo.bmp --home home 2>" + Quoted((scratch / "err.txt").string());
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(ReadFile(scratch / "err.txt").find("the current folder no longer exists"),
+            std::string::npos)
+      << ReadFile(scratch / "err.txt");
 }
 
 TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {

@@ -65,16 +65,20 @@ std::string TinyBmp(std::int32_t width, std::int32_t height, int bitsPerPixel, i
   return file + pixels;
 }
 
-// A real JPEG of a few pixels whose frame header is changed to claim width x height: the
-// decoder takes the claim and runs out of data, which it makes up with grey.
-std::string ClaimingJpeg(std::uint16_t width, std::uint16_t height) {
-  QImage small(8, 8, QImage::Format_RGB32);
-  small.fill(Qt::darkCyan);
+std::string Jpeg(int width, int height) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  small.save(&buffer, "JPEG");
-  std::string file = bytes.toStdString();
+  picture.save(&buffer, "JPEG");
+  return bytes.toStdString();
+}
+
+// A real JPEG of a few pixels whose frame header is changed to claim width x height: the
+// decoder takes the claim and runs out of data.
+std::string ClaimingJpeg(std::uint16_t width, std::uint16_t height) {
+  std::string file = Jpeg(8, 8);
   const std::size_t frame = file.find("\xFF\xC0");
   if (frame == std::string::npos) return {};
   file.replace(frame + 5, 4, BigEndian16(height) + BigEndian16(width));
@@ -88,7 +92,7 @@ std::int64_t AddressSpaceInUse() {
   return pages * ::sysconf(_SC_PAGESIZE);
 }
 
-enum Outcome { kRead, kRefused, kEither };
+enum Outcome { kRead, kRefused };
 
 // Decodes path in a child process limited to kDecodeBudget more address space than it holds.
 // kRead or kRefused (with a message naming the file); -1 when the child did not finish
@@ -127,10 +131,11 @@ TEST(DecodeLimit, HugeClaimsAreReadOrRefusedWithinTheBudget) {
       {"widest-rle.bmp", TinyBmp(65536, 65536, 4, 2), kRefused},
       // Exactly the most pixels that are decoded whole.
       {"largest-rle.bmp", TinyBmp(8192, 8192, 8, 1), kRead},
-      // Decoded downscaled to the pixel limit.
-      {"large.jpg", ClaimingJpeg(20000, 15000), kRead},
-      // Beyond what the decoder can downscale while decoding: read small or refused.
-      {"huge.jpg", ClaimingJpeg(65000, 65000), kEither},
+      // Beyond the limit: decoded downscaled.
+      {"large.jpg", Jpeg(8200, 8200), kRead},
+      // Claims beyond the data: the decoder runs out of pixels, which refuses the photo.
+      {"large-claim.jpg", ClaimingJpeg(20000, 15000), kRefused},
+      {"huge-claim.jpg", ClaimingJpeg(65000, 65000), kRefused},
   };
   TemporaryFolder folder;
   for (const auto& c : cases) {
@@ -138,9 +143,7 @@ TEST(DecodeLimit, HugeClaimsAreReadOrRefusedWithinTheBudget) {
     WriteFile(folder / c.name, c.bytes);
     const int outcome = DecodeWithinBudget(folder / c.name);
     ASSERT_NE(outcome, -1) << "the decode did not finish within the memory budget";
-    if (c.expected != kEither) {
-      EXPECT_EQ(outcome, c.expected);
-    }
+    EXPECT_EQ(outcome, c.expected);
   }
 }
 

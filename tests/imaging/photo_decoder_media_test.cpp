@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -98,9 +99,85 @@ TEST(DecodePhoto, RefusesWhatIsNoReadablePictureNamingTheFile) {
     EXPECT_NE(status.message().find(path.string()), std::string::npos) << status.message();
     EXPECT_EQ(photo.width, 77);
   }
+}
+
+TEST(DecodePhoto, SaysWhetherThePhotoIsMissingOrNoFile) {
+  TemporaryFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe.bmp").c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path path;
+    const char* reason;
+  } cases[] = {{folder / "missing.bmp", "there is no such file"},
+               {folder.path(), "it is not a file but a folder"},
+               {folder / "pipe.bmp", "it is not a file"}};
+  for (const auto& c : cases) {
+    Photo photo;
+    const Status status = DecodePhoto(c.path, photo);
+    EXPECT_EQ(status.message(),
+              "The photo " + c.path.string() + " cannot be used: " + c.reason + ".");
+  }
+}
+
+// A picture with fine detail, so that its pixel data is most of an encoded file.
+Canvas Noise() {
+  Canvas noise(96, 64);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < noise.height(); ++y) {
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1664525 + 1013904223;
+      noise.setPixel(x, y, static_cast<ColorValue>(state >> 8 & 0xFFFFFF));
+    }
+  }
+  return noise;
+}
+
+TEST(DecodePhoto, RefusesACutOffJpegInsteadOfMakingUpGrey) {
+  const std::string jpeg = Encoded(Noise(), "JPEG");
+  ASSERT_GT(jpeg.size(), 2000u);
+  // The frame header changed to claim a far larger picture than the data holds.
+  std::string claiming = jpeg;
+  const std::size_t frame = claiming.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  claiming.replace(frame + 5, 4, "\x0F\xA0\x0F\xA0");  // 4000 x 4000
+  TemporaryFolder folder;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"623 bytes.jpg", jpeg.substr(0, 623)},
+               {"half.jpg", jpeg.substr(0, jpeg.size() / 2)},
+               {"ninety percent.jpg", jpeg.substr(0, jpeg.size() * 9 / 10)},
+               {"claiming.jpg", claiming}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder / c.name, c.bytes);
+    Photo photo;
+    photo.width = 77;
+    const Status status = DecodePhoto(folder / c.name, photo);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find((folder / c.name).string()), std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find("cut off or damaged"), std::string::npos) << status.message();
+    EXPECT_EQ(photo.width, 77);
+  }
+  WriteFile(folder / "whole.jpg", jpeg);
   Photo photo;
-  EXPECT_FALSE(DecodePhoto(folder / "missing.bmp", photo).ok());
-  EXPECT_FALSE(DecodePhoto(folder.path(), photo).ok());
+  std::vector<std::string> warnings = {"old"};
+  ASSERT_TRUE(DecodePhoto(folder / "whole.jpg", photo, &warnings).ok());
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(DecodePhoto, KeepsTheDecodersWordsOffTheTerminal) {
+  // libpng writes its errors to the error stream itself; they belong in the message.
+  const std::string png = Encoded(Noise(), "PNG");
+  TemporaryFolder folder;
+  WriteFile(folder / "cut.png", png.substr(0, png.size() / 2));
+  ::testing::internal::CaptureStderr();
+  Photo photo;
+  const Status status = DecodePhoto(folder / "cut.png", photo);
+  const std::string terminal = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(terminal, "");
+  EXPECT_NE(status.message().find("libpng error"), std::string::npos) << status.message();
 }
 
 std::uint32_t Crc32(const std::string& bytes) {
@@ -134,6 +211,28 @@ TEST(DecodePhoto, RefusesAPngClaimingAHugeSizeWithoutPixels) {
   const Status status = DecodePhoto(folder / "huge.png", photo);
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.message().find("huge.png"), std::string::npos) << status.message();
+}
+
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height, char bitDepth) {
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR",
+                  BigEndian(width) + BigEndian(height) + bitDepth + std::string("\x02\0\0\0", 4)) +
+         PngChunk("IDAT", "") + PngChunk("IEND", "");
+}
+
+TEST(DecodePhoto, CountsTheDecodedBytesAgainstTheLimit) {
+  // 6000 x 6000 pixels are within the pixel limit, but at 16 bits a channel they take 8 bytes
+  // each: 275 MB, more than the decoder may take.
+  TemporaryFolder folder;
+  WriteFile(folder / "deep.png", PngHeaderOnly(6000, 6000, 16));
+  WriteFile(folder / "plain.png", PngHeaderOnly(6000, 6000, 8));
+  Photo photo;
+  const Status deep = DecodePhoto(folder / "deep.png", photo);
+  EXPECT_NE(deep.message().find("deep.png cannot be used: it is too large"), std::string::npos)
+      << deep.message();
+  const Status plain = DecodePhoto(folder / "plain.png", photo);
+  ASSERT_FALSE(plain.ok());
+  EXPECT_EQ(plain.message().find("too large"), std::string::npos) << plain.message();
 }
 
 TEST(DecodePhoto, ReadsTheSharedPhotosAlikeInEveryFormat) {

@@ -59,9 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
                 714,
                 975,
                 719},
-        // A square photo is landscape; its height is capped at 768.
+        // A square photo is landscape; its height is capped at 768, and its width follows.
         FitCase{
-            "Square_LargeScreen", 500, 500, {1920, 1080}, 8, true, 960, 768, 960, 768, 975, 773},
+            "Square_LargeScreen", 500, 500, {1920, 1080}, 8, true, 768, 768, 768, 768, 783, 773},
+        FitCase{"Square512_Medium_LargeScreen",
+                512,
+                512,
+                {1920, 1080},
+                6,
+                true,
+                768,
+                768,
+                768,
+                768,
+                783,
+                773},
+        // 67 : 57 in window units: the width from 768 * 67/57 = 902.7, floored to 896.
+        FitCase{"NearlySquare_LargeScreen",
+                1000,
+                850,
+                {1920, 1080},
+                8,
+                true,
+                896,
+                768,
+                896,
+                768,
+                911,
+                773},
         FitCase{"Square_SmallScreen", 500, 500, {1024, 768}, 8, true, 632, 632, 633, 633, 648, 638},
         // Landscape width from a narrow screen: 798 pixels, floored to the stipple size.
         FitCase{"Vga_Medium_NarrowScreen",
@@ -103,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1079},
         FitCase{
             "Portrait_Hard_Tall", 300, 1200, {1920, 1080}, 4, false, 240, 960, 240, 960, 253, 1079},
-        // The short side of a portrait photo is capped at 768.
+        // The short side of a portrait photo is capped at 768; the height follows, 768 * 67/60.
         FitCase{"Portrait_WidthCapped",
                 900,
                 1000,
@@ -111,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                 8,
                 false,
                 768,
-                960,
+                856,
                 768,
-                960,
+                856,
                 781,
                 1079},
         // A strip too thin for one row of stipples.

@@ -82,6 +82,22 @@ TEST(LoadNewPicture, RefusesAPhotoWithoutRoomForStipplesAndChangesNothing) {
   }
 }
 
+TEST(LoadNewPicture, SaysWhetherThePhotoIsTooNarrowOrTooLow) {
+  ProgramData data;
+  data.StippleSize = 8;
+  SilentProgress progress;
+  const struct {
+    int width, height;
+    const char* says;
+  } cases[] = {{2000, 10, "is too low for one row of stipples"},
+               {10, 2000, "is too narrow for one column of stipples"}};
+  for (const auto& c : cases) {
+    const Status status = LoadNewPicture(data, TwoColourPhoto("/p/thin.bmp", c.width, c.height),
+                                         {1920, 1080}, progress);
+    EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
+  }
+}
+
 TEST(RefreshPhotoImage, DrawsThePhotoOverWhateverTheCanvasShowed) {
   ProgramData data;
   SilentProgress progress;

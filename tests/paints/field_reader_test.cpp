@@ -99,6 +99,52 @@ TEST(FieldReader, ReportsTheFileTheLineAndWhatIsWrong) {
   }
 }
 
+TEST(FieldReader, QuotesOnlyAnExcerptOfALongBadField) {
+  const std::string huge(1 << 20, 'x');
+  const std::string digits(1 << 20, '9');
+  for (const std::string& field : {huge, digits}) {
+    FieldReader reader(field, "n.csv");
+    long long value = 0;
+    const Status status = reader.readInteger(value, "the value");
+    ASSERT_FALSE(status.ok());
+    EXPECT_LT(status.message().size(), 200u) << status.message().substr(0, 200);
+    EXPECT_NE(status.message().find(field.substr(0, 40) + "... (1048576 characters)"),
+              std::string::npos)
+        << status.message().substr(0, 200);
+  }
+  // Not in the middle of a character: "é" is two bytes, the 40th byte its first.
+  FieldReader reader(std::string(39, 'a') + "\xC3\xA9" + std::string(20, 'b'), "n.csv");
+  long long value = 0;
+  EXPECT_NE(reader.readInteger(value, "v").message().find("\"" + std::string(39, 'a') + "..."),
+            std::string::npos);
+}
+
+TEST(FieldReader, ARecordEndingEarlyIsReportedOnItsOwnLine) {
+  FieldReader reader("1,2,3\r\n4,5\r\n6,7,8\r\n", "r.csv");
+  long long value = 0;
+  for (int record = 1; record <= 2; ++record) {
+    reader.beginRecord();
+    for (int field = 1; field <= 3; ++field) {
+      const Status status = reader.readInteger(value, "field " + std::to_string(field));
+      if (record == 2 && field == 3) {
+        EXPECT_EQ(status.message(),
+                  "r.csv, line 2: field 3 is missing: the line ends after 2 fields");
+      } else {
+        EXPECT_TRUE(status.ok()) << status.message();
+      }
+    }
+  }
+  // The first field of a record may stand after empty lines; at the end the file ends early.
+  FieldReader last("1\r\n\r\n2", "r.csv");
+  last.beginRecord();
+  ASSERT_TRUE(last.readInteger(value, "a").ok());
+  last.beginRecord();
+  ASSERT_TRUE(last.readInteger(value, "b").ok());
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(last.readInteger(value, "c").message(),
+            "r.csv, line 3: c is missing: the file ends early");
+}
+
 TEST(FieldReader, SixteenBitTargetsRefuseLargerNumbers) {
   FieldReader reader("32768", "n.csv");
   std::int16_t value = 5;
@@ -119,6 +165,46 @@ TEST(FieldReader, ReadWholeFileNamesTheMissingFile) {
   testing::WriteFile(folder / "some.txt", "a\r\nb");
   ASSERT_TRUE(ReadWholeFile(folder / "some.txt", contents).ok());
   EXPECT_EQ(contents, "a\r\nb");
+}
+
+TEST(FieldReader, ReadWholeFileSkipsAByteOrderMarkAndRefusesWhatIsNoText) {
+  testing::TemporaryFolder folder;
+  std::string contents;
+  testing::WriteFile(folder / "marked.csv",
+                     "\xEF\xBB\xBF"
+                     "12,\"a\"\r\n");
+  ASSERT_TRUE(ReadWholeFile(folder / "marked.csv", contents).ok());
+  FieldReader reader(contents, "marked.csv");
+  long long value = 0;
+  EXPECT_TRUE(reader.readInteger(value, "the count").ok());
+  EXPECT_EQ(value, 12);
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"utf16le.csv", std::string("\xFF\xFE"
+                                           "1\0"
+                                           "2\0",
+                                           6)},
+               {"utf16be.csv", std::string("\xFE\xFF"
+                                           "\0"
+                                           "1\0"
+                                           "2",
+                                           6)},
+               {"unmarked utf16.csv", std::string("1\0"
+                                                  "2\0"
+                                                  ",\0",
+                                                  6)},
+               {"nul.csv", std::string("12,\0,3", 6)}};
+  for (const auto& c : cases) {
+    testing::WriteFile(folder / c.name, c.bytes);
+    contents = "old";
+    const Status status = ReadWholeFile(folder / c.name, contents);
+    EXPECT_NE(status.message().find((folder / c.name).string() + ": it is not a text file"),
+              std::string::npos)
+        << c.name << ": " << status.message();
+    EXPECT_EQ(contents, "old");
+  }
 }
 
 }  // namespace

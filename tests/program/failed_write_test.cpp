@@ -4,9 +4,7 @@
 // as well: a file size limit (as on a full disk, the write itself fails), a folder that is a
 // file, and a target that is a folder.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -18,39 +16,18 @@
 #include "paints/catalogue.h"
 #include "program/atomic_file.h"
 #include "stipple/stipple_file.h"
+#include "support/file_size_limit.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::ReadFile;
 using testing::TemporaryFolder;
 using testing::WriteFile;
 
 namespace fs = std::filesystem;
-
-// While it lives, no file of this process may grow beyond `bytes`: a write past it fails with
-// EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
 
 constexpr rlim_t kLimit = 4;
 

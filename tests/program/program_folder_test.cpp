@@ -71,6 +71,20 @@ TEST(ProgramHome, ARequestedHomeReceivesTheDeliveredDataOnce) {
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "tessaropaint.csv"), "1\r\n");
 }
 
+TEST(ProgramHome, ARequestedHomeIsCreatedOnlyInAnExistingFolder) {
+  TemporaryFolder executable;
+  TemporaryFolder parent;
+  fs::create_directory(executable / "Data");
+  testing::WriteFile(executable / "Data" / "tessaropaint.csv", "0\r\n");
+
+  EXPECT_EQ(ResolveProgramHome(executable.path(), parent / "new"), parent / "new");
+  EXPECT_EQ(testing::ReadFile(parent / "new" / "Data" / "tessaropaint.csv"), "0\r\n");
+
+  // A misspelt path: nothing of it is made.
+  ResolveProgramHome(executable.path(), parent / "Pictrues" / "tessaro" / "home");
+  EXPECT_FALSE(fs::exists(parent / "Pictrues"));
+}
+
 TEST(ProgramHome, AWritableExecutableFolderIsTheProgramFolder) {
   TemporaryFolder executable;
   EXPECT_EQ(ResolveProgramHome(executable.path(), {}), executable.path());

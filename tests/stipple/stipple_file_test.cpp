@@ -50,7 +50,7 @@ ProgramData MediumPhoto(const std::filesystem::path& home) {
     }
   }
   data.PaintColors.append(Paint(10, 20, 30, "Deep \"Sea\" Blue", 0));
-  data.PaintColors.append(Paint(200, 100, 0, "Orange", 123456));
+  data.PaintColors.append(Paint(200, 100, 0, "Orange", 3));
   return data;
 }
 
@@ -137,6 +137,20 @@ TEST(StippleFile, RefusesFilesThatDoNotFitNamingTheLineAndChangesNothing) {
       {"paint beyond the palette", replaceLine(5, "40002,3,10,4"), 5, "paint"},
       {"centre elsewhere", replaceLine(6, "40003,1,15,4"), 6, "x position"},
       {"cut short", good.substr(0, good.rfind("40003")), 9, "missing"},
+      // Pictures the program cannot draw: paints without symbols, impossible counts.
+      {"palette beyond the symbols", replaceLine(1, "51,3,2,40"), 1, "is 51, outside 1..50"},
+      {"final count beyond every menu", replaceLine(1, "2,3,2,999"), 1,
+       "the final paint count is 999, outside 16..50"},
+      {"final count below every menu", replaceLine(1, "2,3,2,8"), 1, "is 8, outside 16..50"},
+      {"negative tally", replaceLine(3, "200,100,0,\"Orange\",-7,\"S\",\"P\""), 3,
+       "the tally of paint 2 is -7, outside 0..6"},
+      // Reported on the line that is short, not with the first field of the next.
+      {"record without its last field", replaceLine(3, "200,100,0,\"Orange\",3,\"S\""), 3,
+       "the part number of paint 2 is missing: the line ends after 6 fields"},
+      {"cut within the last line", good.substr(0, good.size() - 3), 9,
+       "the file ends early, in the middle of this line"},
+      {"cut after a comma", good.substr(0, good.rfind(',') + 1), 9,
+       "the file ends early, in the middle of this line"},
   };
   const ProgramData before = MediumPhoto(home.path());
   for (const auto& c : cases) {
@@ -190,8 +204,8 @@ TEST(StippleFile, ReadsEveryValueUpToItsLimitAndRefusesTheNextOne) {
       {"paint beyond the last position", StippleFileText("2,3,2,40", 2, ones, {1, 2, 3, 1, 1, 2}),
        false},
       {"one palette paint", StippleFileText("1,3,2,40", 1, ones, ones), true},
-      {"final paint count 1", StippleFileText("1,3,2,1", 1, ones, ones), true},
-      {"final paint count 0", StippleFileText("1,3,2,0", 1, ones, ones), false},
+      {"final paint count 16", StippleFileText("1,3,2,16", 1, ones, ones), true},
+      {"final paint count 15", StippleFileText("1,3,2,15", 1, ones, ones), false},
       {"area number 0", StippleFileText("1,3,2,40", 1, {0, 0, 0, 0, 0, 0}, ones), true},
       {"area number -1", StippleFileText("1,3,2,40", 1, {1, 1, -1, 1, 1, 1}, ones), false},
   };

@@ -1,0 +1,84 @@
+#include "program/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+
+#include "support/test_folders.h"
+
+namespace tessaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TemporaryFolder;
+using testing::WriteFile;
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(AtomicFile, WritesTargetsWhoseNamesLeaveNoRoomForATemporaryName) {
+  TemporaryFolder folder;
+  // 255 bytes is the longest name a folder takes; "é" makes sure no character is cut in two.
+  for (const std::string& name : {std::string(249, 'a') + ".bmp", std::string(251, 'b') + ".bmp",
+                                  std::string(248, 'c') + "\xC3\xA9" + "x.bmp"}) {
+    SCOPED_TRACE(name.size());
+    const Status written = WriteFileAtomically(folder / name, "picture");
+    ASSERT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(ReadFile(folder / name), "picture");
+  }
+  EXPECT_EQ(Entries(folder.path()).size(), 3u);
+}
+
+TEST(AtomicFile, RemovesTheTemporaryFilesOfKilledWritesOfTheSameTarget) {
+  TemporaryFolder folder;
+  const fs::path target = folder / "photo Easy PBS.BMP";
+  for (int kill = 0; kill < 3; ++kill) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      AtomicFile file(target);
+      if (!file.open().ok()) ::_exit(1);
+      file.write("half a pic");
+      ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  // Each write removed what the one killed before it left: the last one's file is left.
+  ASSERT_EQ(Entries(folder.path()).size(), 1u);
+
+  // Files that only look alike, or belong to another target, stay.
+  WriteFile(folder / ".photo Easy PBS.BMP.notmine", "x");
+  WriteFile(folder / ".photo Easy Painting.BMP.abc123", "x");
+  ASSERT_TRUE(WriteFileAtomically(target, "whole picture").ok());
+  EXPECT_EQ(ReadFile(target), "whole picture");
+  EXPECT_EQ(Entries(folder.path()),
+            (std::set<std::string>{"photo Easy PBS.BMP", ".photo Easy PBS.BMP.notmine",
+                                   ".photo Easy Painting.BMP.abc123"}));
+}
+
+TEST(AtomicFile, LeavesTheTemporaryFileOfAWriteInProgressAlone) {
+  TemporaryFolder folder;
+  const fs::path target = folder / "paintlist.txt";
+  AtomicFile running(target);
+  ASSERT_TRUE(running.open().ok());
+  running.write("first");
+  ASSERT_TRUE(WriteFileAtomically(target, "second").ok());
+  EXPECT_EQ(Entries(folder.path()).size(), 2u);
+  ASSERT_TRUE(running.commit().ok());
+  EXPECT_EQ(ReadFile(target), "first");
+  EXPECT_EQ(Entries(folder.path()), std::set<std::string>{"paintlist.txt"});
+}
+
+}  // namespace
+}  // namespace tessaro
