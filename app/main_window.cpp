@@ -45,16 +45,6 @@ QAction* AddItem(QMenu* menu, const QString& caption, const char* name, bool che
 // An item's caption as the user reads it, without the "&" that marks its mnemonic.
 QString Caption(const QAction* item) { return QString(item->text()).remove(QLatin1Char('&')); }
 
-// Whether the user can reach the item: it and every menu above it are enabled. Shortcuts reach
-// items without opening their menus, and must not run a command the menus do not offer.
-bool Reachable(const QAction* item) {
-  if (!item->isEnabled()) return false;
-  for (QObject* owner : item->associatedObjects()) {
-    if (auto* menu = qobject_cast<QMenu*>(owner)) return Reachable(menu->menuAction());
-  }
-  return true;
-}
-
 // The enabled states of menu items, to be given back when a command is given up.
 class ItemStates {
  public:
@@ -169,7 +159,7 @@ void Main::buildMenus() {
   const auto connectItem = [this](QAction* action, void (Main::*handler)()) {
     connect(action, &QAction::triggered, this, [this, action, handler] {
       if (action->isCheckable()) action->setChecked(!action->isChecked());
-      if (Reachable(action)) (this->*handler)();
+      (this->*handler)();
     });
   };
   connectItem(LoadBMP, &Main::LoadBMP_Click);
