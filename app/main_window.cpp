@@ -296,14 +296,9 @@ void Main::SetupMenuItems(int stage) {
   ColorPickerSelect->setEnabled(items.touchUp);
   PrintMenu->setEnabled(items.save);
 
-  // The colour chart lists the painting: a new painting fills an open chart anew; in the other
-  // stages there is no painting to list, and the chart goes.
-  if (colorChart_.isNull()) return;
-  if (stage == 4) {
-    colorChart_->refill();
-  } else {
-    delete colorChart_.data();
-  }
+  // The colour chart lists the painting; in the stages before painting there is none to list,
+  // and the chart goes with it.
+  if (stage != 4) delete colorChart_.data();
 }
 
 void Main::LockMenus(bool enabled) {
