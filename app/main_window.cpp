@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -39,6 +42,23 @@ QAction* AddItem(QMenu* menu, const QString& caption, const char* name, bool che
   return action;
 }
 
+// An item's caption as the user reads it, without the "&" that marks its mnemonic.
+QString Caption(const QAction* item) { return QString(item->text()).remove(QLatin1Char('&')); }
+
+// The enabled states of menu items, to be given back when a command is given up.
+class ItemStates {
+ public:
+  explicit ItemStates(std::initializer_list<QAction*> items) {
+    for (QAction* item : items) states_.emplace_back(item, item->isEnabled());
+  }
+  void restore() const {
+    for (const auto& [item, enabled] : states_) item->setEnabled(enabled);
+  }
+
+ private:
+  std::vector<std::pair<QAction*, bool>> states_;
+};
+
 QAction* AddMenu(QMenuBar* bar, QMenu* menu, const char* name) {
   bar->addMenu(menu);
   menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
@@ -50,7 +70,9 @@ QAction* AddMenu(QMenuBar* bar, QMenu* menu, const char* name) {
 }  // namespace
 
 Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
-    : QMainWindow(parent), messages_(messages) {
+    : QMainWindow(parent),
+      busy_([this](bool enabled) { LockMenus(enabled); }),
+      messages_(messages, busy_) {
   data_.folder = folder;
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Tessaro"));
@@ -62,7 +84,13 @@ Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
   workView_->setObjectName(QStringLiteral("WorkFrame"));
   frames_->addWidget(captureView_);
   frames_->addWidget(workView_);
-  setCentralWidget(frames_);
+  // The picture scrolls where the window cannot grow to its size on the screen.
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName(QStringLiteral("PictureArea"));
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  scroller_->setWidget(frames_);
+  setCentralWidget(scroller_);
 
   progress_ = std::make_unique<WindowProgress>(this, [this] { refreshCanvas(); });
   buildMenus();
@@ -73,53 +101,58 @@ Main::~Main() = default;
 void Main::buildMenus() {
   QMenuBar* bar = menuBar();
 
-  auto* picture = new QMenu(QStringLiteral("Picture"), this);
+  auto* picture = new QMenu(QStringLiteral("&Picture"), this);
   FileHeader = AddMenu(bar, picture, "FileHeader");
-  LoadBMP = AddItem(picture, QStringLiteral("Load Photo"), "LoadBMP");
-  LoadStipples = AddItem(picture, QStringLiteral("Load Stipple Picture"), "LoadStipples");
-  StartupPaintShop = AddItem(picture, QStringLiteral("Paint Shop"), "StartupPaintShop");
-  ChangeToStipples = AddItem(picture, QStringLiteral("Change To Stipples"), "ChangeToStipples");
-  ColorPickerSelect = AddItem(picture, QStringLiteral("Touch Up"), "ColorPickerSelect");
-  PaintItNow = AddItem(picture, QStringLiteral("Paint It"), "PaintItNow");
-  auto* save = picture->addMenu(QStringLiteral("Save"));
+  LoadBMP = AddItem(picture, QStringLiteral("&Load Photo"), "LoadBMP");
+  LoadStipples = AddItem(picture, QStringLiteral("Load &Stipple Picture"), "LoadStipples");
+  StartupPaintShop = AddItem(picture, QStringLiteral("Paint S&hop"), "StartupPaintShop");
+  ChangeToStipples = AddItem(picture, QStringLiteral("&Change To Stipples"), "ChangeToStipples");
+  ColorPickerSelect = AddItem(picture, QStringLiteral("&Touch Up"), "ColorPickerSelect");
+  PaintItNow = AddItem(picture, QStringLiteral("&Paint It"), "PaintItNow");
+  auto* save = picture->addMenu(QStringLiteral("S&ave"));
   save->setObjectName(QStringLiteral("PrintMenuMenu"));
   PrintMenu = save->menuAction();
   PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-  PrintWorkform = AddItem(save, QStringLiteral("Save Painted Picture"), "PrintWorkform");
-  SaveReference = AddItem(save, QStringLiteral("Save Symbol Reference Painting"), "SaveReference");
-  PrintAll = AddItem(save, QStringLiteral("Prepair and Save Paint by Symbol"), "PrintAll");
-  PrintColorChart = AddItem(save, QStringLiteral("View/Save Color Chart"), "PrintColorChart");
-  SaveItAll = AddItem(save, QStringLiteral("Save Everything"), "SaveItAll");
+  PrintWorkform = AddItem(save, QStringLiteral("Save &Painted Picture"), "PrintWorkform");
+  SaveReference = AddItem(save, QStringLiteral("Save Symbol &Reference Painting"), "SaveReference");
+  PrintAll = AddItem(save, QStringLiteral("Prepair and Save Paint by &Symbol"), "PrintAll");
+  PrintColorChart = AddItem(save, QStringLiteral("View/Save &Color Chart"), "PrintColorChart");
+  SaveItAll = AddItem(save, QStringLiteral("Save &Everything"), "SaveItAll");
 
-  auto* difficulty = new QMenu(QStringLiteral("Difficulty"), this);
+  auto* difficulty = new QMenu(QStringLiteral("&Difficulty"), this);
   Difficulty = AddMenu(bar, difficulty, "Difficulty");
-  EasySet = AddItem(difficulty, QStringLiteral("Easy"), "EasySet", true);
-  MediumSet = AddItem(difficulty, QStringLiteral("Medium"), "MediumSet", true);
-  HardSet = AddItem(difficulty, QStringLiteral("Hard"), "HardSet", true);
+  EasySet = AddItem(difficulty, QStringLiteral("&Easy"), "EasySet", true);
+  MediumSet = AddItem(difficulty, QStringLiteral("&Medium"), "MediumSet", true);
+  HardSet = AddItem(difficulty, QStringLiteral("&Hard"), "HardSet", true);
 
-  auto* finalPaints = new QMenu(QStringLiteral("Final Paints"), this);
+  auto* finalPaints = new QMenu(QStringLiteral("&Final Paints"), this);
   SetPaintMax = AddMenu(bar, finalPaints, "SetPaintMax");
-  Set16Colors = AddItem(finalPaints, QStringLiteral("16 Colors"), "Set16Colors", true);
-  Set32Colors = AddItem(finalPaints, QStringLiteral("32 Colors"), "Set32Colors", true);
-  Set40Colors = AddItem(finalPaints, QStringLiteral("40 Colors"), "Set40Colors", true);
-  Set50Colors = AddItem(finalPaints, QStringLiteral("50 Colors"), "Set50Colors", true);
+  Set16Colors = AddItem(finalPaints, QStringLiteral("&16 Colors"), "Set16Colors", true);
+  Set32Colors = AddItem(finalPaints, QStringLiteral("&32 Colors"), "Set32Colors", true);
+  Set40Colors = AddItem(finalPaints, QStringLiteral("&40 Colors"), "Set40Colors", true);
+  Set50Colors = AddItem(finalPaints, QStringLiteral("&50 Colors"), "Set50Colors", true);
 
-  auto* tools = new QMenu(QStringLiteral("Tools"), this);
+  auto* tools = new QMenu(QStringLiteral("&Tools"), this);
   TemplateMenu = AddMenu(bar, tools, "TemplateMenu");
-  RunTemplateShop = AddItem(tools, QStringLiteral("Template Shop"), "RunTemplateShop");
-  NextBestColors = AddItem(tools, QStringLiteral("Color Matcher"), "NextBestColors");
-  auto* sampleMethod = tools->addMenu(QStringLiteral("Color Sample Method"));
+  RunTemplateShop = AddItem(tools, QStringLiteral("&Template Shop"), "RunTemplateShop");
+  NextBestColors = AddItem(tools, QStringLiteral("Color &Matcher"), "NextBestColors");
+  auto* sampleMethod = tools->addMenu(QStringLiteral("Color &Sample Method"));
   sampleMethod->setObjectName(QStringLiteral("SampleMethodMenu"));
   SampleMethod = sampleMethod->menuAction();
   SampleMethod->setObjectName(QStringLiteral("SampleMethod"));
-  AveragePixel = AddItem(sampleMethod, QStringLiteral("Pixel Averaging"), "AveragePixel", true);
-  SamplePixel = AddItem(sampleMethod, QStringLiteral("Pixel Sampleing"), "SamplePixel", true);
+  AveragePixel = AddItem(sampleMethod, QStringLiteral("Pixel &Averaging"), "AveragePixel", true);
+  SamplePixel = AddItem(sampleMethod, QStringLiteral("Pixel &Sampleing"), "SamplePixel", true);
 
   // "About" and "Exit" are commands of their own on the menu bar.
-  ShowAbout = bar->addAction(QStringLiteral("About"));
+  ShowAbout = bar->addAction(QStringLiteral("&About"));
   ShowAbout->setObjectName(QStringLiteral("ShowAbout"));
-  EndItAll = bar->addAction(QStringLiteral("Exit"));
+  EndItAll = bar->addAction(QStringLiteral("E&xit"));
   EndItAll->setObjectName(QStringLiteral("EndItAll"));
+
+  LoadBMP->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  EndItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  ShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
 
   // Qt toggles a checkable item before its handler runs; the handlers set the check marks
   // themselves, so every click starts from the state the user saw.
@@ -181,21 +214,21 @@ Main::StartUp Main::startUp() {
   ColorPickerSelect->setEnabled(false);
   EasySet->setChecked(true);
   data_.checkedDifficulty = Difficulty::Easy;
-  SetStippleSize(8);
+  const QString title = QStringLiteral("Tessaro");
+  if (!reportFailure(SetStippleSize(8), title)) return StartUp::Failed;
   data_.MaxFinalColors = 50;
   SetColorChecks();
 
   data_.PictureIsLandscape = false;
-  move(0, 0);
   data_.PhotoLoaded = false;
 
   showWorkFrame(false);
   if (data_.CaptureFrame.empty()) showStartupPicture();
+  fitWindowToPicture();
 
   LoadBMP->setEnabled(true);
   PaintItNow->setEnabled(false);
 
-  const QString title = QStringLiteral("Tessaro");
   for (const char* folder : {"data", "Results"}) {
     if (!reportFailure(data_.folder.ensureFolder(folder), title)) return StartUp::Failed;
   }
@@ -262,6 +295,10 @@ void Main::SetupMenuItems(int stage) {
   PaintItNow->setEnabled(items.paint);
   ColorPickerSelect->setEnabled(items.touchUp);
   PrintMenu->setEnabled(items.save);
+
+  // The colour chart lists the painting; in the stages before painting there is none to list,
+  // and the chart goes with it.
+  if (stage != 4) delete colorChart_.data();
 }
 
 void Main::LockMenus(bool enabled) {
@@ -280,19 +317,54 @@ void Main::SetColorChecks() {
   for (const auto& [count, action] : items) action->setChecked(count == data_.MaxFinalColors);
 }
 
-void Main::SetStippleSize(int size) {
+Status Main::SetStippleSize(int size) {
+  const int previousSize = data_.StippleSize;
+  const int previousHalf = data_.HalfStippleSize;
   data_.StippleSize = size;
   data_.HalfStippleSize = static_cast<int>(std::nearbyint(size / 2.0));
-  if (!data_.PhotoPath.empty()) importPhoto(data_.PhotoPath);
+  if (data_.PhotoPath.empty()) return Status::Ok();
+  Status resampled = importPhoto(data_.PhotoPath);
+  if (!resampled) {
+    data_.StippleSize = previousSize;
+    data_.HalfStippleSize = previousHalf;
+  }
+  return resampled;
 }
 
-BusyCommand Main::busyCommand() {
-  return BusyCommand([this](bool enabled) { LockMenus(enabled); });
-}
+BusyCommand Main::busyCommand() { return BusyCommand(busy_); }
 
 void Main::showWorkFrame(bool show) {
+  // Both canvases are shown at their current size, so that the picture area is the size of the
+  // canvas in view and not of an earlier, larger picture.
+  workView_->refresh();
+  captureView_->refresh();
   frames_->setCurrentWidget(show ? static_cast<QWidget*>(workView_) : captureView_);
-  refreshCanvas();
+}
+
+void Main::fitWindowToPicture() {
+  const QRect available = screen()->availableGeometry();
+  // The window system's frame around the window; unknown, and taken as none, until it is shown.
+  const QSize decorations = frameGeometry().size() - size();
+  const QSize room = available.size() - decorations;
+  const QSize picture = frames_->currentWidget()->sizeHint();
+  const int menuHeight = menuBar()->heightForWidth(std::min(picture.width(), room.width()));
+  QSize wanted(picture.width(), picture.height() + std::max(menuHeight, 0));
+  // Where the picture scrolls, its scroll bar takes room beside or below it.
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (wanted.height() > room.height()) wanted.rwidth() += scrollBar;
+  if (wanted.width() > room.width()) wanted.rheight() += scrollBar;
+  resize(wanted.boundedTo(room));
+  placeFrame();
+}
+
+void Main::placeFrame() {
+  framePending_ = frameGeometry() == geometry();
+  move(screen()->availableGeometry().topLeft());  // the position of a window's frame
+}
+
+void Main::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (framePending_ && frameGeometry() != geometry()) placeFrame();
 }
 
 void Main::refreshCanvas() { static_cast<CanvasView*>(frames_->currentWidget())->refresh(); }
@@ -324,46 +396,44 @@ void Main::EndItAll_Click() {
 // ---------------------------------------------------------------------------------------------
 // Photo import, conversion, stipple file and settings commands
 
-bool Main::importPhoto(const std::filesystem::path& path) {
+Status Main::importPhoto(const std::filesystem::path& path) {
   const QSize screen = QGuiApplication::primaryScreen()->size();
-  PhotoGeometry geometry;
-  const Status imported =
-      ImportPhoto(data_, path, {screen.width(), screen.height()}, progress(), &geometry);
-  if (!reportFailure(imported, LoadBMP->text())) return false;
+  Status imported = ImportPhoto(data_, path, {screen.width(), screen.height()}, progress());
+  if (!imported) return imported;
   showWorkFrame(true);
-  resize(geometry.windowWidth, geometry.windowHeight + menuBar()->sizeHint().height());
-  move(0, 0);
-  return true;
+  fitWindowToPicture();
+  return imported;
 }
 
 void Main::LoadBMP_Click() {
-  // The photo stays loaded unless another one takes its place.
+  // A cancelled or failed import leaves the photo, its picture and the stage as they were.
   const bool photoLoaded = data_.PhotoLoaded;
+  const ItemStates stage({LoadStipples, StartupPaintShop, TemplateMenu, ChangeToStipples,
+                          ColorPickerSelect, PaintItNow, PrintMenu, NextBestColors});
   data_.PhotoLoaded = false;
   showWorkFrame(false);
   PrintMenu->setEnabled(false);
   FileImport import(ToQString(data_.folder.pictures()), QString::fromStdString(data_.PhotoPath),
                     messages_, this);
-  const bool picked = import.exec() == QDialog::Accepted;
-  if (picked) {
+  if (import.exec() == QDialog::Accepted) {
     const BusyCommand busy = busyCommand();
-    if (importPhoto(import.pickedPath().toStdString())) {
+    if (reportFailure(importPhoto(import.pickedPath().toStdString()), Caption(LoadBMP))) {
       LoadStipples->setEnabled(StippleFileExists(data_));
       if (data_.ConversionDone) RestorePaintColors(data_);
       SetupMenuItems(2);
+      NextBestColors->setEnabled(false);
+      return;
     }
   }
-  if (!data_.PhotoLoaded) {
-    data_.PhotoLoaded = photoLoaded;
-    showWorkFrame(photoLoaded);
-  }
-  NextBestColors->setEnabled(false);
+  data_.PhotoLoaded = photoLoaded;
+  showWorkFrame(photoLoaded);
+  stage.restore();
 }
 
 void Main::LoadStipples_Click() {
   const BusyCommand busy = busyCommand();
   const Status loaded = tessaro::LoadStipples(data_, progress());
-  if (!reportFailure(loaded, LoadStipples->text())) return;
+  if (!reportFailure(loaded, Caption(LoadStipples))) return;
   SetupMenuItems(3);
   NextBestColors->setEnabled(true);
   SetColorChecks();
@@ -374,7 +444,7 @@ void Main::ChangeToStipples_Click() {
   const BusyCommand busy = busyCommand();
   const Status converted = tessaro::ChangeToStipples(data_, progress());
   showWorkFrame(true);
-  if (!reportFailure(converted, ChangeToStipples->text())) return;
+  if (!reportFailure(converted, Caption(ChangeToStipples))) return;
   SetupMenuItems(3);
   NextBestColors->setEnabled(true);
 }
@@ -388,11 +458,13 @@ void Main::chooseDifficulty(QAction* item, tessaro::Difficulty difficulty) {
     return;
   }
   const BusyCommand busy = busyCommand();
+  // A photo that can no longer be read keeps the difficulty, the picture and the stage as they
+  // were.
+  if (!reportFailure(SetStippleSize(StippleSizeOf(difficulty)), Caption(item))) return;
   EasySet->setChecked(item == EasySet);
   MediumSet->setChecked(item == MediumSet);
   HardSet->setChecked(item == HardSet);
   data_.checkedDifficulty = difficulty;
-  SetStippleSize(StippleSizeOf(difficulty));
   data_.PixelPaintMap.reallocate(data_.WorkFrame.width(), data_.WorkFrame.height());
   LoadBMP->setEnabled(true);
   if (data_.PhotoLoaded) {
@@ -454,20 +526,22 @@ void Main::PaintItNow_Click() {
 // Output pictures
 
 ColorChart* Main::colorChart() {
-  if (colorChart_.isNull()) colorChart_ = new ColorChart(data_, messages_, progress(), this);
+  if (colorChart_.isNull()) {
+    colorChart_ = new ColorChart(data_, messages_, progress(), busy_, this);
+  }
   return colorChart_;
 }
 
 void Main::PrintWorkform_Click() {
   const BusyCommand busy = busyCommand();
-  reportFailure(SavePaintedPicture(data_, data_.folder.results()), PrintWorkform->text());
+  reportFailure(SavePaintedPicture(data_, data_.folder.results()), Caption(PrintWorkform));
 }
 
 void Main::SaveReference_Click() {
   const BusyCommand busy = busyCommand();
   const Status saved = SaveSymbolReference(data_, data_.folder.results(), progress());
   refreshCanvas();
-  reportFailure(saved, SaveReference->text());
+  reportFailure(saved, Caption(SaveReference));
 }
 
 void Main::PrintAll_Click() {
@@ -475,12 +549,14 @@ void Main::PrintAll_Click() {
   refreshCanvas();
   const Status saved = SavePaintBySymbol(data_, data_.folder.results(), progress());
   refreshCanvas();
-  reportFailure(saved, PrintAll->text());
+  reportFailure(saved, Caption(PrintAll));
 }
 
 void Main::PrintColorChart_Click() {
-  colorChart()->show();
-  colorChart_->raise();
+  ColorChart* chart = colorChart();
+  chart->refill();
+  chart->show();
+  chart->raise();
 }
 
 void Main::SaveItAll_Click() {
@@ -493,7 +569,7 @@ void Main::SaveItAll_Click() {
     return written;
   });
   refreshCanvas();
-  reportFailure(saved, SaveItAll->text());
+  reportFailure(saved, Caption(SaveItAll));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,9 +581,9 @@ void Main::showNotInThisVersion(const QString& caption) {
       QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
-void Main::StartupPaintShop_Click() { showNotInThisVersion(StartupPaintShop->text()); }
-void Main::RunTemplateShop_Click() { showNotInThisVersion(RunTemplateShop->text()); }
-void Main::NextBestColors_Click() { showNotInThisVersion(NextBestColors->text()); }
-void Main::ColorPickerSelect_Click() { showNotInThisVersion(ColorPickerSelect->text()); }
+void Main::StartupPaintShop_Click() { showNotInThisVersion(Caption(StartupPaintShop)); }
+void Main::RunTemplateShop_Click() { showNotInThisVersion(Caption(RunTemplateShop)); }
+void Main::NextBestColors_Click() { showNotInThisVersion(Caption(NextBestColors)); }
+void Main::ColorPickerSelect_Click() { showNotInThisVersion(Caption(ColorPickerSelect)); }
 
 }  // namespace tessaro

@@ -7,17 +7,17 @@
 
 #include "program/message_boxes.h"
 #include "program/program_data.h"
+#include "program/window_progress.h"
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QStackedWidget;
 
 namespace tessaro {
 
-class BusyCommand;
 class CanvasView;
 class ColorChart;
-class WindowProgress;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
 // bar, the program's only navigation. The workflow commands are enabled by stage
@@ -43,7 +43,9 @@ class Main : public QMainWindow {
   void SetupMenuItems(int stage);
   void LockMenus(bool enabled);
   void SetColorChecks();
-  void SetStippleSize(int size);
+  // Sets the stipple size and resamples a loaded photo for it. When the photo cannot be read
+  // again, the sizes stay as they were and the failure is returned.
+  Status SetStippleSize(int size);
 
   // Shows the work canvas (true) or the picture holder (false) in the window.
   void showWorkFrame(bool show);
@@ -54,6 +56,9 @@ class Main : public QMainWindow {
   WindowProgress& progress() { return *progress_; }
   // Shows the busy pointer and locks the menus until the returned guard goes out of scope.
   BusyCommand busyCommand();
+  // Sizes the window to the picture it shows, as far as the screen's free area allows (the
+  // picture scrolls where it does not fit), and puts its frame at that area's top-left corner.
+  void fitWindowToPicture();
 
   // Top-level menus, in menu-bar order.
   QAction* FileHeader = nullptr;
@@ -118,6 +123,9 @@ class Main : public QMainWindow {
   void ShowAbout_Click();
   void EndItAll_Click();
 
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+
  private:
   void buildMenus();
   void showStartupPicture();
@@ -129,8 +137,11 @@ class Main : public QMainWindow {
   void showNotInThisVersion(const QString& caption);
 
   // Decodes the photo and resamples it onto the work canvas for the current stipple size,
-  // sizing the window to it; a failure is shown and changes nothing.
-  bool importPhoto(const std::filesystem::path& path);
+  // sizing the window to it; a failure changes nothing.
+  Status importPhoto(const std::filesystem::path& path);
+  // Puts the window's frame, title bar included, at the top-left corner of the screen's free
+  // area.
+  void placeFrame();
   // The difficulty commands: item is the clicked menu item of the difficulty.
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
   // The final paint commands.
@@ -139,12 +150,18 @@ class Main : public QMainWindow {
   void toggleSampleMethod(QAction* clicked, QAction* other);
 
   ProgramData data_;
-  MessageBoxes& messages_;
+  BusyState busy_;
+  // Every message box of the window and its secondary windows shows outside the busy state.
+  MessagesOutsideBusy messages_;
   std::unique_ptr<WindowProgress> progress_;
+  QScrollArea* scroller_ = nullptr;
   QStackedWidget* frames_ = nullptr;
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
+  // The frame was placed before the window system had framed the window, so with its size
+  // unknown; it is placed again once the frame is there.
+  bool framePending_ = false;
 };
 
 }  // namespace tessaro

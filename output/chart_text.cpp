@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tessaro {
 
@@ -55,6 +56,41 @@ QFont FontFittingAll(const std::vector<LabelText>& labels, const QFont& font) {
 
 QString FitLabelText(const LabelText& label, const QFont& font) {
   return QFontMetrics(font).elidedText(label.text, Qt::ElideMiddle, label.width);
+}
+
+QString FitDescription(const PaintDescription& description, int width, const QFont& font) {
+  const QFontMetrics metrics(font);
+  const QString mfg = QString::fromStdString(description.mfg);
+  const QString name = QString::fromStdString(description.colorName);
+  const QString tail = QString::fromStdString(description.partAndShare);
+  const QString separator = QStringLiteral(": ");
+  const QString whole = mfg + separator + name + tail;
+  const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+  if (fits(whole)) return whole;
+
+  // Shortens part at its end, as little as needed for compose(shortened part) to fit; the text
+  // around it is measured together with it, so that the joins are measured as they are drawn.
+  const int ellipsisWidth = metrics.horizontalAdvance(QChar(0x2026));
+  const auto shortened = [&](const QString& part, const QString& rest,
+                             const auto& compose) -> std::optional<QString> {
+    for (int room = width - metrics.horizontalAdvance(rest); room >= ellipsisWidth; --room) {
+      const QString text = compose(metrics.elidedText(part, Qt::ElideRight, room));
+      if (fits(text)) return text;
+    }
+    return std::nullopt;
+  };
+  if (const auto text = shortened(mfg, separator + name + tail, [&](const QString& maker) {
+        return maker + separator + name + tail;
+      })) {
+    return *text;
+  }
+  const QString shortMaker = QString(QChar(0x2026)) + separator;
+  if (const auto text = shortened(name, shortMaker + tail, [&](const QString& shortName) {
+        return shortMaker + shortName + tail;
+      })) {
+    return *text;
+  }
+  return FitLabelText({whole, width}, font);
 }
 
 }  // namespace tessaro

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "output/color_chart.h"
+
 namespace tessaro {
 
 // The program names the fonts of its platform ("MS Sans Serif", "Arial", "Courier New"); they
@@ -24,5 +26,11 @@ QFont FontFittingAll(const std::vector<LabelText>& labels, const QFont& font);
 // The text as it fits its label in the font: whole, or shortened in the middle so that both
 // ends stay readable.
 QString FitLabelText(const LabelText& label, const QFont& font);
+
+// A paint's description as it fits a label of the width in the font: whole where it fits;
+// otherwise the maker is shortened first and then the colour name, so that the name and the part
+// number stay readable as long as possible. Where the part number and share alone do not fit, the
+// whole text is shortened in the middle.
+QString FitDescription(const PaintDescription& description, int width, const QFont& font);
 
 }  // namespace tessaro

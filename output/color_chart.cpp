@@ -103,15 +103,14 @@ std::string SingleText(float value) {
 
 std::string PercentText(float share) { return SingleText(share).substr(0, 4) + "%"; }
 
-std::string ChartDescription(const PaintRecord& paint, float share) {
-  return paint.Mfg + ": " + paint.ColorName + " [" + paint.PartNumber + "] {" + PercentText(share) +
-         "}";
+PaintDescription DescribePaint(const PaintRecord& paint, float share) {
+  return {paint.Mfg, paint.ColorName, " [" + paint.PartNumber + "] {" + PercentText(share) + "}"};
 }
 
 ColorChartContent FillColorChart(ProgramData& data) {
   ColorChartContent chart;
   auto label = [&chart](std::string name, std::string text, ChartRect rect) {
-    chart.labels.push_back({std::move(name), std::move(text), rect});
+    chart.labels.push_back({std::move(name), std::move(text), rect, std::nullopt});
   };
   label("Label1", "Color Chart For", {24, 16, 81, 17});
   label("PaintingName", data.PhotoName, {112, 16, 113, 17});
@@ -133,7 +132,9 @@ ColorChartContent FillColorChart(ProgramData& data) {
     const std::string index = std::to_string(k - 1);
     chart.swatches.push_back({"c" + index, paint.color(), ChartSwatchRect(k)});
     const float share = PaintShare(paint.Tally, data.GridColumns, data.GridRows);
-    label("cn" + index, ChartDescription(paint, share), ChartDescriptionRect(k));
+    const PaintDescription description = DescribePaint(paint, share);
+    chart.labels.push_back(
+        {"cn" + index, description.text(), ChartDescriptionRect(k), description});
   }
   return chart;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,30 @@ extern const ChartRect kChartCloseButton;
 // The row marks "1." .. "z."; row 24 shows the digit zero, like the symbol of paint 24.
 extern const std::array<const char*, kChartRows + 1> kChartRowMarks;
 
+// A paint's description on the chart in the parts that give way, in this order, when it is too
+// long for its label: the maker, then the colour name; the part number and share always stay.
+struct PaintDescription {
+  std::string mfg;
+  std::string colorName;
+  std::string partAndShare;  // " [" + PartNumber + "] {" + percent text + "}"
+  // Mfg + ": " + ColorName + partAndShare.
+  std::string text() const { return mfg + ": " + colorName + partAndShare; }
+  bool operator==(const PaintDescription&) const = default;
+};
+
 struct ChartLabel {
   std::string name;  // the control's name, e.g. "PaintingName" or "cn3"
   std::string text;
   ChartRect rect;
+  std::optional<PaintDescription> description;  // the parts of a paint's description
+  bool operator==(const ChartLabel&) const = default;
 };
 
 struct ChartSwatch {
   std::string name;  // "c0" .. "c49"
   ColorValue color = kBlack;
   ChartRect rect;
+  bool operator==(const ChartSwatch&) const = default;
 };
 
 // What the chart shows: the heading, the 50 row marks and, for the rows in use, the swatches and
@@ -50,6 +65,7 @@ struct ChartSwatch {
 struct ColorChartContent {
   std::vector<ChartLabel> labels;
   std::vector<ChartSwatch> swatches;
+  bool operator==(const ColorChartContent&) const = default;
 };
 
 // The number of stipples of every paint of PaintColors, by index; slot 0 is unused.
@@ -71,8 +87,8 @@ std::string SingleText(float value);
 // The chart's share text: the first four characters of the share's decimal text, then "%".
 std::string PercentText(float share);
 
-// Mfg + ": " + ColorName + " [" + PartNumber + "] {" + percent text + "}".
-std::string ChartDescription(const PaintRecord& paint, float share);
+// Mfg + ": " + ColorName + " [" + PartNumber + "] {" + percent text + "}", in its parts.
+PaintDescription DescribePaint(const PaintRecord& paint, float share);
 
 // Fills the chart from the current picture (this also counts the paints' stipples into Tally).
 ColorChartContent FillColorChart(ProgramData& data);

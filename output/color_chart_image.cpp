@@ -14,7 +14,7 @@ QColor SwatchFrameColor() { return {128, 128, 128}; }
 
 namespace {
 
-bool IsDescription(const ChartLabel& label) { return label.name.rfind("cn", 0) == 0; }
+bool IsDescription(const ChartLabel& label) { return label.description.has_value(); }
 
 LabelText TextOf(const ChartLabel& label) {
   return {QString::fromStdString(label.text), label.rect.width};
@@ -31,10 +31,13 @@ std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart) {
   const QFont descriptionFont = FontFittingAll(descriptions, font);
   std::vector<PlacedLabel> placed;
   for (const ChartLabel& label : chart.labels) {
-    const QFont& labelFont = IsDescription(label) ? descriptionFont : font;
     const LabelText text = TextOf(label);
-    placed.push_back({QString::fromStdString(label.name), ToQRect(label.rect), labelFont,
-                      FitLabelText(text, labelFont), text.text});
+    const bool description = IsDescription(label);
+    const QFont& labelFont = description ? descriptionFont : font;
+    const QString shown = description ? FitDescription(*label.description, text.width, labelFont)
+                                      : FitLabelText(text, labelFont);
+    placed.push_back(
+        {QString::fromStdString(label.name), ToQRect(label.rect), labelFont, shown, text.text});
   }
   return placed;
 }

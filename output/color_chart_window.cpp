@@ -1,6 +1,7 @@
 #include "output/color_chart_window.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,8 +27,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
 }  // namespace
 
 ColorChart::ColorChart(ProgramData& data, MessageBoxes& messages, Progress& mainProgress,
-                       QWidget* parent)
-    : QWidget(parent, Qt::Window), data_(data), messages_(messages), mainProgress_(mainProgress) {
+                       BusyState& busy, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      data_(data),
+      messages_(messages),
+      mainProgress_(mainProgress),
+      busy_(busy) {
   setObjectName("ColorChart");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(kCaption);
@@ -70,6 +75,22 @@ QFrame* ColorChart::swatchNamed(const QString& name) {
 
 void ColorChart::Form_Load() {
   content_ = FillColorChart(data_);
+  showContent();
+}
+
+void ColorChart::refill() {
+  ColorChartContent current = FillColorChart(data_);
+  if (current == content_) return;
+  content_ = std::move(current);
+  showContent();
+}
+
+void ColorChart::showContent() {
+  for (int k = 1; k <= kChartRows; ++k) {
+    const QString index = QString::number(k - 1);
+    swatchNamed("c" + index)->hide();
+    labelNamed("cn" + index)->hide();
+  }
   for (const PlacedLabel& entry : PlaceChartLabels(content_)) {
     QLabel* label = labelNamed(entry.name);
     label->setGeometry(entry.rect);
@@ -96,10 +117,11 @@ void ColorChart::Form_Load() {
 }
 
 Status ColorChart::PrintColorChart() {
+  refill();
   CloseMe->hide();
   PrintMe->hide();
   repaint();
-  BusyCommand busy([](bool) {});
+  const BusyCommand busy(busy_);
   setWindowTitle(kSavingCaption);
   mainProgress_.caption(kSavingCaption);
   Status saved = SaveColorChartImage(
@@ -119,5 +141,13 @@ void ColorChart::PrintMe_Click() {
 }
 
 void ColorChart::CloseMe_Click() { close(); }
+
+void ColorChart::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CloseMe_Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 }  // namespace tessaro

@@ -10,23 +10,30 @@
 #include "program/status.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
 namespace tessaro {
 
+class BusyState;
+
 // The colour chart window: one row per paint of the picture with its swatch, description and
-// share, under a heading naming the picture. It is filled once, when it is made; "Save" writes
-// its image into the results folder, "Close" discards the window.
+// share, under a heading naming the picture. It is filled when it is made and filled anew
+// whenever it is shown or saved after the picture changed, so it always lists the current
+// painting; "Save" writes its image into the results folder, "Close" (or Esc) discards the window.
 class ColorChart : public QWidget {
   Q_OBJECT
 
  public:
-  // mainProgress shows captions in the main window while the chart is saved.
-  ColorChart(ProgramData& data, MessageBoxes& messages, Progress& mainProgress,
+  // mainProgress shows captions in the main window while the chart is saved; busy is the main
+  // window's busy state, which the saving takes.
+  ColorChart(ProgramData& data, MessageBoxes& messages, Progress& mainProgress, BusyState& busy,
              QWidget* parent = nullptr);
 
-  // Writes the chart image, as the window shows it without its buttons.
+  // Fills the chart anew when the picture changed since it was filled.
+  void refill();
+  // Writes the chart image of the current picture, as the window shows it without its buttons.
   Status PrintColorChart();
 
   QPushButton* PrintMe = nullptr;
@@ -36,14 +43,20 @@ class ColorChart : public QWidget {
   void PrintMe_Click();
   void CloseMe_Click();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void Form_Load();
+  // Shows the rows of content_ and hides the others.
+  void showContent();
   QLabel* labelNamed(const QString& name);
   QFrame* swatchNamed(const QString& name);
 
   ProgramData& data_;
   MessageBoxes& messages_;
   Progress& mainProgress_;
+  BusyState& busy_;
   ColorChartContent content_;
 };
 

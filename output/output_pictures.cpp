@@ -1,6 +1,8 @@
 #include "output/output_pictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "imaging/bitmap_writer.h"
 #include "output/area_borders.h"
@@ -128,12 +130,58 @@ Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder,
   return saved;
 }
 
+const char* OutputPictureTitle(OutputPicture picture) {
+  switch (picture) {
+    case OutputPicture::Painting: return "the painted picture";
+    case OutputPicture::Reference: return "the symbol reference painting";
+    case OutputPicture::Sheet: return "the paint-by-symbol sheet";
+    case OutputPicture::Chart: break;
+  }
+  return "the color chart";
+}
+
+namespace {
+
+struct PictureOutcome {
+  OutputPicture picture;
+  Status status;
+};
+
+// One message for pictures some of which failed: which were written, which were not and why.
+Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
+                     const std::filesystem::path& folder) {
+  std::string written;
+  std::string failed;
+  int writtenCount = 0;
+  for (const auto& [picture, status] : outcomes) {
+    if (status.ok()) {
+      written += std::string("\n") + OutputPictureTitle(picture);
+      ++writtenCount;
+    } else {
+      failed += std::string("\n") + OutputPictureTitle(picture) + ": " + status.message();
+    }
+  }
+  const std::string total = std::to_string(outcomes.size());
+  const std::string message = writtenCount == 0 ? "None of the " + total + " pictures were saved."
+                                                : std::to_string(writtenCount) + " of the " +
+                                                      total + " pictures were saved in " +
+                                                      folder.string() + ":" + written;
+  return Status::Error(message + "\n\nNot saved:" + failed);
+}
+
+}  // namespace
+
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
-  if (Status saved = SavePaintedPicture(data, folder); !saved) return saved;
-  if (Status saved = SaveSymbolReference(data, folder, progress); !saved) return saved;
-  if (Status saved = saveColorChart(); !saved) return saved;
-  return SavePaintBySymbol(data, folder, progress, pixelAreas);
+  std::vector<PictureOutcome> outcomes;
+  outcomes.push_back({OutputPicture::Painting, SavePaintedPicture(data, folder)});
+  outcomes.push_back({OutputPicture::Reference, SaveSymbolReference(data, folder, progress)});
+  outcomes.push_back({OutputPicture::Chart, saveColorChart()});
+  outcomes.push_back({OutputPicture::Sheet, SavePaintBySymbol(data, folder, progress, pixelAreas)});
+  const bool allSaved =
+      std::all_of(outcomes.begin(), outcomes.end(),
+                  [](const PictureOutcome& outcome) { return outcome.status.ok(); });
+  return allSaved ? Status::Ok() : SavingFailure(outcomes, folder);
 }
 
 }  // namespace tessaro

@@ -50,8 +50,14 @@ Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folde
 Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                          std::int32_t* pixelAreas = nullptr);
 
+// What a picture is called in messages: "the painted picture", "the symbol reference painting",
+// "the paint-by-symbol sheet" or "the color chart".
+const char* OutputPictureTitle(OutputPicture picture);
+
 // "Save Everything": the painted picture, the reference painting, the colour chart (drawn by the
-// caller, which can render text) and the sheet, in this order; stops at the first failure.
+// caller, which can render text) and the sheet, in this order. A picture that cannot be written
+// does not keep the others from being written; the failure then names, in one message, the
+// pictures that were written and those that were not, with the reasons.
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart,
                       std::int32_t* pixelAreas = nullptr);

@@ -1,6 +1,7 @@
 #include "program/window_progress.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -31,14 +32,47 @@ void WindowProgress::flush() {
   sinceRepaint_.restart();
 }
 
-BusyCommand::BusyCommand(std::function<void(bool)> lockMenus) : lockMenus_(std::move(lockMenus)) {
+BusyState::BusyState(std::function<void(bool)> lockMenus) : lockMenus_(std::move(lockMenus)) {}
+
+void BusyState::enter() {
+  if (depth_++ > 0) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   lockMenus_(false);
 }
 
-BusyCommand::~BusyCommand() {
+void BusyState::leave() {
+  if (--depth_ > 0) return;
   lockMenus_(true);
   QGuiApplication::restoreOverrideCursor();
+}
+
+std::vector<QCursor> BusyState::pause() {
+  std::vector<QCursor> cursors;  // from the top of the stack down
+  while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
+    cursors.push_back(*cursor);
+    QGuiApplication::restoreOverrideCursor();
+  }
+  if (busy()) lockMenus_(true);
+  return cursors;
+}
+
+void BusyState::resume(const std::vector<QCursor>& cursors) {
+  if (busy()) lockMenus_(false);
+  for (auto cursor = cursors.rbegin(); cursor != cursors.rend(); ++cursor) {
+    QGuiApplication::setOverrideCursor(*cursor);
+  }
+}
+
+BusyCommand::BusyCommand(BusyState& state) : state_(state) { state_.enter(); }
+
+BusyCommand::~BusyCommand() { state_.leave(); }
+
+MessageBoxes::Answer MessagesOutsideBusy::show(QWidget* parent, const QString& text,
+                                               const QString& title, Buttons buttons, Icon icon) {
+  const std::vector<QCursor> cursors = busy_.pause();
+  const Answer answer = boxes_.show(parent, text, title, buttons, icon);
+  busy_.resume(cursors);
+  return answer;
 }
 
 }  // namespace tessaro

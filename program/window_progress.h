@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <functional>
+#include <vector>
 
+#include "program/message_boxes.h"
 #include "program/progress.h"
 
 class QWidget;
@@ -26,17 +29,57 @@ class WindowProgress final : public Progress {
   QElapsedTimer sinceRepaint_;
 };
 
-// For the duration of a long command: the busy pointer shows and the top-level menus are locked;
-// both are restored on every way out of the command.
+// The busy state of a window's long commands: while one runs, the busy pointer shows and the
+// window's menus are locked. Commands may run inside others; the state ends with the outermost.
+class BusyState {
+ public:
+  explicit BusyState(std::function<void(bool)> lockMenus);
+  BusyState(const BusyState&) = delete;
+  BusyState& operator=(const BusyState&) = delete;
+
+  bool busy() const { return depth_ > 0; }
+
+ private:
+  friend class BusyCommand;
+  friend class MessagesOutsideBusy;
+  void enter();
+  void leave();
+  // Takes the busy pointer (and any other pointer shape set over the program) away and unlocks
+  // the menus; resume() gives both back.
+  std::vector<QCursor> pause();
+  void resume(const std::vector<QCursor>& cursors);
+
+  std::function<void(bool)> lockMenus_;
+  int depth_ = 0;
+};
+
+// For the duration of a long command: the window is busy; the state is given back on every way
+// out of the command.
 class BusyCommand {
  public:
-  explicit BusyCommand(std::function<void(bool)> lockMenus);
+  explicit BusyCommand(BusyState& state);
   ~BusyCommand();
   BusyCommand(const BusyCommand&) = delete;
   BusyCommand& operator=(const BusyCommand&) = delete;
 
  private:
-  std::function<void(bool)> lockMenus_;
+  BusyState& state_;
+};
+
+// Message boxes that show outside the busy state: while one shows, the pointer is the normal one
+// and the menus are unlocked, so the program does not look frozen behind it; a command that goes
+// on after the answer is busy again.
+class MessagesOutsideBusy final : public MessageBoxes {
+ public:
+  MessagesOutsideBusy(MessageBoxes& boxes, BusyState& busy) : boxes_(boxes), busy_(busy) {}
+
+  // The same defaults as the interface's, for callers that hold this class.
+  Answer show(QWidget* parent, const QString& text, const QString& title,
+              Buttons buttons = Buttons::Ok, Icon icon = Icon::None) override;
+
+ private:
+  MessageBoxes& boxes_;
+  BusyState& busy_;
 };
 
 }  // namespace tessaro

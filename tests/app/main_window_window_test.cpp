@@ -21,9 +21,9 @@ class MainWindowTest : public QObject {
  private:
   static QStringList enabledItems(Main& window) {
     QStringList names;
-    for (QAction* item : {window.LoadBMP, window.LoadStipples, window.StartupPaintShop,
-                          window.TemplateMenu, window.ChangeToStipples, window.PaintItNow,
-                          window.ColorPickerSelect, window.PrintMenu}) {
+    for (QAction* item :
+         {window.LoadBMP, window.LoadStipples, window.StartupPaintShop, window.TemplateMenu,
+          window.ChangeToStipples, window.PaintItNow, window.ColorPickerSelect, window.PrintMenu}) {
       if (item->isEnabled()) names << item->objectName();
     }
     return names;
@@ -51,7 +51,8 @@ class MainWindowTest : public QObject {
 
   void emptyFolderGetsDeliveredDataAndTheFirstRunMessage() {
     QTemporaryDir empty;
-    const fs::path home = tessaro::ResolveProgramHome(TESSARO_BUILD_DIR, empty.path().toStdString());
+    const fs::path home =
+        tessaro::ResolveProgramHome(TESSARO_BUILD_DIR, empty.path().toStdString());
     ScriptedMessages messages;
     Main window(ProgramFolder(home), messages);
 
@@ -103,10 +104,11 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::newRow("catalogue count") << "tessaropaint.csv" << QByteArray("many\r\n") << "line 1";
     QTest::newRow("catalogue colour")
-        << "tessaropaint.csv" << QByteArray("2\r\n1,2,3,\"A\",\"1\",\"x\"\r\n1,2,300,\"A\",\"2\",\"y\"\r\n")
-        << "line 3";
+        << "tessaropaint.csv"
+        << QByteArray("2\r\n1,2,3,\"A\",\"1\",\"x\"\r\n1,2,300,\"A\",\"2\",\"y\"\r\n") << "line 3";
     QTest::newRow("catalogue short")
-        << "tessaropaint.csv" << QByteArray("3\r\n1,2,3,\"A\",\"1\",\"x\"\r\n") << "tessaropaint.csv";
+        << "tessaropaint.csv" << QByteArray("3\r\n1,2,3,\"A\",\"1\",\"x\"\r\n")
+        << "tessaropaint.csv";
     QTest::newRow("symbols") << "Symbols.txt" << QByteArray("2\r\n1,1\r\n") << "Symbols.txt";
   }
 
@@ -146,8 +148,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(enabledItems(window), (QStringList{"LoadBMP", "LoadStipples", "StartupPaintShop",
                                                 "TemplateMenu", "ChangeToStipples"}));
     window.SetupMenuItems(3);
-    QCOMPARE(enabledItems(window), (QStringList{"LoadBMP", "LoadStipples", "StartupPaintShop",
-                                                "TemplateMenu", "PaintItNow", "ColorPickerSelect"}));
+    QCOMPARE(enabledItems(window),
+             (QStringList{"LoadBMP", "LoadStipples", "StartupPaintShop", "TemplateMenu",
+                          "PaintItNow", "ColorPickerSelect"}));
     window.SetupMenuItems(4);
     QCOMPARE(enabledItems(window), (QStringList{"LoadBMP", "LoadStipples", "StartupPaintShop",
                                                 "TemplateMenu", "ColorPickerSelect", "PrintMenu"}));
@@ -165,8 +168,8 @@ class MainWindowTest : public QObject {
     StartedMain started;
     QCOMPARE(started.startUp, Main::StartUp::Ready);
     Main& window = started.window;
-    const QList<QAction*> menus = {window.FileHeader,  window.Difficulty, window.SetPaintMax,
-                                   window.TemplateMenu, window.ShowAbout, window.EndItAll};
+    const QList<QAction*> menus = {window.FileHeader,   window.Difficulty, window.SetPaintMax,
+                                   window.TemplateMenu, window.ShowAbout,  window.EndItAll};
 
     window.LockMenus(false);
     for (QAction* menu : menus) QVERIFY2(!menu->isEnabled(), qPrintable(menu->objectName()));
@@ -185,7 +188,7 @@ class MainWindowTest : public QObject {
       window.data().MaxFinalColors = count;
       window.SetColorChecks();
       for (QAction* item : items) {
-        QCOMPARE(item->isChecked(), item->text() == QString("%1 Colors").arg(count));
+        QCOMPARE(item->isChecked(), item->text().remove('&') == QString("%1 Colors").arg(count));
       }
     }
     window.data().MaxFinalColors = 17;

@@ -52,6 +52,47 @@ TEST_F(ChartMedia, FitsLongDescriptionsIntoTheLabelKeepingTheShareReadable) {
   EXPECT_TRUE(fitted.startsWith("Golden")) << fitted.toStdString();
 }
 
+TEST_F(ChartMedia, ShortensADescriptionsMakerFirstThenItsColorName) {
+  const QFont font = ResolveFont("MS Sans Serif", 8);
+  const QFontMetrics metrics(font);
+  const QString ellipsis(QChar(0x2026));
+  const struct {
+    PaintDescription description;
+    QString start;  // how the fitted text starts
+    QString end;    // and ends
+    bool whole;
+  } cases[] = {
+      {{"Set", "Red", " [7] {50%}"}, "Set: Red [7] {50%}", "Set: Red [7] {50%}", true},
+      {{"Golden Heavy Body Acrylics Professional Artist Colors", "Neutral Gray", " [1234] {5.67%}"},
+       "Golden",
+       ellipsis + ": Neutral Gray [1234] {5.67%}",
+       false},
+      {{"Golden Heavy Body Acrylics", "Quinacridone Nickel Azo Gold Deep Extra Long Name",
+        " [1234] {5.67%}"},
+       ellipsis + ": Quinacridone",
+       ellipsis + " [1234] {5.67%}",
+       false},
+  };
+  for (const auto& [description, start, end, whole] : cases) {
+    const QString fitted = FitDescription(description, 241, font);
+    EXPECT_LE(metrics.horizontalAdvance(fitted), 241) << fitted.toStdString();
+    EXPECT_TRUE(fitted.startsWith(start)) << fitted.toStdString();
+    EXPECT_TRUE(fitted.endsWith(end)) << fitted.toStdString();
+    EXPECT_EQ(fitted == QString::fromStdString(description.text()), whole) << fitted.toStdString();
+  }
+  // Only as much of the maker goes as the label needs.
+  const PaintDescription golden{"Golden Heavy Body Acrylics Professional Artist Colors",
+                                "Neutral Gray", " [1234] {5.67%}"};
+  const QString fitted = FitDescription(golden, 241, font);
+  EXPECT_GT(metrics.horizontalAdvance(fitted + "W"), 241) << fitted.toStdString();
+  // A part number too long for the label is shortened in the middle, keeping the share.
+  const PaintDescription longPart{"Set", "Red", " [" + std::string(80, '9') + "] {50%}"};
+  const QString middle = FitDescription(longPart, 241, font);
+  EXPECT_LE(metrics.horizontalAdvance(middle), 241);
+  EXPECT_TRUE(middle.startsWith("Set: Red [99")) << middle.toStdString();
+  EXPECT_TRUE(middle.endsWith("99] {50%}")) << middle.toStdString();
+}
+
 TEST_F(ChartMedia, GivesAGroupOfLabelsTheNarrowFaceOnlyWhenOneNeedsIt) {
   const QFont font = ResolveFont("MS Sans Serif", 8);
   const std::vector<LabelText> fitting = {{"Set: Red [1] {50%}", 241},

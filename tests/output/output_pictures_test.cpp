@@ -364,6 +364,49 @@ TEST(SaveEverything, WritesTheFourPicturesInOrder) {
   }
 }
 
+TEST(SaveEverything, WritesEveryPictureItCanAndNamesTheOthersInOneMessage) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(8, 6, 4);
+  SilentProgress progress;
+  // Folders in the way of the painted picture and the sheet: neither can be written.
+  const std::filesystem::path painting = OutputPath(folder.path(), data, OutputPicture::Painting);
+  const std::filesystem::path sheet = OutputPath(folder.path(), data, OutputPicture::Sheet);
+  std::filesystem::create_directory(painting);
+  std::filesystem::create_directory(sheet);
+  bool chartSaved = false;
+  const Status status = SaveEverything(data, folder.path(), progress, [&] {
+    chartSaved = true;
+    return Status::Ok();
+  });
+
+  ASSERT_FALSE(status.ok());
+  EXPECT_TRUE(chartSaved);
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(OutputPath(folder.path(), data, OutputPicture::Reference)));
+  const std::string& message = status.message();
+  const std::string expectedStart = "2 of the 4 pictures were saved in " + folder.path().string() +
+                                    ":\nthe symbol reference painting\nthe color chart\n\n"
+                                    "Not saved:\nthe painted picture: Cannot write " +
+                                    painting.string();
+  EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart) << message;
+  EXPECT_NE(message.find("\nthe paint-by-symbol sheet: Cannot write " + sheet.string()),
+            std::string::npos)
+      << message;
+}
+
+TEST(SaveEverything, SaysSoWhenNoPictureCouldBeWritten) {
+  TemporaryFolder folder;
+  ProgramData data = TwoPaintPicture(8, 6, 4);
+  SilentProgress progress;
+  const Status status = SaveEverything(data, folder / "no such folder", progress,
+                                       [] { return Status::Error("Cannot write the chart"); });
+  ASSERT_FALSE(status.ok());
+  const std::string expectedStart = "None of the 4 pictures were saved.\n\nNot saved:\n";
+  EXPECT_EQ(status.message().substr(0, expectedStart.size()), expectedStart) << status.message();
+  EXPECT_NE(status.message().find("\nthe color chart: Cannot write the chart\n"), std::string::npos)
+      << status.message();
+}
+
 TEST(OutputPictures, ReportAFailedWriteWithItsPathAndLeaveTheCanvas) {
   TemporaryFolder folder;
   const std::filesystem::path missing = folder / "no such folder";
@@ -379,7 +422,7 @@ TEST(OutputPictures, ReportAFailedWriteWithItsPathAndLeaveTheCanvas) {
   EXPECT_NE(status.message().find((missing / "Lighthouse  Easy Painting.BMP").string()),
             std::string::npos)
       << status.message();
-  EXPECT_FALSE(chartSaved);
+  EXPECT_TRUE(chartSaved);  // a failed picture does not keep the others from being tried
 
   for (const Status& failed :
        {SaveSymbolReference(data, missing, progress), SavePaintBySymbol(data, missing, progress)}) {

@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "imaging/photo_import.h"
+#include "output/color_chart_image.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "painting/paint_run.h"
@@ -31,6 +32,27 @@ class OutputPicturesWindowTest : public QObject {
   std::filesystem::path results() const { return main_->data().folder.results(); }
   std::filesystem::path output(OutputPicture picture) const {
     return OutputPath(results(), main_->data(), picture);
+  }
+
+  ColorChart* chart() const { return main_->findChild<ColorChart*>(); }
+  QLabel* chartLabel(const QString& name) const { return chart()->findChild<QLabel*>(name); }
+
+  // The chart image saved last, and the chart of the current picture as it should look.
+  QImage savedChart() const {
+    return QImage(QString::fromStdString(output(OutputPicture::Chart).string()))
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  QImage currentChart() const {
+    ProgramData copy = main_->data();
+    return RenderColorChart(FillColorChart(copy));
+  }
+
+  // The text a label of the chart of the picture should show.
+  static std::string ChartText(ProgramData data, const std::string& name) {
+    for (const ChartLabel& label : FillColorChart(data).labels) {
+      if (label.name == name) return label.text;
+    }
+    return {};
   }
 
   static Photo MadeUpPhoto() {
@@ -147,6 +169,84 @@ class OutputPicturesWindowTest : public QObject {
 
     QTest::mouseClick(chart->CloseMe, Qt::LeftButton);
     QTRY_VERIFY(main_->findChild<ColorChart*>() == nullptr);
+  }
+
+  // The chart shows the current painting, however often the picture is painted anew.
+  void theChartListsThePaintingOfTheMomentItIsSavedOrShown() {
+    main_->SaveItAll->trigger();
+    const QImage first = savedChart();
+    QCOMPARE(first, currentChart());
+
+    // Another paint count: the chart of the earlier painting goes with it.
+    main_->Set32Colors->trigger();
+    QVERIFY(chart() == nullptr);
+    main_->ChangeToStipples->trigger();
+    main_->PaintItNow->trigger();
+    QVERIFY(main_->data().PaintColors.count() > 16);
+    main_->SaveItAll->trigger();
+    QVERIFY(messages_->shown.empty());
+    QVERIFY(savedChart() != first);
+    QCOMPARE(savedChart(), currentChart());
+
+    // The painting changes while the chart is hidden or open: showing and saving list it anew.
+    ProgramData& data = main_->data();
+    for (int x = 1; x <= data.GridColumns; ++x) data.StippleGrid(x, 1).Paint = 1;
+    main_->PrintColorChart->trigger();
+    QVERIFY(chart()->isVisible());
+    // The share stays readable however a description is shortened.
+    QCOMPARE(chartLabel("cn0")->text().section('{', -1),
+             QString::fromStdString(ChartText(data, "cn0")).section('{', -1));
+    for (int x = 1; x <= data.GridColumns; ++x) data.StippleGrid(x, 2).Paint = 2;
+    QTest::mouseClick(chart()->PrintMe, Qt::LeftButton);
+    QCOMPARE(savedChart(), currentChart());
+  }
+
+  // A description too long for its row gives up the maker first, then the colour name; the whole
+  // text is in the row's tooltip.
+  void longDescriptionsKeepTheColorNameAndPartNumber() {
+    ProgramData& data = main_->data();
+    data.PaintColors[1].Mfg = "Golden Heavy Body Acrylics Professional Artist Colors";
+    data.PaintColors[1].ColorName = "Neutral Gray";
+    data.PaintColors[1].PartNumber = "1234";
+    data.PaintColors[2].Mfg = "Set";
+    data.PaintColors[2].ColorName = "Red";
+    data.PaintColors[2].PartNumber = "7";
+    main_->PrintColorChart->trigger();
+
+    const QLabel* shortened = chartLabel("cn0");
+    QVERIFY2(shortened->text().contains(": Neutral Gray [1234] {"), qPrintable(shortened->text()));
+    QVERIFY2(shortened->text().startsWith("Golden"), qPrintable(shortened->text()));
+    QVERIFY(!shortened->text().contains("Artist Colors"));
+    QVERIFY(shortened->toolTip().startsWith(
+        "Golden Heavy Body Acrylics Professional Artist Colors: Neutral Gray [1234] {"));
+    const QLabel* whole = chartLabel("cn1");
+    QVERIFY2(whole->text().startsWith("Set: Red [7] {"), qPrintable(whole->text()));
+    QVERIFY(whole->toolTip().isEmpty());
+  }
+
+  void escapeClosesTheChart() {
+    main_->PrintColorChart->trigger();
+    QVERIFY(chart() != nullptr);
+    QTest::keyClick(chart(), Qt::Key_Escape);
+    QTRY_VERIFY(chart() == nullptr);
+  }
+
+  // "Save Everything" writes every picture it can and names the one it cannot in one message.
+  void saveEverythingWritesWhatItCanAndReportsTheRest() {
+    std::filesystem::create_directory(output(OutputPicture::Painting));  // in the way
+    main_->SaveItAll->trigger();
+
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    const QString text = messages_->shown[0].text;
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Save Everything"));
+    QVERIFY2(text.startsWith("3 of the 4 pictures were saved in "), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(output(OutputPicture::Painting).string())),
+             qPrintable(text));
+    for (const OutputPicture picture :
+         {OutputPicture::Reference, OutputPicture::Chart, OutputPicture::Sheet}) {
+      QVERIFY(std::filesystem::is_regular_file(output(picture)));
+    }
+    QVERIFY(main_->FileHeader->isEnabled());
   }
 
   void aFailedWriteIsReportedWithItsPath() {

@@ -16,6 +16,7 @@
 #include "imaging/file_import.h"
 #include "imaging/photo_geometry.h"
 #include "stipple/stipple_file.h"
+#include "windows_support/import_driver.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -23,8 +24,12 @@ using tessaro::FileImport;
 using tessaro::Main;
 using tessaro::ProgramData;
 using tessaro::ProgramFolder;
+using tessaro::testing::Click;
+using tessaro::testing::LoadPhoto;
 using tessaro::testing::ProgramHome;
 using tessaro::testing::ScriptedMessages;
+using tessaro::testing::WhenImportOpens;
+using tessaro::testing::WriteBandsPhoto;
 
 namespace {
 
@@ -32,40 +37,9 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Three bands of colour, 640 x 480, written as a BMP.
-void WritePhoto(const std::filesystem::path& path) {
-  QImage photo(640, 480, QImage::Format_RGB32);
-  for (int y = 0; y < 480; ++y) {
-    const QRgb colour =
-        y < 160 ? qRgb(200, 30, 30) : (y < 320 ? qRgb(30, 160, 40) : qRgb(240, 240, 240));
-    for (int x = 0; x < 640; ++x) photo.setPixel(x, y, colour);
-  }
-  QVERIFY(photo.save(QString::fromStdString(path.string()), "BMP"));
-}
-
-// Runs act on the import window once it shows; the window must have closed when act is done.
-void WhenImportOpens(const std::function<void(FileImport&)>& act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    auto* import = qobject_cast<FileImport*>(QApplication::activeModalWidget());
-    if (import == nullptr) return;
-    poll->stop();
-    poll->deleteLater();
-    act(*import);
-  });
-  poll->start(10);
-}
-
-void Click(QListWidget* list, const QString& text) {
-  const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
-  QVERIFY2(!items.isEmpty(), qPrintable(text));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(items.first()).center());
-}
-
 // A main window over a program folder whose "Pictures" holds the photo "bands.bmp".
 struct StartedWindow {
-  StartedWindow() { WritePhoto(home.path() / "Pictures" / "bands.bmp"); }
+  StartedWindow() { WriteBandsPhoto(home.path() / "Pictures" / "bands.bmp"); }
   ProgramHome home;
   ScriptedMessages messages;
   Main window{ProgramFolder(home.path()), messages};
@@ -80,16 +54,6 @@ tessaro::ScreenSize Screen() {
 
 class ConversionWindowTest : public QObject {
   Q_OBJECT
-
- private:
-  // Loads the photo through "Load Photo", picking it in the import window.
-  static void LoadPhoto(Main& window, const QString& fileName) {
-    WhenImportOpens([fileName](FileImport& import) {
-      Click(import.ImportFile, fileName);
-      import.OKButton->click();
-    });
-    window.LoadBMP->trigger();
-  }
 
  private slots:
   void importsAPhotoAndChangesItToStipples() {

@@ -1,0 +1,318 @@
+// The main window's commands where they meet a cancel, a failure or a message box, its size on
+// the screen and its keyboard use.
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/main_window.h"
+#include "imaging/file_import.h"
+#include "imaging/photo_import.h"
+#include "program/message_boxes.h"
+#include "windows_support/import_driver.h"
+#include "windows_support/program_home.h"
+
+namespace fs = std::filesystem;
+using tessaro::FileImport;
+using tessaro::Main;
+using tessaro::MessageBoxes;
+using tessaro::ProgramData;
+using tessaro::ProgramFolder;
+using tessaro::testing::Click;
+using tessaro::testing::LoadPhoto;
+using tessaro::testing::ProgramHome;
+using tessaro::testing::WhenImportOpens;
+using tessaro::testing::WriteBandsPhoto;
+
+namespace {
+
+// Records every message box with the state the main window was in while it showed.
+class RecordingMessages final : public MessageBoxes {
+ public:
+  struct Shown {
+    QString text;
+    QString title;
+    bool busyPointer;
+    bool menusLocked;
+  };
+
+  Answer show(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon) override {
+    shown.push_back({text, title, QGuiApplication::overrideCursor() != nullptr,
+                     window != nullptr && !window->FileHeader->isEnabled()});
+    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+  }
+
+  Main* window = nullptr;
+  std::vector<Shown> shown;
+};
+
+// A started main window over a program folder whose "Pictures" holds a landscape photo
+// "bands.bmp", a portrait photo "tower.bmp" and a file "broken.bmp" that is no picture.
+struct Started {
+  Started() {
+    WriteBandsPhoto(home.path() / "Pictures" / "bands.bmp");
+    WriteBandsPhoto(home.path() / "Pictures" / "tower.bmp", 300, 520);
+    std::ofstream(home.path() / "Pictures" / "broken.bmp", std::ios::binary) << "BM not really";
+    messages.window = &window;
+    ready = window.startUp() == Main::StartUp::Ready;
+  }
+  ProgramHome home;
+  RecordingMessages messages;
+  Main window{ProgramFolder(home.path()), messages};
+  bool ready = false;
+
+  // Loads bands.bmp, changes it to stipples and paints it: stage 4.
+  void paint() {
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    window.ChangeToStipples->trigger();
+    window.PaintItNow->trigger();
+  }
+};
+
+// The enabled states of the workflow items: the stage the menus are in.
+QStringList EnabledItems(Main& window) {
+  QStringList names;
+  for (QAction* item : {window.LoadBMP, window.LoadStipples, window.StartupPaintShop,
+                        window.TemplateMenu, window.ChangeToStipples, window.PaintItNow,
+                        window.ColorPickerSelect, window.PrintMenu, window.NextBestColors}) {
+    if (item->isEnabled()) names << item->objectName();
+  }
+  return names;
+}
+
+QScrollArea* PictureArea(Main& window) { return window.findChild<QScrollArea*>("PictureArea"); }
+
+QSize WorkFrameSize(Main& window) {
+  return {window.data().WorkFrame.width(), window.data().WorkFrame.height()};
+}
+
+QString Caption(const QAction* item) { return QString(item->text()).remove('&'); }
+
+}  // namespace
+
+class MainWindowCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A cancelled or failed import leaves the stage, the photo and its picture as they were.
+  void aGivenUpImportKeepsTheStage_data() {
+    QTest::addColumn<bool>("painted");
+    QTest::addColumn<QString>("pick");  // empty: OK without a pick, then Cancel
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("painted, cancelled") << true << "bands.bmp" << true << 0;
+    QTest::newRow("painted, broken file") << true << "broken.bmp" << false << 1;
+    QTest::newRow("no photo, OK without a pick, cancelled") << false << "" << true << 1;
+    QTest::newRow("no photo, broken file") << false << "broken.bmp" << false << 1;
+  }
+
+  void aGivenUpImportKeepsTheStage() {
+    QFETCH(bool, painted);
+    QFETCH(QString, pick);
+    QFETCH(bool, cancel);
+    QFETCH(int, messages);
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    if (painted) started.paint();
+    const QStringList stage = EnabledItems(window);
+    const ProgramData before = window.data();
+
+    WhenImportOpens([&](FileImport& import) {
+      if (pick.isEmpty()) {
+        import.OKButton->click();
+      } else {
+        Click(import.ImportFile, pick);
+      }
+      if (cancel) {
+        import.CancelButton->click();
+      } else {
+        import.OKButton->click();
+      }
+    });
+    window.LoadBMP->trigger();
+
+    QCOMPARE(int(started.messages.shown.size()), messages);
+    QCOMPARE(EnabledItems(window), stage);
+    QCOMPARE(window.data().PhotoLoaded, before.PhotoLoaded);
+    QCOMPARE(window.data().PhotoName, before.PhotoName);
+    QVERIFY(window.data().WorkFrame == before.WorkFrame);
+    QVERIFY(window.FileHeader->isEnabled());
+  }
+
+  // Changing the difficulty when the photo can no longer be read keeps the previous difficulty,
+  // stipple size, picture and stage, and says why.
+  void aDifficultyChangeOnAnUnreadablePhotoKeepsTheState() {
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    started.paint();
+    const QStringList stage = EnabledItems(window);
+    const ProgramData before = window.data();
+    fs::remove(started.home.path() / "Pictures" / "bands.bmp");
+
+    window.MediumSet->trigger();
+
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QVERIFY2(started.messages.shown[0].text.contains("bands.bmp"),
+             qPrintable(started.messages.shown[0].text));
+    QCOMPARE(started.messages.shown[0].title, QStringLiteral("Medium"));
+    QVERIFY(window.EasySet->isChecked());
+    QVERIFY(!window.MediumSet->isChecked() && !window.HardSet->isChecked());
+    const ProgramData& data = window.data();
+    QCOMPARE(data.StippleSize, 8);
+    QCOMPARE(data.HalfStippleSize, 4);
+    QCOMPARE(data.checkedDifficulty, tessaro::Difficulty::Easy);
+    QVERIFY(data.WorkFrame == before.WorkFrame);
+    QVERIFY(data.PixelPaintMap == before.PixelPaintMap);
+    QCOMPARE(EnabledItems(window), stage);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  // Every message box of a failing command shows with the normal pointer and the menus open.
+  void messagesShowOutsideTheBusyState_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("import") << "import";
+    QTest::newRow("difficulty") << "difficulty";
+    QTest::newRow("save") << "save";
+  }
+
+  void messagesShowOutsideTheBusyState() {
+    QFETCH(QString, failure);
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    started.paint();
+    if (failure == "import") {
+      LoadPhoto(window, QStringLiteral("broken.bmp"));
+    } else if (failure == "difficulty") {
+      fs::remove(started.home.path() / "Pictures" / "bands.bmp");
+      window.HardSet->trigger();
+    } else {
+      fs::remove_all(window.data().folder.results());
+      window.SaveReference->trigger();
+    }
+
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QVERIFY(!started.messages.shown[0].busyPointer);
+    QVERIFY(!started.messages.shown[0].menusLocked);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(window.FileHeader->isEnabled());
+  }
+
+  // The window takes the picture's size, a smaller one too, as far as the screen's free area
+  // allows, with its frame at the top-left corner of that area.
+  void theWindowFitsEachPictureAndTheScreen() {
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+
+    for (const QString photo : {"bands.bmp", "tower.bmp", "bands.bmp"}) {
+      LoadPhoto(window, photo);
+      QCOMPARE(window.data().PhotoName + ".bmp", photo.toStdString());
+      QScrollArea* area = PictureArea(window);
+      QTRY_COMPARE(area->viewport()->size(), WorkFrameSize(window));
+      QCOMPARE(area->widget()->size(), WorkFrameSize(window));  // no band beside the picture
+      QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+      QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+      QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());
+      QVERIFY(available.contains(window.frameGeometry()));
+    }
+  }
+
+  // A picture larger than the screen's free area scrolls in a window that fits the area.
+  void aPictureLargerThanTheScreenScrolls() {
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    tessaro::Photo photo;
+    photo.path = "wide.bmp";
+    photo.width = 4 * available.width();
+    photo.height = 3 * available.width();
+    photo.pixels.resize(photo.width / 8, photo.height / 8);
+    tessaro::SilentProgress silent;
+    const tessaro::ScreenSize large{2 * available.width(), 2 * available.height()};
+    QVERIFY(tessaro::LoadNewPicture(window.data(), photo, large, silent).ok());
+    window.showWorkFrame(true);
+    QVERIFY(WorkFrameSize(window).width() > available.width());
+
+    window.fitWindowToPicture();
+
+    QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());
+    QVERIFY(available.contains(window.frameGeometry()));
+    QScrollArea* area = PictureArea(window);
+    QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum() + area->viewport()->width(),
+             WorkFrameSize(window).width());
+  }
+
+  // Every menu and item has a mnemonic of its own within its menu; the captions read as before.
+  void everyMenuAndItemHasAMnemonic() {
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    const QStringList topLevel = {"Picture", "Difficulty", "Final Paints",
+                                  "Tools",   "About",      "Exit"};
+    QStringList captions;
+    for (QAction* menu : window.menuBar()->actions()) captions << Caption(menu);
+    QCOMPARE(captions, topLevel);
+
+    std::vector<QList<QAction*>> groups = {window.menuBar()->actions()};
+    for (QAction* menu : {window.FileHeader, window.Difficulty, window.SetPaintMax,
+                          window.TemplateMenu, window.PrintMenu, window.SampleMethod}) {
+      groups.push_back(menu->menu()->actions());
+    }
+    for (const QList<QAction*>& group : groups) {
+      QSet<QChar> keys;
+      for (const QAction* item : group) {
+        const QString text = item->text();
+        QCOMPARE(text.count('&'), 1);
+        const QChar key = text.at(text.indexOf('&') + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(text));
+        keys.insert(key);
+      }
+    }
+    QCOMPARE(Caption(window.PrintAll), QStringLiteral("Prepair and Save Paint by Symbol"));
+    QCOMPARE(Caption(window.SamplePixel), QStringLiteral("Pixel Sampleing"));
+  }
+
+  void theUsualShortcutsRunTheirCommandsWhereTheMenusOfferThem() {
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    QCOMPARE(window.LoadBMP->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(window.SaveItAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(window.EndItAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(window.ShowAbout->shortcut(), QKeySequence(Qt::Key_F1));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QCOMPARE(started.messages.shown[0].title, QStringLiteral("About Tessaro"));
+
+    window.LockMenus(false);  // as while a command runs
+    QTest::keyClick(&window, Qt::Key_F1);
+    window.LockMenus(true);
+    // No painting yet: "Save" is disabled, and so is its "Save Everything".
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QVERIFY(fs::is_empty(window.data().folder.results()));
+  }
+};
+
+QTEST_MAIN(MainWindowCommandsTest)
+#include "main_window_commands_window_test.moc"
