@@ -220,6 +220,9 @@ Main::StartUp Main::startUp() {
                      title)) {
     return StartUp::Failed;
   }
+  // A paint list made just now selects the first paint set without adding its paints; rebuild
+  // the palette from the selection so that the first conversion has paints to match.
+  if (data_.PaintColors.empty()) restorePaintColors();
   return StartUp::Ready;
 }
 
@@ -278,6 +281,15 @@ void Main::SetColorChecks() {
   });
   if (!known) return;
   for (const auto& [count, action] : items) action->setChecked(count == data_.MaxFinalColors);
+  data_.checkedFinalPaints = data_.MaxFinalColors;
+}
+
+void Main::restorePaintColors() {
+  const Status restored = RestorePaintColors(data_);
+  if (!restored) {
+    messages_.show(this, QString::fromStdString(restored.message()),
+                   QString::fromUtf8(kUnableToContinue.data(), kUnableToContinue.size()));
+  }
 }
 
 void Main::SetStippleSize(int size) {
@@ -349,7 +361,7 @@ void Main::LoadBMP_Click() {
     const BusyCommand busy = busyCommand();
     if (importPhoto(import.pickedPath().toStdString())) {
       LoadStipples->setEnabled(StippleFileExists(data_));
-      if (data_.ConversionDone) RestorePaintColors(data_);
+      if (data_.ConversionDone) restorePaintColors();
       SetupMenuItems(2);
     }
   }
@@ -398,7 +410,7 @@ void Main::chooseDifficulty(QAction* item, tessaro::Difficulty difficulty) {
   if (data_.PhotoLoaded) {
     SetupMenuItems(2);
     RefreshPhotoImage(data_);
-    RestorePaintColors(data_);
+    restorePaintColors();
     LoadStipples->setEnabled(StippleFileExists(data_));
   }
   refreshCanvas();
@@ -414,7 +426,7 @@ void Main::chooseFinalPaints(int count) {
   SetColorChecks();
   RefreshPhotoImage(data_);
   SetupMenuItems(2);
-  RestorePaintColors(data_);
+  restorePaintColors();
   refreshCanvas();
 }
 

@@ -133,6 +133,8 @@ class Main : public QMainWindow {
   bool importPhoto(const std::filesystem::path& path);
   // The difficulty commands: item is the clicked menu item of the difficulty.
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
+  // Rebuilds the selectable palette from the Paint Shop's mode; a refused template is shown.
+  void restorePaintColors();
   // The final paint commands.
   void chooseFinalPaints(int count);
   // The sample method commands: clicked and other are the two items of the toggle.

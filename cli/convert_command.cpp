@@ -119,7 +119,9 @@ PhaseOutcome ConvertCommand::setUp() {
   }
   // A paint list made just now selects a set without adding its paints; choosing the settings
   // in the menus would rebuild the palette from the selected sets.
-  if (data_.PaintColors.empty()) RestorePaintColors(data_);
+  if (data_.PaintColors.empty()) {
+    if (Status s = RestorePaintColors(data_); !s) return PhaseOutcome::FromInput(s);
+  }
   if (data_.PaintColors.empty()) {
     return {ExitCode::BadInput,
             paintList.string() + ": the selected paint sets hold no paints to match the photo to."};

@@ -65,6 +65,9 @@ struct ProgramData {
   int StippleSize = 8;
   int HalfStippleSize = 4;
   int MaxFinalColors = 50;
+  // The Final Paints menu item that carries the check mark: 16, 32, 40, 50, or 0 for none.
+  // MaxFinalColors differs from it after a template of more paints set the count.
+  int checkedFinalPaints = 50;
   SampleMethod sampleMethod = SampleMethod::Averaging;
 
   // The photo.
