@@ -18,6 +18,7 @@
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/paint_shop.h"
 #include "paints/palette_source.h"
 #include "program/canvas_view.h"
 #include "program/window_progress.h"
@@ -517,7 +518,31 @@ void Main::showNotInThisVersion(const QString& caption) {
       QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
-void Main::StartupPaintShop_Click() { showNotInThisVersion(StartupPaintShop->text()); }
+void Main::StartupPaintShop_Click() {
+  if (!paintShop_.isNull()) {
+    paintShop_->raise();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  setWindowTitle(QStringLiteral("Launching Paint Shop"));
+  RefreshPhotoImage(data_);
+  refreshCanvas();
+  // The menus stay locked while the Paint Shop is open; it hands the palette back when it closes.
+  LockMenus(false);
+  paintShop_ = new PaintShop(
+      data_, messages_, [this] { paintShopClosed(); }, this);
+  paintShop_->show();
+  QGuiApplication::restoreOverrideCursor();
+  showIdleCaption();
+}
+
+void Main::paintShopClosed() {
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  LockMenus(true);
+  refreshCanvas();
+}
+
 void Main::RunTemplateShop_Click() { showNotInThisVersion(RunTemplateShop->text()); }
 void Main::NextBestColors_Click() { showNotInThisVersion(NextBestColors->text()); }
 void Main::ColorPickerSelect_Click() { showNotInThisVersion(ColorPickerSelect->text()); }

@@ -17,6 +17,7 @@ namespace tessaro {
 class BusyCommand;
 class CanvasView;
 class ColorChart;
+class PaintShop;
 class WindowProgress;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
@@ -133,6 +134,8 @@ class Main : public QMainWindow {
   bool importPhoto(const std::filesystem::path& path);
   // The difficulty commands: item is the clicked menu item of the difficulty.
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
+  // The Paint Shop has handed back the palette: stage 2, menus unlocked.
+  void paintShopClosed();
   // Rebuilds the selectable palette from the Paint Shop's mode; a refused template is shown.
   void restorePaintColors();
   // The final paint commands.
@@ -147,6 +150,7 @@ class Main : public QMainWindow {
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
+  QPointer<PaintShop> paintShop_;
 };
 
 }  // namespace tessaro

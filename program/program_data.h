@@ -45,6 +45,8 @@ struct ProgramData {
   int PaintSetCount() const { return static_cast<int>(PaintSets.size()) - 1; }
   bool UseTemplateMode = false;
   std::string CurrentTemplateName;
+  // The Paint Shop's template entry clicked last, selected again when it opens in template mode.
+  std::string LastTemplateName;
 
   // Palettes.
   Palette PaintColors;
