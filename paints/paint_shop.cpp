@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -97,14 +98,26 @@ void PaintShop::buildControls() {
   AllDone = Place(new QPushButton(QStringLiteral("Continue"), this), "AllDone", 536, 528, 97, 25);
   setFixedSize(649, 561);
 
-  connect(MfgList, &QListWidget::itemClicked, this, &PaintShop::MfgList_Click);
-  connect(SelectedPaintsList, &QListWidget::itemClicked, this,
-          &PaintShop::SelectedPaintsList_Click);
+  connectClicks(MfgList, &PaintShop::MfgList_Click);
+  connectClicks(SelectedPaintsList, &PaintShop::SelectedPaintsList_Click);
+  connectClicks(TemplateList, &PaintShop::TemplateList_Click);
   connect(Transfer, &QPushButton::clicked, this, &PaintShop::Transfer_Click);
   connect(MfgSelected, &QRadioButton::clicked, this, &PaintShop::MfgSelected_Click);
   connect(UseTemplate, &QRadioButton::clicked, this, &PaintShop::UseTemplate_Click);
-  connect(TemplateList, &QListWidget::itemClicked, this, &PaintShop::TemplateList_Click);
   connect(AllDone, &QPushButton::clicked, this, &PaintShop::AllDone_Click);
+}
+
+void PaintShop::connectClicks(QListWidget* list, void (PaintShop::*handler)(QListWidgetItem*)) {
+  connect(list, &QListWidget::itemClicked, this, handler);
+  // Moving through a list with the keyboard chooses the entries as clicks do; a change made by
+  // the mouse or by the program is left to the click, or to the code that made it.
+  connect(list, &QListWidget::currentItemChanged, this,
+          [this, list, handler](QListWidgetItem* current) {
+            if (current != nullptr && list->hasFocus() &&
+                QGuiApplication::mouseButtons() == Qt::NoButton) {
+              (this->*handler)(current);
+            }
+          });
 }
 
 bool PaintShop::templateMode() const { return UseTemplate->isChecked(); }
@@ -125,18 +138,19 @@ void PaintShop::Form_Load() {
     if (!data_.PaintSets[j].Name.empty()) MfgList->addItem(ToQString(data_.PaintSets[j].Name));
   }
   // The palette is rebuilt once for all selected sets: each rebuild replaces the previous one
-  // and would show a refused template's message again.
+  // and would show a refused template's message again. A template is loaded whatever sets are
+  // selected, and the grid shows the palette also when the template is refused.
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
     if (data_.PaintSets[j].Selected) {
       SelectedPaintsList->addItem(ToQString(data_.PaintSets[j].Name));
     }
   }
-  const bool ok = SelectedPaintsList->count() > 0 && TransferPaint();
-  if (ok) {
+  const bool anySet = SelectedPaintsList->count() > 0;
+  if (anySet || templateMode()) {
+    TransferPaint();
     UpdatePaintColors();
-  } else {
-    SelectedPaintsList->addItem(kNoneSelected);
   }
+  if (!anySet) SelectedPaintsList->addItem(kNoneSelected);
   LoadTemplates();
   DecoFrame->show();
 }

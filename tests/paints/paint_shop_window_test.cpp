@@ -286,6 +286,37 @@ class PaintShopWindowTest : public QObject {
     click(shop->MfgSelected);
     QVERIFY(shop->AllDone->isEnabled());
     QCOMPARE(data().PaintColors.count(), 111);
+
+    // Clicking a refused template again reports it once.
+    click(shop->UseTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{2});
+    click(shop->TemplateList, QStringLiteral("Kit"));
+    click(shop->TemplateList, QStringLiteral("Empty"));
+    QCOMPARE(messages_->shown.size(), std::size_t{3});
+    QVERIFY(!shop->AllDone->isEnabled());
+  }
+
+  void theListsAnswerTheKeyboard() {
+    start();
+    PaintShop* shop = open();
+    // "Paint Sets": the second entry, reached with the arrow keys, is added by ">>".
+    shop->MfgList->setFocus();
+    QTest::keyClick(shop->MfgList, Qt::Key_Home);
+    QTest::keyClick(shop->MfgList, Qt::Key_Down);
+    const QString second = shop->MfgList->item(1)->text();
+    QCOMPARE(shop->MfgList->currentItem()->text(), second);
+    click(shop->Transfer);
+    QCOMPARE(entries(shop->SelectedPaintsList).size(), 2);
+    QVERIFY(entries(shop->SelectedPaintsList).contains(second));
+
+    // "Templates" in template mode: the arrow keys load the templates.
+    click(shop->UseTemplate);  // "Empty", refused
+    click(shop->TemplateList, QStringLiteral("Kit"));
+    QCOMPARE(data().PaintColors.count(), 3);
+    QTest::keyClick(shop->TemplateList, Qt::Key_Down);
+    QCOMPARE(data().CurrentTemplateName, std::string("Sixty"));
+    QCOMPARE(data().PaintColors.count(), 60);
+    QCOMPARE(shop->DecoFrame->title(), QStringLiteral("Tessaro Template Paints [60]"));
   }
 
   void templateModeWithoutTemplatesFallsBackToThePaintSets() {
