@@ -31,6 +31,12 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Adds an entry whose tooltip shows its whole text, which the narrow lists may cut.
+void AddEntry(QListWidget* list, const QString& text) {
+  list->addItem(text);
+  list->item(list->count() - 1)->setToolTip(text);
+}
+
 // The window shows the busy pointer while an operation runs, on every way out.
 class BusyPointer {
  public:
@@ -135,14 +141,14 @@ void PaintShop::Form_Load() {
 
   MfgList->clear();
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
-    if (!data_.PaintSets[j].Name.empty()) MfgList->addItem(ToQString(data_.PaintSets[j].Name));
+    if (!data_.PaintSets[j].Name.empty()) AddEntry(MfgList, ToQString(data_.PaintSets[j].Name));
   }
   // The palette is rebuilt once for all selected sets: each rebuild replaces the previous one
   // and would show a refused template's message again. A template is loaded whatever sets are
   // selected, and the grid shows the palette also when the template is refused.
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
     if (data_.PaintSets[j].Selected) {
-      SelectedPaintsList->addItem(ToQString(data_.PaintSets[j].Name));
+      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
     }
   }
   const bool anySet = SelectedPaintsList->count() > 0;
@@ -203,7 +209,7 @@ void PaintShop::Transfer_Click() {
   const Status saved = SavePaintList(data_.folder.dataFile("paintlist.txt"), data_);
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
     if (data_.PaintSets[j].Selected) {
-      SelectedPaintsList->addItem(ToQString(data_.PaintSets[j].Name));
+      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
     }
   }
   if (!saved) {
@@ -271,7 +277,7 @@ void PaintShop::LoadTemplates() {
     }
     return;
   }
-  for (const std::string& name : names) TemplateList->addItem(ToQString(name));
+  for (const std::string& name : names) AddEntry(TemplateList, ToQString(name));
   if (!templateMode()) {
     TemplateList->setCurrentRow(0);
     TemplateList_Click(TemplateList->item(0));
