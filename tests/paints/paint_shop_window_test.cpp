@@ -278,6 +278,41 @@ class PaintShopWindowTest : public QObject {
     QCOMPARE(data().MaxFinalColors, 32);
   }
 
+  void theNextConversionUsesTheTemplatesPaints() {
+    start();
+    // A photo of the template's red and blue, and a green between the two.
+    Photo photo;
+    photo.path = "Flags.bmp";
+    photo.width = 96;
+    photo.height = 64;
+    photo.pixels.resize(96, 64);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        photo.pixels.setPixel(x, y,
+                              x < 32   ? RGB(240, 20, 30)
+                              : x < 64 ? RGB(60, 200, 60)
+                                       : RGB(30, 20, 240));
+      }
+    }
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data(), photo, {1280, 1024}, progress).ok());
+    main_->SetupMenuItems(2);
+
+    PaintShop* shop = open();
+    click(shop->UseTemplate);  // "Empty", refused
+    click(shop->TemplateList, QStringLiteral("Kit"));
+    click(shop->AllDone);
+    QTRY_VERIFY(main_->findChild<PaintShop*>() == nullptr);
+    main_->ChangeToStipples->trigger();
+    QVERIFY(data().ConversionDone);
+    QCOMPARE(data().PaintColors.count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+      QCOMPARE(data().PaintColors[i].PartNumber.substr(0, 1), std::string("K"));
+    }
+    QVERIFY(data().StippleGrid(1, 1).Paint > 0);
+    QCOMPARE(data().PaintColors[data().StippleGrid(1, 1).Paint].ColorName, std::string("Red"));
+  }
+
   void aRefusedTemplateCanStillBeLeftByThePaintSets() {
     start();
     PaintShop* shop = open();
