@@ -21,6 +21,7 @@
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/paint_shop.h"
 #include "paints/palette_source.h"
 #include "program/canvas_view.h"
 #include "program/window_progress.h"
@@ -253,6 +254,9 @@ Main::StartUp Main::startUp() {
                      title)) {
     return StartUp::Failed;
   }
+  // A paint list made just now selects the first paint set without adding its paints; rebuild
+  // the palette from the selection so that the first conversion has paints to match.
+  if (data_.PaintColors.empty()) restorePaintColors();
   return StartUp::Ready;
 }
 
@@ -315,6 +319,15 @@ void Main::SetColorChecks() {
   });
   if (!known) return;
   for (const auto& [count, action] : items) action->setChecked(count == data_.MaxFinalColors);
+  data_.checkedFinalPaints = data_.MaxFinalColors;
+}
+
+void Main::restorePaintColors() {
+  const Status restored = RestorePaintColors(data_);
+  if (!restored) {
+    messages_.show(this, QString::fromStdString(restored.message()),
+                   QString::fromUtf8(kUnableToContinue.data(), kUnableToContinue.size()));
+  }
 }
 
 Status Main::SetStippleSize(int size) {
@@ -419,7 +432,7 @@ void Main::LoadBMP_Click() {
     const BusyCommand busy = busyCommand();
     if (reportFailure(importPhoto(import.pickedPath().toStdString()), Caption(LoadBMP))) {
       LoadStipples->setEnabled(StippleFileExists(data_));
-      if (data_.ConversionDone) RestorePaintColors(data_);
+      if (data_.ConversionDone) restorePaintColors();
       SetupMenuItems(2);
       NextBestColors->setEnabled(false);
       return;
@@ -470,7 +483,7 @@ void Main::chooseDifficulty(QAction* item, tessaro::Difficulty difficulty) {
   if (data_.PhotoLoaded) {
     SetupMenuItems(2);
     RefreshPhotoImage(data_);
-    RestorePaintColors(data_);
+    restorePaintColors();
     LoadStipples->setEnabled(StippleFileExists(data_));
   }
   refreshCanvas();
@@ -486,7 +499,7 @@ void Main::chooseFinalPaints(int count) {
   SetColorChecks();
   RefreshPhotoImage(data_);
   SetupMenuItems(2);
-  RestorePaintColors(data_);
+  restorePaintColors();
   refreshCanvas();
 }
 
@@ -581,7 +594,31 @@ void Main::showNotInThisVersion(const QString& caption) {
       QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
-void Main::StartupPaintShop_Click() { showNotInThisVersion(Caption(StartupPaintShop)); }
+void Main::StartupPaintShop_Click() {
+  if (!paintShop_.isNull()) {
+    paintShop_->raise();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  setWindowTitle(QStringLiteral("Launching Paint Shop"));
+  RefreshPhotoImage(data_);
+  refreshCanvas();
+  // The menus stay locked while the Paint Shop is open; it hands the palette back when it closes.
+  LockMenus(false);
+  paintShop_ = new PaintShop(
+      data_, messages_, [this] { paintShopClosed(); }, this);
+  paintShop_->show();
+  QGuiApplication::restoreOverrideCursor();
+  showIdleCaption();
+}
+
+void Main::paintShopClosed() {
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  LockMenus(true);
+  refreshCanvas();
+}
+
 void Main::RunTemplateShop_Click() { showNotInThisVersion(Caption(RunTemplateShop)); }
 void Main::NextBestColors_Click() { showNotInThisVersion(Caption(NextBestColors)); }
 void Main::ColorPickerSelect_Click() { showNotInThisVersion(Caption(ColorPickerSelect)); }

@@ -18,6 +18,7 @@ namespace tessaro {
 
 class CanvasView;
 class ColorChart;
+class PaintShop;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
 // bar, the program's only navigation. The workflow commands are enabled by stage
@@ -144,6 +145,10 @@ class Main : public QMainWindow {
   void placeFrame();
   // The difficulty commands: item is the clicked menu item of the difficulty.
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
+  // The Paint Shop has handed back the palette: stage 2, menus unlocked.
+  void paintShopClosed();
+  // Rebuilds the selectable palette from the Paint Shop's mode; a refused template is shown.
+  void restorePaintColors();
   // The final paint commands.
   void chooseFinalPaints(int count);
   // The sample method commands: clicked and other are the two items of the toggle.
@@ -159,6 +164,7 @@ class Main : public QMainWindow {
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
+  QPointer<PaintShop> paintShop_;
   // The frame was placed before the window system had framed the window, so with its size
   // unknown; it is placed again once the frame is there.
   bool framePending_ = false;

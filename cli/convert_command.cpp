@@ -12,6 +12,7 @@
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "paints/palette_source.h"
+#include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "program/level.h"
 #include "stipple/conversion.h"
@@ -120,19 +121,39 @@ PhaseOutcome ConvertCommand::setUp() {
   if (Status s = SetupBMPSymbols(data_.folder.dataFile("Symbols.txt"), data_.symbols); !s) {
     return PhaseOutcome::FromInput(s);
   }
-  // A paint list made just now selects a set without adding its paints; choosing the settings
-  // in the menus would rebuild the palette from the selected sets.
-  if (data_.PaintColors.empty()) RestorePaintColors(data_);
-  if (data_.PaintColors.empty()) {
-    return {ExitCode::BadInput,
-            paintList.string() + ": the selected paint sets hold no paints to match the photo to."};
-  }
-
   data_.checkedDifficulty = options_.level;
   data_.StippleSize = StippleSizeOf(options_.level);
   data_.HalfStippleSize = data_.StippleSize / 2;
   data_.MaxFinalColors = options_.finalPaints;
+  data_.checkedFinalPaints = options_.finalPaints;
   data_.sampleMethod = options_.sample;
+  return choosePalette(paintList);
+}
+
+// The palette as the Paint Shop's mode gives it: a template's paints, or the selected paint sets.
+// A paint list made just now selects a set without adding its paints; choosing the settings in
+// the menus would rebuild the palette from the selected sets.
+PhaseOutcome ConvertCommand::choosePalette(const std::filesystem::path& paintList) {
+  if (!options_.templateName.empty()) {
+    data_.UseTemplateMode = true;
+    data_.CurrentTemplateName = options_.templateName;
+    if (Status s = RestorePaintColors(data_); !s) {
+      const std::string path = TemplatePath(data_.folder, options_.templateName).string();
+      const bool namesFile = s.message().find(path) != std::string::npos;
+      return {ExitCode::BadInput,
+              namesFile ? s.message() : "Template " + path + ": " + s.message()};
+    }
+    return PhaseOutcome::Done();
+  }
+  if (data_.PaintColors.empty()) {
+    if (Status s = RestorePaintColors(data_); !s) return PhaseOutcome::FromInput(s);
+  }
+  if (data_.PaintColors.empty()) {
+    return {ExitCode::BadInput,
+            paintList.string() +
+                ": the selected paint sets hold no paints to match the photo to. Select paint "
+                "sets in the desktop program's Paint Shop, or use --template."};
+  }
   return PhaseOutcome::Done();
 }
 
@@ -200,6 +221,8 @@ std::string ConvertCommand::reportJson() const {
   };
   field("photo", JsonString(options_.photo.string()));
   field("level", JsonString(LevelOfSizeOrEasy(data_.StippleSize).cliName));
+  field("template",
+        options_.templateName.empty() ? std::string("null") : JsonString(options_.templateName));
   field("stipple_size", std::to_string(data_.StippleSize));
   field("work_width", std::to_string(data_.WorkWidth));
   field("work_height", std::to_string(data_.WorkHeight));

@@ -22,6 +22,7 @@ struct ConvertOptions {
   Difficulty level = Difficulty::Easy;
   int finalPaints = 50;
   SampleMethod sample = SampleMethod::Averaging;
+  std::string templateName;  // the template whose paints are used; empty for the paint sets
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"
   bool saveStipples = false;
@@ -74,6 +75,7 @@ class ConvertCommand {
   std::vector<Phase> phases() const;
 
   PhaseOutcome setUp();
+  PhaseOutcome choosePalette(const std::filesystem::path& paintList);
   PhaseOutcome importPhoto();
   PhaseOutcome changeToStipples();
   PhaseOutcome paintIt();

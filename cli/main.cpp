@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "cli/convert_command.h"
+#include "paints/template_library.h"
 #include "program/level.h"
 #include "program/program_folder.h"
 
@@ -102,6 +103,19 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
+// "tessaro-cli templates": the names --template accepts, as the refreshed template lists show
+// them.
+int ListTemplates(const std::filesystem::path& home) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(home, error)) {
+    return Fail(ExitCode::BadInput, "The program folder " + home.string() + " does not exist.");
+  }
+  for (const std::string& name : RefreshTemplateListing(ProgramFolder(home))) {
+    std::printf("%s\n", name.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace tessaro
@@ -119,7 +133,8 @@ int main(int argc, char* argv[]) {
   parser.setApplicationDescription(QStringLiteral(
       "Turns a photograph into a paint-by-number pattern, as the desktop program does.\n\n"
       "Commands:\n"
-      "  convert PHOTO   load the photo and change it to stipples\n\n"
+      "  convert PHOTO   load the photo and change it to stipples\n"
+      "  templates       list the templates of the home, one name a line\n\n"
       "Exit status: 0 done, 2 usage error, 3 bad input (a data file or the photo), 1 any "
       "other failure."));
   const QCommandLineOption helpOption = parser.addHelpOption();
@@ -157,7 +172,7 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Write a JSON summary of the run to FILE."),
                                   QStringLiteral("FILE"));
   parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report});
-  parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert"));
+  parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("The photo: BMP, PNG or JPEG."));
 
@@ -176,6 +191,11 @@ int main(int argc, char* argv[]) {
 
   const QStringList arguments = parser.positionalArguments();
   if (arguments.isEmpty()) return Fail(ExitCode::Usage, "no command given");
+  if (arguments.first() == QStringLiteral("templates")) {
+    if (arguments.size() != 1) return Fail(ExitCode::Usage, "templates takes no arguments");
+    return ListTemplates(ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
+                                            parser.value(home).toStdString()));
+  }
   if (arguments.first() != QStringLiteral("convert")) {
     return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");
   }
@@ -198,9 +218,12 @@ int main(int argc, char* argv[]) {
   options.sample = parser.value(sample) == QStringLiteral("center") ? SampleMethod::Sampling
                                                                     : SampleMethod::Averaging;
   if (parser.isSet(templateName)) {
-    return Fail(ExitCode::Usage,
-                "--template is not available in this version; the paints come from the paint "
-                "sets listed in the home's Data/paintlist.txt");
+    options.templateName = parser.value(templateName).toStdString();
+    if (!IsPlainTemplateName(options.templateName)) {
+      return Fail(ExitCode::Usage,
+                  "--template takes the name of a template in the home's templates folder, "
+                  "not a path");
+    }
   }
   const std::optional<ScreenSize> chosenScreen = ParseScreen(parser.value(screen));
   if (!chosenScreen) {

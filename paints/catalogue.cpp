@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "paints/field_reader.h"
+#include "paints/paint_table.h"
 #include "program/atomic_file.h"
 
 namespace tessaro {
@@ -56,30 +57,8 @@ Status LoadMasterColors(const std::filesystem::path& path, ProgramData& data) {
   if (Status read = ReadWholeFile(path, contents); !read) return read;
   FieldReader reader(std::move(contents), path.string());
 
-  std::int16_t count = 0;
-  reader.beginRecord();
-  if (Status read = reader.readNumber<std::int16_t>(count, "the paint count", 0); !read) {
-    return read;
-  }
   Palette catalogue;
-  catalogue.reallocate(count);
-  for (int i = 1; i <= count; ++i) {
-    const std::string paint = " of paint " + std::to_string(i) + " of " + std::to_string(count);
-    PaintRecord& record = catalogue[i];
-    reader.beginRecord();
-    for (auto [component, name] : {std::pair{&record.Red, "the red value"},
-                                   {&record.Green, "the green value"},
-                                   {&record.Blue, "the blue value"}}) {
-      if (Status read = reader.readNumber<std::uint8_t>(*component, name + paint); !read) {
-        return read;
-      }
-    }
-    for (auto [text, name] : {std::pair{&record.Mfg, "the manufacturer"},
-                              {&record.PartNumber, "the part number"},
-                              {&record.ColorName, "the colour name"}}) {
-      if (Status read = reader.readText(*text, name + paint); !read) return read;
-    }
-  }
+  if (Status read = ReadPaintTable(reader, catalogue); !read) return read;
   data.MasterColors = std::move(catalogue);
   return Status::Ok();
 }

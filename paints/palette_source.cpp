@@ -1,11 +1,34 @@
 #include "paints/palette_source.h"
 
+#include <algorithm>
+
 #include "paints/catalogue.h"
+#include "paints/template_library.h"
 
 namespace tessaro {
 
-void RestorePaintColors(ProgramData& data) {
-  if (!data.UseTemplateMode) LoadColors(data);
+int SetMaxFinalColors(int count, int checkedFinalPaints) {
+  return std::max(checkedFinalPaints, count);
+}
+
+Status LoadTemplateColors(ProgramData& data, const std::string& name) {
+  data.PaintColors.clear();
+  if (!IsPlainTemplateName(name)) {
+    return Status::Error("\"" + name + "\" is not the name of a template in " +
+                         data.folder.templates().string() + ".");
+  }
+  Palette paints;
+  if (Status read = ReadTemplateFile(TemplatePath(data.folder, name), paints); !read) return read;
+  if (paints.empty()) return Status::Error("The Selected Template Has NO Paints Assigned!");
+  data.MaxFinalColors = SetMaxFinalColors(paints.count(), data.checkedFinalPaints);
+  data.PaintColors = std::move(paints);
+  return Status::Ok();
+}
+
+Status RestorePaintColors(ProgramData& data) {
+  if (data.UseTemplateMode) return LoadTemplateColors(data, data.CurrentTemplateName);
+  LoadColors(data);
+  return Status::Ok();
 }
 
 }  // namespace tessaro

@@ -45,6 +45,8 @@ struct ProgramData {
   int PaintSetCount() const { return static_cast<int>(PaintSets.size()) - 1; }
   bool UseTemplateMode = false;
   std::string CurrentTemplateName;
+  // The Paint Shop's template entry clicked last, selected again when it opens in template mode.
+  std::string LastTemplateName;
 
   // Palettes.
   Palette PaintColors;
@@ -65,6 +67,9 @@ struct ProgramData {
   int StippleSize = 8;
   int HalfStippleSize = 4;
   int MaxFinalColors = 50;
+  // The Final Paints menu item that carries the check mark: 16, 32, 40, 50, or 0 for none.
+  // MaxFinalColors differs from it after a template of more paints set the count.
+  int checkedFinalPaints = 50;
   SampleMethod sampleMethod = SampleMethod::Averaging;
 
   // The photo.

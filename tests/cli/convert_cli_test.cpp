@@ -93,7 +93,8 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--paints", "17"},
       {"convert", "a.bmp", "--sample", "median"},
       {"convert", "a.bmp", "--screen", "wide"},
-      {"convert", "a.bmp", "--template", "Autumn"},
+      {"convert", "a.bmp", "--template", "../Data/tessaropaint"},
+      {"templates", "extra"},
       {"convert", "a.bmp", "--no-such-option"},
       {"convert", "-name.bmp"},
   };
@@ -289,6 +290,84 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   const std::string saved = ReadFile(stippleFile);
   EXPECT_EQ(saved.substr(0, saved.find("\r\n")), std::to_string(paintCount) + ",141,105,16");
   EXPECT_NE(json.find(stippleFile.string()), std::string::npos);
+}
+
+// A template of count greys 10, 20, 30, ... named "Grey n".
+std::string GreyTemplate(int count) {
+  std::string text = " ";
+  text += std::to_string(count);
+  text += " \r\n";
+  for (int n = 1; n <= count; ++n) {
+    const std::string level = std::to_string(10 * n);
+    text += level + "," + level + "," + level + ",\"Kit\",\"G" + std::to_string(n) + "\",\"Grey " +
+            std::to_string(n) + "\"\r\n";
+  }
+  return text;
+}
+
+TEST_F(ConvertCli, ConvertsWithATemplateKeepingAtLeastItsPaintCount) {
+  // Twenty bands, one of each grey of the template: all twenty are matched, and the final count
+  // is the template's 20 although --paints asks for 16.
+  Canvas picture(400, 80);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      const int level = 10 * (x / 20 + 1);
+      picture.setPixel(x, y, RGB(level, level, level));
+    }
+  }
+  WriteFile(scratch / "greys.bmp", testing::MakeBmp(picture));
+  std::filesystem::create_directories(home / "templates");
+  WriteFile(home / "templates" / "Greys.csv", GreyTemplate(20));
+  const auto report = scratch / "report.json";
+  const CliRun run = convert(scratch / "greys.bmp", {"--template", "Greys", "--paints", "16",
+                                                     "--report", report.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = ReadFile(report);
+  EXPECT_NE(json.find("\"template\": \"Greys\""), std::string::npos) << json;
+  EXPECT_EQ(JsonNumber(json, "paint_count"), 20);
+  const std::regex kitPaint("\"mfg\": \"Kit\"");
+  const std::ptrdiff_t kitPaints = std::distance(
+      std::sregex_iterator(json.begin(), json.end(), kitPaint), std::sregex_iterator());
+  EXPECT_EQ(kitPaints, 20);
+
+  // Without the template the same run draws on the paint sets and keeps 16.
+  ASSERT_EQ(
+      convert(scratch / "greys.bmp", {"--paints", "16", "--report", report.string()}).exitCode, 0);
+  const std::string sets = ReadFile(report);
+  EXPECT_NE(sets.find("\"template\": null"), std::string::npos);
+  EXPECT_LE(JsonNumber(sets, "paint_count"), 16);
+}
+
+TEST_F(ConvertCli, RefusesUnusableTemplatesWithStatusThreeNamingTheFile) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  std::filesystem::create_directories(home / "templates");
+  WriteFile(home / "templates" / "Empty.csv", " 0 \r\n");
+  WriteFile(home / "templates" / "Short.csv", GreyTemplate(3).substr(0, 40));
+  const std::pair<const char*, const char*> cases[] = {
+      {"Missing", "Missing.csv"},
+      {"Empty", "NO Paints Assigned"},
+      {"Short", "Short.csv, line 3"},
+  };
+  for (const auto& [name, said] : cases) {
+    const CliRun run = convert(scratch / "dots.bmp", {"--template", name});
+    EXPECT_EQ(run.exitCode, 3) << name;
+    EXPECT_NE(run.err.find((home / "templates" / (std::string(name) + ".csv")).string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "Results" / "dots Easy PBS.BMP"));
+}
+
+TEST_F(ConvertCli, ListsTheTemplatesByName) {
+  EXPECT_EQ(RunCli(scratch, {"templates", "--home", home.path()}).out, "");
+  std::filesystem::create_directories(home / "templates");
+  for (const char* name : {"Zinc.csv", "Autumn.csv", "notes.txt", "Old.CSV"}) {
+    WriteFile(home / "templates" / name, " 0 \r\n");
+  }
+  const CliRun run = RunCli(scratch, {"templates", "--home", home.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Autumn\nZinc\n");
 }
 
 TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {

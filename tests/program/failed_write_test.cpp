@@ -14,6 +14,7 @@
 #include "imaging/bitmap_writer.h"
 #include "imaging/dib_section.h"
 #include "paints/catalogue.h"
+#include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "stipple/stipple_file.h"
 #include "support/file_size_limit.h"
@@ -69,12 +70,18 @@ Status WriteStipples(const fs::path& path) {
   return WriteStippleFile(path, paints, grid, 2, 1, 16);
 }
 
+Status WriteTemplate(const fs::path& path) {
+  Palette paints;
+  paints.append(PaintRecord{10, 20, 30, "Acme Acrylics", "A-1", "Slate, \"dark\"", 0});
+  return WriteTemplateFile(path, paints);
+}
+
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 const Writer kWriters[] = {
     {"WriteFileAtomically", WriteSomeText}, {"AtomicFile", WriteSomeAtomicFile},
     {"SavePaintList", WritePaintList},      {"SaveBitmapFile", WriteBitmap},
-    {"WriteStippleFile", WriteStipples},
+    {"WriteStippleFile", WriteStipples},    {"WriteTemplateFile", WriteTemplate},
 };
 
 std::vector<std::string> FolderContents(const fs::path& folder) {

@@ -1,0 +1,361 @@
+#include "paints/paint_shop.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <utility>
+
+#include "paints/catalogue.h"
+#include "paints/palette_source.h"
+#include "paints/swatch_grid.h"
+#include "paints/template_library.h"
+#include "program/canvas_view.h"
+
+namespace tessaro {
+
+namespace {
+
+// The swatch canvas; the swatch sizing depends on its exact size.
+constexpr int kPaletteWidth = 617;
+constexpr int kPaletteHeight = 329;
+
+const QString kAdd = QStringLiteral(">>");
+const QString kRemove = QStringLiteral("<<");
+const QString kNoneSelected = QStringLiteral("None Selected");
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Adds an entry whose tooltip shows its whole text, which the narrow lists may cut.
+void AddEntry(QListWidget* list, const QString& text) {
+  list->addItem(text);
+  list->item(list->count() - 1)->setToolTip(text);
+}
+
+// The window shows the busy pointer while an operation runs, on every way out.
+class BusyPointer {
+ public:
+  explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
+  ~BusyPointer() { window_->unsetCursor(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(x, y, width, height);
+  return control;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = Place(new QLabel(text, parent), name, x, y, 121, 17);
+  return label;
+}
+
+}  // namespace
+
+PaintShop::PaintShop(ProgramData& data, MessageBoxes& messages, std::function<void()> continued,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      data_(data),
+      messages_(messages),
+      continued_(std::move(continued)),
+      palette_(kPaletteWidth, kPaletteHeight) {
+  setObjectName(QStringLiteral("PaintShop"));
+  setWindowTitle(QStringLiteral("Paint Shop"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  buildControls();
+  Form_Load();
+}
+
+void PaintShop::buildControls() {
+  DecoFrame =
+      Place(new QGroupBox(QStringLiteral("Selected Paints"), this), "DecoFrame", 8, 8, 633, 353);
+  PaintPalette = Place(new CanvasView(palette_, DecoFrame), "PaintPalette", 8, 16, kPaletteWidth,
+                       kPaletteHeight);
+  PaintPalette->refresh();
+
+  Label1 = PlaceLabel(this, "Label1", QStringLiteral("Paint Sets"), 8, 368);
+  MfgList = Place(new QListWidget(this), "MfgList", 8, 392, 121, 160);
+  Transfer = Place(new QPushButton(kAdd, this), "Transfer", 136, 456, 49, 25);
+  Transfer->setToolTip(QStringLiteral("Move Paint Sets into and out of Selected Sets"));
+  Label2 = PlaceLabel(this, "Label2", QStringLiteral("Selected Sets"), 192, 368);
+  SelectedPaintsList = Place(new QListWidget(this), "SelectedPaintsList", 192, 392, 121, 160);
+  Label3 = PlaceLabel(this, "Label3", QStringLiteral("Templates"), 360, 368);
+  TemplateList = Place(new QListWidget(this), "TemplateList", 360, 392, 121, 160);
+
+  ModeSelect =
+      Place(new QGroupBox(QStringLiteral("Mode Select"), this), "ModeSelect", 496, 376, 137, 89);
+  MfgSelected = Place(new QRadioButton(QStringLiteral("Use Paint Sets"), ModeSelect), "MfgSelected",
+                      8, 24, 121, 25);
+  MfgSelected->setToolTip(QStringLiteral("Use the selected paint sets"));
+  UseTemplate = Place(new QRadioButton(QStringLiteral("Use A Template"), ModeSelect), "UseTemplate",
+                      8, 48, 121, 25);
+  UseTemplate->setToolTip(QStringLiteral("Uses the selected template to paint"));
+  AllDone = Place(new QPushButton(QStringLiteral("Continue"), this), "AllDone", 536, 528, 97, 25);
+  setFixedSize(649, 561);
+
+  connectClicks(MfgList, &PaintShop::MfgList_Click);
+  connectClicks(SelectedPaintsList, &PaintShop::SelectedPaintsList_Click);
+  connectClicks(TemplateList, &PaintShop::TemplateList_Click);
+  connect(Transfer, &QPushButton::clicked, this, &PaintShop::Transfer_Click);
+  connect(MfgSelected, &QRadioButton::clicked, this, &PaintShop::MfgSelected_Click);
+  connect(UseTemplate, &QRadioButton::clicked, this, &PaintShop::UseTemplate_Click);
+  connect(AllDone, &QPushButton::clicked, this, &PaintShop::AllDone_Click);
+}
+
+void PaintShop::connectClicks(QListWidget* list, void (PaintShop::*handler)(QListWidgetItem*)) {
+  connect(list, &QListWidget::itemClicked, this, handler);
+  // Moving through a list with the keyboard chooses the entries as clicks do; a change made by
+  // the mouse or by the program is left to the click, or to the code that made it.
+  connect(list, &QListWidget::currentItemChanged, this,
+          [this, list, handler](QListWidgetItem* current) {
+            if (current != nullptr && list->hasFocus() &&
+                QGuiApplication::mouseButtons() == Qt::NoButton) {
+              (this->*handler)(current);
+            }
+          });
+}
+
+bool PaintShop::templateMode() const { return UseTemplate->isChecked(); }
+
+void PaintShop::Form_Load() {
+  TemplateList->setEnabled(false);
+  data_.PaintColors.clear();
+  DecoFrame->hide();
+
+  PaintShopLoading = true;
+  QRadioButton* mode = data_.UseTemplateMode ? UseTemplate : MfgSelected;
+  mode->setChecked(true);
+  if (mode == UseTemplate) UseTemplate_Click();
+  PaintShopLoading = false;
+
+  MfgList->clear();
+  for (int j = 1; j <= data_.PaintSetCount(); ++j) {
+    if (!data_.PaintSets[j].Name.empty()) AddEntry(MfgList, ToQString(data_.PaintSets[j].Name));
+  }
+  // The palette is rebuilt once for all selected sets: each rebuild replaces the previous one
+  // and would show a refused template's message again. A template is loaded whatever sets are
+  // selected, and the grid shows the palette also when the template is refused.
+  for (int j = 1; j <= data_.PaintSetCount(); ++j) {
+    if (data_.PaintSets[j].Selected) {
+      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
+    }
+  }
+  const bool anySet = SelectedPaintsList->count() > 0;
+  if (anySet || templateMode()) {
+    TransferPaint();
+    UpdatePaintColors();
+  }
+  if (!anySet) SelectedPaintsList->addItem(kNoneSelected);
+  LoadTemplates();
+  DecoFrame->show();
+}
+
+void PaintShop::MfgList_Click(QListWidgetItem* item) {
+  PendingSetName = item->text();
+  Transfer->setText(kAdd);
+}
+
+void PaintShop::SelectedPaintsList_Click(QListWidgetItem* item) {
+  PendingSetName = item->text();
+  Transfer->setText(kRemove);
+}
+
+void PaintShop::Transfer_Click() {
+  DecoFrame->hide();
+  const BusyPointer busy(this);
+  if (Transfer->text() != kAdd) {
+    if (SelectedPaintsList->count() == 1) {
+      messages_.show(this, QStringLiteral("Cannot Remove Last Paint Set"),
+                     QStringLiteral("Unable to Remove"));
+      DecoFrame->show();
+      return;
+    }
+    const QListWidgetItem* chosen = SelectedPaintsList->currentItem();
+    const std::string name =
+        chosen != nullptr && chosen->isSelected() ? chosen->text().toStdString() : std::string();
+    for (int j = 1; j <= data_.PaintSetCount(); ++j) {
+      if (data_.PaintSets[j].Name == name) {
+        data_.PaintSets[j].Selected = false;
+        break;
+      }
+    }
+  } else {
+    if (PendingSetName.isEmpty() ||
+        !SelectedPaintsList->findItems(PendingSetName, Qt::MatchExactly).isEmpty()) {
+      DecoFrame->show();
+      return;
+    }
+    const std::string name = PendingSetName.toStdString();
+    for (int j = 1; j <= data_.PaintSetCount(); ++j) {
+      if (data_.PaintSets[j].Name == name) {
+        data_.PaintSets[j].Selected = true;
+        break;
+      }
+    }
+  }
+
+  SelectedPaintsList->clear();
+  const Status saved = SavePaintList(data_.folder.dataFile("paintlist.txt"), data_);
+  for (int j = 1; j <= data_.PaintSetCount(); ++j) {
+    if (data_.PaintSets[j].Selected) {
+      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
+    }
+  }
+  if (!saved) {
+    messages_.show(this, QString::fromStdString(saved.message()), QStringLiteral("Paint Shop"),
+                   MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Warning);
+  }
+  if (TransferPaint()) UpdatePaintColors();
+  DecoFrame->show();
+}
+
+bool PaintShop::TransferPaint() {
+  data_.PaintColors.clear();
+  if (!templateMode()) {
+    if (SelectedPaintsList->count() == 0) return false;
+    // The entries of "Selected Sets" are the selected sets in their order.
+    tessaro::LoadColors(data_);
+    return true;
+  }
+  if (const QListWidgetItem* chosen = TemplateList->currentItem();
+      chosen != nullptr && chosen->isSelected()) {
+    data_.CurrentTemplateName = chosen->text().toStdString();
+  }
+  return LoadTemplateColors(data_.CurrentTemplateName);
+}
+
+bool PaintShop::LoadTemplateColors(const std::string& name) {
+  const Status loaded = tessaro::LoadTemplateColors(data_, name);
+  AllDone->setEnabled(loaded.ok());
+  if (!loaded) {
+    messages_.show(this, QString::fromStdString(loaded.message()), ToQString(kUnableToContinue));
+  }
+  return loaded.ok();
+}
+
+void PaintShop::UpdatePaintColors() {
+  const bool templates = templateMode();
+  DecoFrame->setTitle(QStringLiteral("Tessaro %1 Paints [%2]")
+                          .arg(templates ? QStringLiteral("Template") : QStringLiteral("Selected"))
+                          .arg(data_.PaintColors.count()));
+  palette_.fill(kBlack);
+  if (templates || !data_.PaintColors.empty()) {
+    const int size =
+        FitSwatchSize(kSwatchSize, data_.PaintColors.count(), kPaletteWidth, kPaletteHeight);
+    DrawSwatchGrid(palette_, data_.PaintColors, size);
+  }
+  PaintPalette->refresh();
+  DecoFrame->show();
+}
+
+void PaintShop::LoadTemplates() {
+  std::vector<std::string> names;
+  const Status listed = StartupTemplateListing(data_.folder, names);
+  TemplateList->clear();
+  if (!listed) {
+    messages_.show(this, QString::fromStdString(listed.message()), QStringLiteral("Paint Shop"),
+                   MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Warning);
+  }
+  if (names.empty()) {
+    TemplateList->addItem(ToQString(kNoTemplates));
+    data_.UseTemplateMode = false;
+    // Template mode without any template falls back to the paint sets at once.
+    if (templateMode()) {
+      MfgSelected->setChecked(true);
+      MfgSelected_Click();
+    }
+    return;
+  }
+  for (const std::string& name : names) AddEntry(TemplateList, ToQString(name));
+  if (!templateMode()) {
+    TemplateList->setCurrentRow(0);
+    TemplateList_Click(TemplateList->item(0));
+  } else {
+    selectTemplateEntry(data_.LastTemplateName, false);
+    TemplateList->setEnabled(true);
+  }
+}
+
+void PaintShop::selectTemplateEntry(const std::string& name, bool runHandler) {
+  if (name.empty()) return;
+  const QList<QListWidgetItem*> found = TemplateList->findItems(ToQString(name), Qt::MatchExactly);
+  if (found.isEmpty()) return;
+  TemplateList->setCurrentItem(found.first());
+  if (runHandler) TemplateList_Click(found.first());
+}
+
+void PaintShop::MfgSelected_Click() {
+  if (PaintShopLoading || templateMode()) return;
+  const BusyPointer busy(this);
+  TemplateList->setEnabled(false);
+  Transfer->setEnabled(true);
+  // A template refused before must not keep the paint sets from continuing.
+  AllDone->setEnabled(true);
+  data_.UseTemplateMode = false;
+  tessaro::LoadColors(data_);
+  UpdatePaintColors();
+}
+
+void PaintShop::UseTemplate_Click() {
+  if (PaintShopLoading) {
+    selectTemplateEntry(data_.LastTemplateName, false);
+    return;
+  }
+  if (!templateMode()) return;
+  if (TemplateList->count() > 0 && TemplateList->item(0)->text() == ToQString(kNoTemplates)) {
+    MfgSelected->setChecked(true);
+    MfgSelected_Click();
+    return;
+  }
+  const BusyPointer busy(this);
+  Transfer->setEnabled(false);
+  TemplateList->setEnabled(true);
+  LoadTemplateColors(data_.CurrentTemplateName);
+  UpdatePaintColors();
+  data_.UseTemplateMode = true;
+  // The entry named last is selected again; it names the template just loaded, which need not
+  // be loaded (and refused) a second time.
+  selectTemplateEntry(data_.LastTemplateName, data_.LastTemplateName != data_.CurrentTemplateName);
+}
+
+void PaintShop::TemplateList_Click(QListWidgetItem* item) {
+  data_.CurrentTemplateName = item->text().toStdString();
+  if (TemplateList->isEnabled()) {
+    const BusyPointer busy(this);
+    TransferPaint();
+    // The grid always shows the palette, also the empty one of a refused template.
+    UpdatePaintColors();
+  }
+  data_.LastTemplateName = item->text().toStdString();
+}
+
+void PaintShop::handBackPalette() {
+  if (handedBack_) return;
+  handedBack_ = true;
+  if (templateMode()) LoadTemplateColors(data_.CurrentTemplateName);
+  if (continued_) continued_();
+}
+
+void PaintShop::AllDone_Click() {
+  handBackPalette();
+  close();
+}
+
+void PaintShop::closeEvent(QCloseEvent* event) {
+  // The close box works like Continue, so the main window's menus are never left locked.
+  handBackPalette();
+  event->accept();
+}
+
+}  // namespace tessaro

@@ -1,0 +1,197 @@
+#include "paints/template_library.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "paints/field_reader.h"
+#include "paints/paint_table.h"
+#include "program/atomic_file.h"
+
+namespace tessaro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Template names are file names with ".csv" added; this keeps the file's name, and the atomic
+// writer's temporary name beside it, well inside the 255 bytes a file system allows.
+constexpr std::size_t kLongestTemplateName = 200;
+
+bool HoldsLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// The name without its last four characters (UTF-8 aware); nothing when no name would remain.
+std::optional<std::string> CutLastFourCharacters(const std::string& fileName) {
+  std::size_t end = fileName.size();
+  for (int cut = 0; cut < 4; ++cut) {
+    if (end == 0) return std::nullopt;
+    --end;
+    while (end > 0 && (static_cast<unsigned char>(fileName[end]) & 0xC0) == 0x80) --end;
+  }
+  if (end == 0) return std::nullopt;
+  return fileName.substr(0, end);
+}
+
+// The names of the ordinary, not hidden files of folder that pass keep, sorted, each with its
+// last four characters cut.
+template <typename Keep>
+std::vector<std::string> ListTemplateFiles(const fs::path& folder, Keep keep) {
+  std::vector<std::string> fileNames;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    std::string fileName = it->path().filename().string();
+    if (fileName.front() == '.' || !keep(fileName)) continue;
+    fileNames.push_back(std::move(fileName));
+  }
+  std::sort(fileNames.begin(), fileNames.end());
+  std::vector<std::string> names;
+  for (const std::string& fileName : fileNames) {
+    if (std::optional<std::string> name = CutLastFourCharacters(fileName)) {
+      names.push_back(std::move(*name));
+    }
+  }
+  return names;
+}
+
+Status RefuseName(std::string_view name, const char* reason) {
+  std::string text = "\"";
+  text += name;
+  text += "\" cannot be a template name: ";
+  text += reason;
+  return Status::Error(text);
+}
+
+}  // namespace
+
+fs::path TemplatePath(const ProgramFolder& folder, std::string_view name) {
+  return folder.templates() / (std::string(name) + ".csv");
+}
+
+std::string TemplateFileText(const Palette& paints) {
+  std::string text = " ";
+  text += std::to_string(paints.count());
+  text += " ";
+  text += kLineEnd;
+  for (int i = 1; i <= paints.count(); ++i) {
+    const PaintRecord& paint = paints[i];
+    text += std::to_string(paint.Red) + "," + std::to_string(paint.Green) + "," +
+            std::to_string(paint.Blue) + "," + QuoteField(paint.Mfg) + "," +
+            QuoteField(paint.PartNumber) + "," + QuoteField(paint.ColorName);
+    text += kLineEnd;
+  }
+  return text;
+}
+
+Status ReadTemplateFile(const fs::path& path, Palette& paints) {
+  std::string contents;
+  if (Status read = ReadWholeFile(path, contents); !read) return read;
+  FieldReader reader(std::move(contents), path.string());
+  Palette read;
+  if (Status status = ReadPaintTable(reader, read); !status) return status;
+  paints = std::move(read);
+  return Status::Ok();
+}
+
+Status WriteTemplateFile(const fs::path& path, const Palette& paints) {
+  for (int i = 1; i <= paints.count(); ++i) {
+    const PaintRecord& paint = paints[i];
+    if (HoldsLineBreak(paint.Mfg) || HoldsLineBreak(paint.PartNumber) ||
+        HoldsLineBreak(paint.ColorName)) {
+      return Status::Error("Cannot write " + path.string() + ": a text of paint " +
+                           std::to_string(i) + " holds a line break");
+    }
+  }
+  return WriteFileAtomically(path, TemplateFileText(paints));
+}
+
+Status LoadTemplate(const ProgramFolder& folder, const std::string& name, OpenTemplate& open) {
+  Palette paints;
+  if (Status read = ReadTemplateFile(TemplatePath(folder, name), paints); !read) return read;
+  open.TemplateName = name;
+  open.TemplatePaints = std::move(paints);
+  return Status::Ok();
+}
+
+Status SaveTemplate(const ProgramFolder& folder, const OpenTemplate& open) {
+  if (open.TemplateName.empty()) return Status::Ok();
+  if (!IsPlainTemplateName(open.TemplateName)) {
+    return RefuseName(open.TemplateName, "it is not a plain file name");
+  }
+  if (Status made = folder.ensureFolder("templates"); !made) return made;
+  return WriteTemplateFile(TemplatePath(folder, open.TemplateName), open.TemplatePaints);
+}
+
+Status StartupTemplateListing(const ProgramFolder& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (Status made = folder.ensureFolder("templates"); !made) return made;
+  names = ListTemplateFiles(folder.templates(), [](const std::string&) { return true; });
+  return Status::Ok();
+}
+
+std::vector<std::string> RefreshTemplateListing(const ProgramFolder& folder) {
+  return ListTemplateFiles(folder.templates(),
+                           [](const std::string& fileName) { return fileName.ends_with("csv"); });
+}
+
+bool IsPlainTemplateName(std::string_view name) {
+  if (name.empty() || name.size() > kLongestTemplateName || name.front() == '.') return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+}
+
+std::optional<TemplateRefusal> CheckNewTemplateName(std::string_view name,
+                                                    const std::vector<std::string>& listed) {
+  if (name.empty())
+    return TemplateRefusal{"Please enter a name for your template", "No Name Entered!"};
+  if (!IsPlainTemplateName(name)) {
+    return TemplateRefusal{
+        "A template name becomes a file name in the templates folder. It cannot contain \"/\", "
+        "\"\\\" or \":\" or control characters, cannot start with a dot, and can be at most " +
+            std::to_string(kLongestTemplateName) + " bytes long.",
+        "Invalid Name"};
+  }
+  const bool holdsNames = !listed.empty() && listed.front() != kNoTemplates;
+  if (holdsNames && std::find(listed.begin(), listed.end(), name) != listed.end()) {
+    return TemplateRefusal{"That name is already used!", "Duplicate Name"};
+  }
+  return std::nullopt;
+}
+
+Status CreateTemplate(const ProgramFolder& folder, const std::string& name) {
+  if (!IsPlainTemplateName(name)) return RefuseName(name, "it is not a plain file name");
+  if (Status made = folder.ensureFolder("templates"); !made) return made;
+  const fs::path path = TemplatePath(folder, name);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(path, error))) {
+    return Status::Error("Cannot create the template \"" + name + "\": the file " + path.string() +
+                         " exists already.");
+  }
+  return WriteTemplateFile(path, Palette());
+}
+
+std::optional<TemplateRefusal> CheckTemplateDeletion(int templateFileCount) {
+  if (templateFileCount == 1) return TemplateRefusal{"Cannot Delete the LAST Template!", "Tessaro"};
+  return std::nullopt;
+}
+
+TemplateRefusal DeleteConfirmation(std::string_view name) {
+  return {"Are you CERTAIN you want to delete the template " + std::string(name) + "?",
+          "Delete Template"};
+}
+
+Status DeleteTemplate(const ProgramFolder& folder, const std::string& name) {
+  if (!IsPlainTemplateName(name)) return RefuseName(name, "it is not a plain file name");
+  const fs::path path = TemplatePath(folder, name);
+  std::error_code error;
+  if (!fs::remove(path, error) || error) {
+    return Status::Error("Cannot delete the template file " + path.string() + ": " +
+                         (error ? error.message() : std::string("there is no such file")));
+  }
+  return Status::Ok();
+}
+
+}  // namespace tessaro

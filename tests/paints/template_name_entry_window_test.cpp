@@ -1,0 +1,128 @@
+// The new template dialog: its layout, and OK and Cancel with the name checks.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "paints/template_name_entry.h"
+#include "windows_support/program_home.h"
+#include "windows_support/scripted_messages.h"
+
+namespace tessaro {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+class TemplateNameEntryWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::ProgramHome> home_;
+  testing::ScriptedMessages messages_;
+  QStringList listed_;
+
+  fs::path templateFile(const std::string& name) const {
+    return home_->path() / "templates" / (name + ".csv");
+  }
+
+  // Types name into a new dialog and clicks OK; the dialog must close whatever happened.
+  void enter(const QString& name, QSignalSpy** created = nullptr) {
+    auto* dialog =
+        new TemplateNameEntry(ProgramFolder(home_->path()), messages_, [this] { return listed_; });
+    QPointer<TemplateNameEntry> alive(dialog);
+    auto* spy = new QSignalSpy(dialog, &TemplateNameEntry::templateCreated);
+    dialog->show();
+    QTest::keyClicks(dialog->NewTemplateName, name);
+    QTest::mouseClick(dialog->AcceptName, Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    if (created != nullptr) {
+      *created = spy;
+    } else {
+      delete spy;
+    }
+  }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<testing::ProgramHome>();
+    messages_.shown.clear();
+    listed_ = QStringList{"No Templates"};
+  }
+
+  void hasItsLayout() {
+    TemplateNameEntry dialog(ProgramFolder(home_->path()), messages_, {});
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter A New Template Name"));
+    QVERIFY(!dialog.isModal());
+    QCOMPARE(dialog.size(), QSize(243, 85));
+    QCOMPARE(dialog.NewTemplateName->geometry(), QRect(8, 8, 225, 25));
+    QCOMPARE(dialog.NeverMind->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.NeverMind->geometry(), QRect(8, 48, 81, 25));
+    QCOMPARE(dialog.AcceptName->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.AcceptName->geometry(), QRect(152, 48, 81, 25));
+  }
+
+  void createsAnEmptyTemplate() {
+    QSignalSpy* created = nullptr;
+    enter(QStringLiteral("Autumn Kit"), &created);
+    QCOMPARE(ReadText(templateFile("Autumn Kit")), std::string(" 0 \r\n"));
+    QCOMPARE(created->count(), 1);
+    QCOMPARE(created->first().first().toString(), QStringLiteral("Autumn Kit"));
+    QVERIFY(messages_.shown.empty());
+    delete created;
+  }
+
+  void refusesBadNamesAndCreatesNothing() {
+    fs::create_directories(home_->path() / "templates");
+    std::ofstream(templateFile("Kit"), std::ios::binary) << " 1 \r\n1,2,3,\"M\",\"P\",\"N\"\r\n";
+    listed_ = QStringList{"Kit"};
+    const struct {
+      QString name, text, title;
+    } cases[] = {
+        {"", "Please enter a name for your template", "No Name Entered!"},
+        {"Kit", "That name is already used!", "Duplicate Name"},
+        {"../Data/Kit", "", "Invalid Name"},
+    };
+    for (const auto& c : cases) {
+      messages_.shown.clear();
+      QSignalSpy* created = nullptr;
+      enter(c.name, &created);
+      QCOMPARE(messages_.shown.size(), std::size_t{1});
+      if (!c.text.isEmpty()) QCOMPARE(messages_.shown[0].text, c.text);
+      QCOMPARE(messages_.shown[0].title, c.title);
+      QCOMPARE(created->count(), 0);
+      delete created;
+    }
+    QCOMPARE(ReadText(templateFile("Kit")), std::string(" 1 \r\n1,2,3,\"M\",\"P\",\"N\"\r\n"));
+    QVERIFY(!fs::exists(home_->path() / "Data" / "Kit.csv"));
+  }
+
+  void cancelChangesNothing() {
+    auto* dialog =
+        new TemplateNameEntry(ProgramFolder(home_->path()), messages_, [this] { return listed_; });
+    QPointer<TemplateNameEntry> alive(dialog);
+    dialog->show();
+    QTest::keyClicks(dialog->NewTemplateName, QStringLiteral("Kit"));
+    QTest::mouseClick(dialog->NeverMind, Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(!fs::exists(templateFile("Kit")));
+  }
+};
+
+}  // namespace tessaro
+
+QTEST_MAIN(tessaro::TemplateNameEntryWindowTest)
+#include "template_name_entry_window_test.moc"
