@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <algorithm>
@@ -153,6 +154,11 @@ void Main::buildMenus() {
   SaveItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   EndItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   ShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  // F10 opens the first menu, as on the common Linux desktops, unless the menus are locked.
+  auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(openMenus, &QShortcut::activated, this, [this] {
+    if (FileHeader->isEnabled()) menuBar()->setActiveAction(FileHeader);
+  });
 
   // Qt toggles a checkable item before its handler runs; the handlers set the check marks
   // themselves, so every click starts from the state the user saw.
@@ -347,8 +353,10 @@ void Main::fitWindowToPicture() {
   const QSize decorations = frameGeometry().size() - size();
   const QSize room = available.size() - decorations;
   const QSize picture = frames_->currentWidget()->sizeHint();
-  const int menuHeight = menuBar()->heightForWidth(std::min(picture.width(), room.width()));
-  QSize wanted(picture.width(), picture.height() + std::max(menuHeight, 0));
+  // At least as wide as the menu bar, so that no menu hides behind its overflow button.
+  const int width = std::max(picture.width(), menuBar()->sizeHint().width());
+  const int menuHeight = menuBar()->heightForWidth(std::min(width, room.width()));
+  QSize wanted(width, picture.height() + std::max(menuHeight, 0));
   // Where the picture scrolls, its scroll bar takes room beside or below it.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (wanted.height() > room.height()) wanted.rwidth() += scrollBar;
