@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -366,13 +367,29 @@ void Main::fitWindowToPicture() {
 }
 
 void Main::placeFrame() {
-  framePending_ = frameGeometry() == geometry();
-  move(screen()->availableGeometry().topLeft());  // the position of a window's frame
+  const QPoint corner = screen()->availableGeometry().topLeft();
+  QWindow* window = windowHandle();
+  // Before the native window exists, a window's position is that of its frame. Once it exists,
+  // it is told where its frame goes, which holds even before the frame's size is known.
+  if (window == nullptr) {
+    move(corner);
+    framePending_ = true;
+    return;
+  }
+  window->setFramePosition(corner);
+  framePending_ = window->frameMargins().isNull();
 }
 
-void Main::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  if (framePending_ && frameGeometry() != geometry()) placeFrame();
+bool Main::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The window system frames a window after it is first shown; when the framed window moves or
+  // becomes active, its frame is placed once more, now that its size is known.
+  const bool framed = event->type() == QEvent::Move || event->type() == QEvent::WindowActivate;
+  if (framed && framePending_ && windowHandle() != nullptr &&
+      !windowHandle()->frameMargins().isNull()) {
+    placeFrame();
+  }
+  return handled;
 }
 
 void Main::refreshCanvas() { static_cast<CanvasView*>(frames_->currentWidget())->refresh(); }

@@ -124,7 +124,7 @@ class Main : public QMainWindow {
   void EndItAll_Click();
 
  protected:
-  void moveEvent(QMoveEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildMenus();
@@ -159,8 +159,8 @@ class Main : public QMainWindow {
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
-  // The frame was placed before the window system had framed the window, so with its size
-  // unknown; it is placed again once the frame is there.
+  // The frame was placed before the window system had framed the window, with its size unknown;
+  // it is placed again once the frame is there.
   bool framePending_ = false;
 };
 

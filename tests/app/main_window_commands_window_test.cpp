@@ -215,6 +215,7 @@ class MainWindowCommandsTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect available = window.screen()->availableGeometry();
+    QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());  // from the start
 
     for (const QString photo : {"bands.bmp", "tower.bmp", "bands.bmp"}) {
       LoadPhoto(window, photo);
