@@ -146,11 +146,12 @@ class OutputPicturesWindowTest : public QObject {
 
   // The chart shows the current painting, however often the picture is painted anew.
   void theChartListsThePaintingOfTheMomentItIsSavedOrShown() {
-    main_->SaveItAll->trigger();
+    main_->PrintColorChart->trigger();
+    QTest::mouseClick(chart()->PrintMe, Qt::LeftButton);
     const QImage first = savedChart();
     QCOMPARE(first, currentChart());
 
-    // Another paint count: the chart of the earlier painting goes with it.
+    // Another paint count: the open chart of the earlier painting goes with it.
     main_->Set32Colors->trigger();
     QVERIFY(chart() == nullptr);
     main_->ChangeToStipples->trigger();
