@@ -422,8 +422,8 @@ void Main::EndItAll_Click() {
 // Photo import, conversion, stipple file and settings commands
 
 Status Main::importPhoto(const std::filesystem::path& path) {
-  const QSize screen = QGuiApplication::primaryScreen()->size();
-  Status imported = ImportPhoto(data_, path, {screen.width(), screen.height()}, progress());
+  const QSize screenSize = screen()->size();  // the screen the window is on
+  Status imported = ImportPhoto(data_, path, {screenSize.width(), screenSize.height()}, progress());
   if (!imported) return imported;
   showWorkFrame(true);
   fitWindowToPicture();
