@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -93,7 +94,19 @@ class OutputPicturesWindowTest : public QObject {
 
   void saveEverythingWritesTheFourPicturesAndKeepsThePainting() {
     const Canvas painted = main_->data().WorkFrame;
+    // Busy throughout, the chart's saving inside it included.
+    bool busyThroughout = true;
+    int captions = 0;
+    connect(main_.get(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+      if (title.startsWith("Tessaro -")) return;  // the idle caption between the pictures
+      ++captions;
+      busyThroughout &=
+          QGuiApplication::overrideCursor() != nullptr && !main_->FileHeader->isEnabled();
+    });
     main_->SaveItAll->trigger();
+    QVERIFY(captions >= 3);
+    QVERIFY(busyThroughout);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 
     QVERIFY(messages_->shown.empty());
     for (const OutputPicture picture : {OutputPicture::Painting, OutputPicture::Reference,
