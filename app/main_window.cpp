@@ -87,12 +87,12 @@ Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
   frames_->addWidget(captureView_);
   frames_->addWidget(workView_);
   // The picture scrolls where the window cannot grow to its size on the screen.
-  scroller_ = new QScrollArea(this);
-  scroller_->setObjectName(QStringLiteral("PictureArea"));
-  scroller_->setFrameShape(QFrame::NoFrame);
-  scroller_->setWidgetResizable(true);
-  scroller_->setWidget(frames_);
-  setCentralWidget(scroller_);
+  auto* pictureArea = new QScrollArea(this);
+  pictureArea->setObjectName(QStringLiteral("PictureArea"));
+  pictureArea->setFrameShape(QFrame::NoFrame);
+  pictureArea->setWidgetResizable(true);
+  pictureArea->setWidget(frames_);
+  setCentralWidget(pictureArea);
 
   progress_ = std::make_unique<WindowProgress>(this, [this] { refreshCanvas(); });
   buildMenus();

@@ -11,7 +11,6 @@
 
 class QAction;
 class QMenu;
-class QScrollArea;
 class QStackedWidget;
 
 namespace tessaro {
@@ -154,7 +153,6 @@ class Main : public QMainWindow {
   // Every message box of the window and its secondary windows shows outside the busy state.
   MessagesOutsideBusy messages_;
   std::unique_ptr<WindowProgress> progress_;
-  QScrollArea* scroller_ = nullptr;
   QStackedWidget* frames_ = nullptr;
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
