@@ -189,7 +189,7 @@ class OutputPicturesWindowTest : public QObject {
   }
 
   // A description too long for its row gives up the maker first, then the colour name; the whole
-  // text is in the row's tooltip.
+  // text is in the row's tooltip. Esc closes the chart.
   void longDescriptionsKeepTheColorNameAndPartNumber() {
     ProgramData& data = main_->data();
     data.PaintColors[1].Mfg = "Golden Heavy Body Acrylics Professional Artist Colors";
@@ -209,12 +209,8 @@ class OutputPicturesWindowTest : public QObject {
     const QLabel* whole = chartLabel("cn1");
     QVERIFY2(whole->text().startsWith("Set: Red [7] {"), qPrintable(whole->text()));
     QVERIFY(whole->toolTip().isEmpty());
-  }
 
-  void escapeClosesTheChart() {
-    main_->PrintColorChart->trigger();
-    QVERIFY(chart() != nullptr);
-    QTest::keyClick(chart(), Qt::Key_Escape);
+    QTest::keyClick(chart(), Qt::Key_Escape);  // closes the chart
     QTRY_VERIFY(chart() == nullptr);
   }
 
