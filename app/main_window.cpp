@@ -7,8 +7,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -86,12 +88,12 @@ Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
   frames_->addWidget(captureView_);
   frames_->addWidget(workView_);
   // The picture scrolls where the window cannot grow to its size on the screen.
-  scroller_ = new QScrollArea(this);
-  scroller_->setObjectName(QStringLiteral("PictureArea"));
-  scroller_->setFrameShape(QFrame::NoFrame);
-  scroller_->setWidgetResizable(true);
-  scroller_->setWidget(frames_);
-  setCentralWidget(scroller_);
+  auto* pictureArea = new QScrollArea(this);
+  pictureArea->setObjectName(QStringLiteral("PictureArea"));
+  pictureArea->setFrameShape(QFrame::NoFrame);
+  pictureArea->setWidgetResizable(true);
+  pictureArea->setWidget(frames_);
+  setCentralWidget(pictureArea);
 
   progress_ = std::make_unique<WindowProgress>(this, [this] { refreshCanvas(); });
   buildMenus();
@@ -154,6 +156,11 @@ void Main::buildMenus() {
   SaveItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   EndItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   ShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  // F10 opens the first menu, as on the common Linux desktops, unless the menus are locked.
+  auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(openMenus, &QShortcut::activated, this, [this] {
+    if (FileHeader->isEnabled()) menuBar()->setActiveAction(FileHeader);
+  });
 
   // Qt toggles a checkable item before its handler runs; the handlers set the check marks
   // themselves, so every click starts from the state the user saw.
@@ -360,8 +367,10 @@ void Main::fitWindowToPicture() {
   const QSize decorations = frameGeometry().size() - size();
   const QSize room = available.size() - decorations;
   const QSize picture = frames_->currentWidget()->sizeHint();
-  const int menuHeight = menuBar()->heightForWidth(std::min(picture.width(), room.width()));
-  QSize wanted(picture.width(), picture.height() + std::max(menuHeight, 0));
+  // At least as wide as the menu bar, so that no menu hides behind its overflow button.
+  const int width = std::max(picture.width(), menuBar()->sizeHint().width());
+  const int menuHeight = menuBar()->heightForWidth(std::min(width, room.width()));
+  QSize wanted(width, picture.height() + std::max(menuHeight, 0));
   // Where the picture scrolls, its scroll bar takes room beside or below it.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (wanted.height() > room.height()) wanted.rwidth() += scrollBar;
@@ -371,13 +380,29 @@ void Main::fitWindowToPicture() {
 }
 
 void Main::placeFrame() {
-  framePending_ = frameGeometry() == geometry();
-  move(screen()->availableGeometry().topLeft());  // the position of a window's frame
+  const QPoint corner = screen()->availableGeometry().topLeft();
+  QWindow* window = windowHandle();
+  // Before the native window exists, a window's position is that of its frame. Once it exists,
+  // it is told where its frame goes, which holds even before the frame's size is known.
+  if (window == nullptr) {
+    move(corner);
+    framePending_ = true;
+    return;
+  }
+  window->setFramePosition(corner);
+  framePending_ = window->frameMargins().isNull();
 }
 
-void Main::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  if (framePending_ && frameGeometry() != geometry()) placeFrame();
+bool Main::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The window system frames a window after it is first shown; when the framed window moves or
+  // becomes active, its frame is placed once more, now that its size is known.
+  const bool framed = event->type() == QEvent::Move || event->type() == QEvent::WindowActivate;
+  if (framed && framePending_ && windowHandle() != nullptr &&
+      !windowHandle()->frameMargins().isNull()) {
+    placeFrame();
+  }
+  return handled;
 }
 
 void Main::refreshCanvas() { static_cast<CanvasView*>(frames_->currentWidget())->refresh(); }
@@ -410,8 +435,8 @@ void Main::EndItAll_Click() {
 // Photo import, conversion, stipple file and settings commands
 
 Status Main::importPhoto(const std::filesystem::path& path) {
-  const QSize screen = QGuiApplication::primaryScreen()->size();
-  Status imported = ImportPhoto(data_, path, {screen.width(), screen.height()}, progress());
+  const QSize screenSize = screen()->size();  // the screen the window is on
+  Status imported = ImportPhoto(data_, path, {screenSize.width(), screenSize.height()}, progress());
   if (!imported) return imported;
   showWorkFrame(true);
   fitWindowToPicture();

@@ -11,7 +11,6 @@
 
 class QAction;
 class QMenu;
-class QScrollArea;
 class QStackedWidget;
 
 namespace tessaro {
@@ -125,7 +124,7 @@ class Main : public QMainWindow {
   void EndItAll_Click();
 
  protected:
-  void moveEvent(QMoveEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildMenus();
@@ -159,14 +158,13 @@ class Main : public QMainWindow {
   // Every message box of the window and its secondary windows shows outside the busy state.
   MessagesOutsideBusy messages_;
   std::unique_ptr<WindowProgress> progress_;
-  QScrollArea* scroller_ = nullptr;
   QStackedWidget* frames_ = nullptr;
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
   QPointer<PaintShop> paintShop_;
-  // The frame was placed before the window system had framed the window, so with its size
-  // unknown; it is placed again once the frame is there.
+  // The frame was placed before the window system had framed the window, with its size unknown;
+  // it is placed again once the frame is there.
   bool framePending_ = false;
 };
 

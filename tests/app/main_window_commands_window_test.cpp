@@ -215,13 +215,18 @@ class MainWindowCommandsTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect available = window.screen()->availableGeometry();
+    QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());  // from the start
 
     for (const QString photo : {"bands.bmp", "tower.bmp", "bands.bmp"}) {
       LoadPhoto(window, photo);
       QCOMPARE(window.data().PhotoName + ".bmp", photo.toStdString());
+      // The picture fills the window, which is only as much wider as its menu bar needs.
+      const QSize picture = WorkFrameSize(window);
+      const QSize expected(std::max(picture.width(), window.menuBar()->sizeHint().width()),
+                           picture.height());
       QScrollArea* area = PictureArea(window);
-      QTRY_COMPARE(area->viewport()->size(), WorkFrameSize(window));
-      QCOMPARE(area->widget()->size(), WorkFrameSize(window));  // no band beside the picture
+      QTRY_COMPARE(area->viewport()->size(), expected);
+      QCOMPARE(area->widget()->size(), expected);
       QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
       QCOMPARE(area->verticalScrollBar()->maximum(), 0);
       QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());
@@ -311,6 +316,33 @@ class MainWindowCommandsTest : public QObject {
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(started.messages.shown.size(), std::size_t{1});
     QVERIFY(fs::is_empty(window.data().folder.results()));
+  }
+
+  // Alt with a menu's mnemonic opens it, and so does F10 for the first menu.
+  void theKeyboardOpensTheMenus_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << "FileHeader";
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "SetPaintMax";
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << "FileHeader";
+  }
+
+  void theKeyboardOpensTheMenus() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, menu);
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QMenu* opened = window.findChild<QAction*>(menu)->menu();
+
+    QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(opened->isVisible());
+    opened->close();
   }
 };
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -95,7 +96,19 @@ class OutputPicturesWindowTest : public QObject {
 
   void saveEverythingWritesTheFourPicturesAndKeepsThePainting() {
     const Canvas painted = main_->data().WorkFrame;
+    // Busy throughout, the chart's saving inside it included.
+    bool busyThroughout = true;
+    int captions = 0;
+    connect(main_.get(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+      if (title.startsWith("Tessaro -")) return;  // the idle caption between the pictures
+      ++captions;
+      busyThroughout &=
+          QGuiApplication::overrideCursor() != nullptr && !main_->FileHeader->isEnabled();
+    });
     main_->SaveItAll->trigger();
+    QVERIFY(captions >= 3);
+    QVERIFY(busyThroughout);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 
     QVERIFY(messages_->shown.empty());
     for (const OutputPicture picture : {OutputPicture::Painting, OutputPicture::Reference,
@@ -173,11 +186,12 @@ class OutputPicturesWindowTest : public QObject {
 
   // The chart shows the current painting, however often the picture is painted anew.
   void theChartListsThePaintingOfTheMomentItIsSavedOrShown() {
-    main_->SaveItAll->trigger();
+    main_->PrintColorChart->trigger();
+    QTest::mouseClick(chart()->PrintMe, Qt::LeftButton);
     const QImage first = savedChart();
     QCOMPARE(first, currentChart());
 
-    // Another paint count: the chart of the earlier painting goes with it.
+    // Another paint count: the open chart of the earlier painting goes with it.
     main_->Set32Colors->trigger();
     QVERIFY(chart() == nullptr);
     main_->ChangeToStipples->trigger();
@@ -202,7 +216,7 @@ class OutputPicturesWindowTest : public QObject {
   }
 
   // A description too long for its row gives up the maker first, then the colour name; the whole
-  // text is in the row's tooltip.
+  // text is in the row's tooltip. Esc closes the chart.
   void longDescriptionsKeepTheColorNameAndPartNumber() {
     ProgramData& data = main_->data();
     data.PaintColors[1].Mfg = "Golden Heavy Body Acrylics Professional Artist Colors";
@@ -222,12 +236,8 @@ class OutputPicturesWindowTest : public QObject {
     const QLabel* whole = chartLabel("cn1");
     QVERIFY2(whole->text().startsWith("Set: Red [7] {"), qPrintable(whole->text()));
     QVERIFY(whole->toolTip().isEmpty());
-  }
 
-  void escapeClosesTheChart() {
-    main_->PrintColorChart->trigger();
-    QVERIFY(chart() != nullptr);
-    QTest::keyClick(chart(), Qt::Key_Escape);
+    QTest::keyClick(chart(), Qt::Key_Escape);  // closes the chart
     QTRY_VERIFY(chart() == nullptr);
   }
 
