@@ -18,6 +18,7 @@
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/paint_exchange.h"
 #include "paints/paint_shop.h"
 #include "paints/palette_source.h"
 #include "program/canvas_view.h"
@@ -544,7 +545,20 @@ void Main::paintShopClosed() {
 }
 
 void Main::RunTemplateShop_Click() { showNotInThisVersion(RunTemplateShop->text()); }
-void Main::NextBestColors_Click() { showNotInThisVersion(NextBestColors->text()); }
+void Main::NextBestColors_Click() {
+  // A hidden matcher shows the state it was left in, unless the palette changed meanwhile.
+  if (!paintExchange_.isNull() && !paintExchange_->isBasedOn(data_.PaintColors)) {
+    delete paintExchange_;
+  }
+  if (paintExchange_.isNull()) {
+    paintExchange_ = new PaintExchange(
+        data_, messages_,
+        {[this] { return FileHeader->isEnabled(); }, [this] { ChangeToStipples_Click(); }}, this);
+  }
+  paintExchange_->show();
+  paintExchange_->raise();
+  paintExchange_->activateWindow();
+}
 void Main::ColorPickerSelect_Click() { showNotInThisVersion(ColorPickerSelect->text()); }
 
 }  // namespace tessaro

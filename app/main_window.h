@@ -17,6 +17,7 @@ namespace tessaro {
 class BusyCommand;
 class CanvasView;
 class ColorChart;
+class PaintExchange;
 class PaintShop;
 class WindowProgress;
 
@@ -151,6 +152,7 @@ class Main : public QMainWindow {
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
   QPointer<PaintShop> paintShop_;
+  QPointer<PaintExchange> paintExchange_;
 };
 
 }  // namespace tessaro
