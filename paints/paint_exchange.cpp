@@ -1,11 +1,14 @@
 #include "paints/paint_exchange.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <utility>
 
@@ -226,11 +229,13 @@ void PaintExchange::Accept_Click() {
     return;
   }
   data_.PaintColors = matcher_.CurrentColors();
+  Accept->setEnabled(false);
+  // Hidden before the conversion runs: its window events are processed meanwhile, and the
+  // window must not be closed under the running command.
+  hide();
   if (parentWidget() != nullptr) parentWidget()->show();
   hooks_.autoChangeToStipples();
-  Accept->setEnabled(false);
   matcher_.Rebase(data_.PaintColors);
-  hide();
 }
 
 void PaintExchange::Command1_Click() { close(); }
@@ -294,7 +299,17 @@ void PaintExchange::PrintColorMatch_Click() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(title);
   printer.setCreator(QStringLiteral("Tessaro"));
+  // Without a printer the chart can only go to a file: the dialog proposes one in "Results".
+  const QString proposed =
+      ToQString((data_.folder.results() / (data_.PhotoName + " Color Matches.pdf")).string());
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(proposed);
   if (!printSetup_(printer, this)) return;
+  // A folder given for the file gets the proposed file's name.
+  if (printer.outputFormat() == QPrinter::PdfFormat &&
+      QFileInfo(printer.outputFileName()).isDir()) {
+    printer.setOutputFileName(
+        QDir(printer.outputFileName()).filePath(QFileInfo(proposed).fileName()));
+  }
 
   const BusyPointer busy(this);
   const std::vector<ChartLine> lines = ColorMatchChart(matcher_, data_.PhotoName);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWindow>
@@ -333,6 +334,22 @@ class PaintExchangeWindowTest : public QObject {
     // Every paint was examined in turn; the last one stays on show.
     QCOMPARE(window->SelectedColorName->text(), QStringLiteral("White"));
     QCOMPARE(rowNames(window), (QStringList{"Red", "Green", "Green", "Green"}));
+
+    // Without a printer the dialog proposes a file in "Results"; a folder chosen in its place
+    // gets that file's name.
+    QString proposed;
+    window->setPrintSetup([&](QPrinter& printer, QWidget*) {
+      proposed = printer.outputFileName();
+      printer.setOutputFileName(QString::fromStdString(home_->path().string()));
+      return true;
+    });
+    click(window->PrintColorMatch);
+    QVERIFY(messages_->shown.empty());
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+      QCOMPARE(proposed, QString::fromStdString(
+                             (home_->path() / "Results" / "bands Color Matches.pdf").string()));
+    }
+    QVERIFY(fs::exists(home_->path() / "bands Color Matches.pdf"));
   }
 };
 
