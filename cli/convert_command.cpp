@@ -153,7 +153,9 @@ PhaseOutcome ConvertCommand::choosePalette(const std::filesystem::path& paintLis
   }
   if (data_.PaintColors.empty()) {
     return {ExitCode::BadInput,
-            paintList.string() + ": the selected paint sets hold no paints to match the photo to."};
+            paintList.string() +
+                ": the selected paint sets hold no paints to match the photo to. Select paint "
+                "sets in the desktop program's Paint Shop, or use --template."};
   }
   return PhaseOutcome::Done();
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,6 +29,12 @@ const QString kNoneSelected = QStringLiteral("None Selected");
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Adds an entry whose tooltip shows its whole text, which the narrow lists may cut.
+void AddEntry(QListWidget* list, const QString& text) {
+  list->addItem(text);
+  list->item(list->count() - 1)->setToolTip(text);
 }
 
 // The window shows the busy pointer while an operation runs, on every way out.
@@ -97,14 +104,26 @@ void PaintShop::buildControls() {
   AllDone = Place(new QPushButton(QStringLiteral("Continue"), this), "AllDone", 536, 528, 97, 25);
   setFixedSize(649, 561);
 
-  connect(MfgList, &QListWidget::itemClicked, this, &PaintShop::MfgList_Click);
-  connect(SelectedPaintsList, &QListWidget::itemClicked, this,
-          &PaintShop::SelectedPaintsList_Click);
+  connectClicks(MfgList, &PaintShop::MfgList_Click);
+  connectClicks(SelectedPaintsList, &PaintShop::SelectedPaintsList_Click);
+  connectClicks(TemplateList, &PaintShop::TemplateList_Click);
   connect(Transfer, &QPushButton::clicked, this, &PaintShop::Transfer_Click);
   connect(MfgSelected, &QRadioButton::clicked, this, &PaintShop::MfgSelected_Click);
   connect(UseTemplate, &QRadioButton::clicked, this, &PaintShop::UseTemplate_Click);
-  connect(TemplateList, &QListWidget::itemClicked, this, &PaintShop::TemplateList_Click);
   connect(AllDone, &QPushButton::clicked, this, &PaintShop::AllDone_Click);
+}
+
+void PaintShop::connectClicks(QListWidget* list, void (PaintShop::*handler)(QListWidgetItem*)) {
+  connect(list, &QListWidget::itemClicked, this, handler);
+  // Moving through a list with the keyboard chooses the entries as clicks do; a change made by
+  // the mouse or by the program is left to the click, or to the code that made it.
+  connect(list, &QListWidget::currentItemChanged, this,
+          [this, list, handler](QListWidgetItem* current) {
+            if (current != nullptr && list->hasFocus() &&
+                QGuiApplication::mouseButtons() == Qt::NoButton) {
+              (this->*handler)(current);
+            }
+          });
 }
 
 bool PaintShop::templateMode() const { return UseTemplate->isChecked(); }
@@ -122,22 +141,25 @@ void PaintShop::Form_Load() {
 
   MfgList->clear();
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
-    if (!data_.PaintSets[j].Name.empty()) MfgList->addItem(ToQString(data_.PaintSets[j].Name));
+    if (!data_.PaintSets[j].Name.empty()) AddEntry(MfgList, ToQString(data_.PaintSets[j].Name));
   }
   // The palette is rebuilt once for all selected sets: each rebuild replaces the previous one
-  // and would show a refused template's message again.
+  // and would show a refused template's message again. A template is loaded whatever sets are
+  // selected, and the grid shows the palette also when the template is refused.
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
     if (data_.PaintSets[j].Selected) {
-      SelectedPaintsList->addItem(ToQString(data_.PaintSets[j].Name));
+      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
     }
   }
-  const bool ok = SelectedPaintsList->count() > 0 && TransferPaint();
-  if (ok) {
+  const bool anySet = SelectedPaintsList->count() > 0;
+  if (anySet || templateMode()) {
+    TransferPaint();
     UpdatePaintColors();
-  } else {
-    SelectedPaintsList->addItem(kNoneSelected);
   }
+  if (!anySet) SelectedPaintsList->addItem(kNoneSelected);
   LoadTemplates();
+  // Paint sets are moved only in paint-set mode, as after a switch of the mode.
+  Transfer->setEnabled(!templateMode());
   DecoFrame->show();
 }
 
@@ -189,7 +211,7 @@ void PaintShop::Transfer_Click() {
   const Status saved = SavePaintList(data_.folder.dataFile("paintlist.txt"), data_);
   for (int j = 1; j <= data_.PaintSetCount(); ++j) {
     if (data_.PaintSets[j].Selected) {
-      SelectedPaintsList->addItem(ToQString(data_.PaintSets[j].Name));
+      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
     }
   }
   if (!saved) {
@@ -257,7 +279,7 @@ void PaintShop::LoadTemplates() {
     }
     return;
   }
-  for (const std::string& name : names) TemplateList->addItem(ToQString(name));
+  for (const std::string& name : names) AddEntry(TemplateList, ToQString(name));
   if (!templateMode()) {
     TemplateList->setCurrentRow(0);
     TemplateList_Click(TemplateList->item(0));

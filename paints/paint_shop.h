@@ -65,6 +65,8 @@ class PaintShop : public QWidget {
 
  private:
   void buildControls();
+  // Runs handler for a click on an entry of list, and for an entry reached with the keyboard.
+  void connectClicks(QListWidget* list, void (PaintShop::*handler)(QListWidgetItem*));
   void Form_Load();
   // Rebuilds PaintColors for the current mode; false when it holds nothing usable.
   bool TransferPaint();

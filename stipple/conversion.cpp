@@ -19,8 +19,8 @@ Status CheckConvertible(const ProgramData& data) {
   }
   if (data.PaintColors.empty()) {
     return Status::Error(
-        "There are no paints to match the photo to. Choose paint sets or a template in the "
-        "Paint Shop first.");
+        "There are no paints to match the photo to. Open \"Paint Shop\" in the \"Picture\" menu "
+        "and choose paint sets or a template.");
   }
   return Status::Ok();
 }

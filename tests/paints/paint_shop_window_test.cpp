@@ -251,6 +251,8 @@ class PaintShopWindowTest : public QObject {
     // Opened again, the Paint Shop is in template mode on the template chosen last.
     shop = open();
     QVERIFY(shop->UseTemplate->isChecked());
+    QVERIFY(!shop->Transfer->isEnabled());
+    QVERIFY(shop->TemplateList->isEnabled());
     QCOMPARE(shop->TemplateList->currentItem()->text(), QStringLiteral("Kit"));
     verifySwatch(shop, data().PaintColors, 3, 17, 36);
     click(shop->TemplateList, QStringLiteral("Sixty"));
@@ -278,6 +280,41 @@ class PaintShopWindowTest : public QObject {
     QCOMPARE(data().MaxFinalColors, 32);
   }
 
+  void theNextConversionUsesTheTemplatesPaints() {
+    start();
+    // A photo of the template's red and blue, and a green between the two.
+    Photo photo;
+    photo.path = "Flags.bmp";
+    photo.width = 96;
+    photo.height = 64;
+    photo.pixels.resize(96, 64);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        photo.pixels.setPixel(x, y,
+                              x < 32   ? RGB(240, 20, 30)
+                              : x < 64 ? RGB(60, 200, 60)
+                                       : RGB(30, 20, 240));
+      }
+    }
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data(), photo, {1280, 1024}, progress).ok());
+    main_->SetupMenuItems(2);
+
+    PaintShop* shop = open();
+    click(shop->UseTemplate);  // "Empty", refused
+    click(shop->TemplateList, QStringLiteral("Kit"));
+    click(shop->AllDone);
+    QTRY_VERIFY(main_->findChild<PaintShop*>() == nullptr);
+    main_->ChangeToStipples->trigger();
+    QVERIFY(data().ConversionDone);
+    QCOMPARE(data().PaintColors.count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+      QCOMPARE(data().PaintColors[i].PartNumber.substr(0, 1), std::string("K"));
+    }
+    QVERIFY(data().StippleGrid(1, 1).Paint > 0);
+    QCOMPARE(data().PaintColors[data().StippleGrid(1, 1).Paint].ColorName, std::string("Red"));
+  }
+
   void aRefusedTemplateCanStillBeLeftByThePaintSets() {
     start();
     PaintShop* shop = open();
@@ -286,6 +323,37 @@ class PaintShopWindowTest : public QObject {
     click(shop->MfgSelected);
     QVERIFY(shop->AllDone->isEnabled());
     QCOMPARE(data().PaintColors.count(), 111);
+
+    // Clicking a refused template again reports it once.
+    click(shop->UseTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{2});
+    click(shop->TemplateList, QStringLiteral("Kit"));
+    click(shop->TemplateList, QStringLiteral("Empty"));
+    QCOMPARE(messages_->shown.size(), std::size_t{3});
+    QVERIFY(!shop->AllDone->isEnabled());
+  }
+
+  void theListsAnswerTheKeyboard() {
+    start();
+    PaintShop* shop = open();
+    // "Paint Sets": the second entry, reached with the arrow keys, is added by ">>".
+    shop->MfgList->setFocus();
+    QTest::keyClick(shop->MfgList, Qt::Key_Home);
+    QTest::keyClick(shop->MfgList, Qt::Key_Down);
+    const QString second = shop->MfgList->item(1)->text();
+    QCOMPARE(shop->MfgList->currentItem()->text(), second);
+    click(shop->Transfer);
+    QCOMPARE(entries(shop->SelectedPaintsList).size(), 2);
+    QVERIFY(entries(shop->SelectedPaintsList).contains(second));
+
+    // "Templates" in template mode: the arrow keys load the templates.
+    click(shop->UseTemplate);  // "Empty", refused
+    click(shop->TemplateList, QStringLiteral("Kit"));
+    QCOMPARE(data().PaintColors.count(), 3);
+    QTest::keyClick(shop->TemplateList, Qt::Key_Down);
+    QCOMPARE(data().CurrentTemplateName, std::string("Sixty"));
+    QCOMPARE(data().PaintColors.count(), 60);
+    QCOMPARE(shop->DecoFrame->title(), QStringLiteral("Tessaro Template Paints [60]"));
   }
 
   void templateModeWithoutTemplatesFallsBackToThePaintSets() {
