@@ -23,6 +23,7 @@
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/paint_exchange.h"
 #include "paints/paint_shop.h"
 #include "paints/palette_source.h"
 #include "program/canvas_view.h"
@@ -645,7 +646,20 @@ void Main::paintShopClosed() {
 }
 
 void Main::RunTemplateShop_Click() { showNotInThisVersion(Caption(RunTemplateShop)); }
-void Main::NextBestColors_Click() { showNotInThisVersion(Caption(NextBestColors)); }
+void Main::NextBestColors_Click() {
+  // A hidden matcher shows the state it was left in, unless the palette changed meanwhile.
+  if (!paintExchange_.isNull() && !paintExchange_->isBasedOn(data_.PaintColors)) {
+    delete paintExchange_;
+  }
+  if (paintExchange_.isNull()) {
+    paintExchange_ = new PaintExchange(
+        data_, messages_,
+        {[this] { return FileHeader->isEnabled(); }, [this] { ChangeToStipples_Click(); }}, this);
+  }
+  paintExchange_->show();
+  paintExchange_->raise();
+  paintExchange_->activateWindow();
+}
 void Main::ColorPickerSelect_Click() { showNotInThisVersion(Caption(ColorPickerSelect)); }
 
 }  // namespace tessaro

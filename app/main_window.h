@@ -17,6 +17,7 @@ namespace tessaro {
 
 class CanvasView;
 class ColorChart;
+class PaintExchange;
 class PaintShop;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
@@ -163,6 +164,7 @@ class Main : public QMainWindow {
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
   QPointer<PaintShop> paintShop_;
+  QPointer<PaintExchange> paintExchange_;
   // The frame was placed before the window system had framed the window, with its size unknown;
   // it is placed again once the frame is there.
   bool framePending_ = false;

@@ -11,6 +11,8 @@
 #include "output/paint_symbols.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/color_match_chart.h"
+#include "paints/color_matcher.h"
 #include "paints/palette_source.h"
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
@@ -62,6 +64,10 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   std::vector<Phase> list = {{"setup", &ConvertCommand::setUp},
                              {"import", &ConvertCommand::importPhoto},
                              {"conversion", &ConvertCommand::changeToStipples}};
+  // The chart of alternatives is made from the final paints, as the colour matcher shows them.
+  if (!options_.matchChart.empty()) {
+    list.push_back({"match_chart", &ConvertCommand::saveMatchChart});
+  }
   if (options_.saveStipples) list.push_back({"stipple_file", &ConvertCommand::saveStipples});
   // Painted after the stipple file is saved, as the touch-up editor saves it before "Paint It".
   list.push_back({"paint_run", &ConvertCommand::paintIt});
@@ -183,6 +189,27 @@ PhaseOutcome ConvertCommand::saveStipples() {
     return PhaseOutcome::FromOther(s);
   }
   outputs_.emplace_back("stipples", data_.stippleFilePath());
+  return PhaseOutcome::Done();
+}
+
+// "Print Color Match Chart" of the colour matcher, saved as a PDF file: every final paint with
+// its four alternatives from the selected paint sets.
+PhaseOutcome ConvertCommand::saveMatchChart() {
+  const std::filesystem::path folder = options_.matchChart.parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) {
+    return {ExitCode::Failure,
+            "Cannot make the folder " + folder.string() + ": " + error.message()};
+  }
+  ColorMatcher matcher(data_.PaintColors);
+  matcher.LoadSwapColors(data_.MasterColors, SelectedSetNames(data_.PaintSets));
+  const std::vector<ChartLine> lines = ColorMatchChart(matcher, data_.PhotoName);
+  const QString title = QString::fromStdString(lines[1].text);
+  if (Status s = SaveColorMatchChartPdf(options_.matchChart, lines, title); !s) {
+    return PhaseOutcome::FromOther(s);
+  }
+  outputs_.emplace_back("match_chart", options_.matchChart);
   return PhaseOutcome::Done();
 }
 

@@ -26,7 +26,8 @@ struct ConvertOptions {
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"
   bool saveStipples = false;
-  std::filesystem::path report;  // the JSON summary; empty for none
+  std::filesystem::path report;      // the JSON summary; empty for none
+  std::filesystem::path matchChart;  // the colour match chart as PDF; empty for none
 };
 
 // How a phase ended: done, or failed with an exit status and a message for stderr.
@@ -80,6 +81,7 @@ class ConvertCommand {
   PhaseOutcome changeToStipples();
   PhaseOutcome paintIt();
   PhaseOutcome saveStipples();
+  PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
 
   ConvertOptions options_;

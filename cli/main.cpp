@@ -171,7 +171,13 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption report(QStringLiteral("report"),
                                   QStringLiteral("Write a JSON summary of the run to FILE."),
                                   QStringLiteral("FILE"));
-  parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report});
+  const QCommandLineOption matchChart(
+      QStringLiteral("match-chart"),
+      QStringLiteral("Write the colour match chart (every final paint with four alternatives "
+                     "from the selected paint sets) to FILE as PDF."),
+      QStringLiteral("FILE"));
+  parser.addOptions(
+      {home, level, paints, sample, templateName, screen, out, saveStipples, report, matchChart});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("The photo: BMP, PNG or JPEG."));
@@ -233,9 +239,10 @@ int main(int argc, char* argv[]) {
   options.out = parser.value(out).toStdString();
   options.saveStipples = parser.isSet(saveStipples);
   options.report = parser.value(report).toStdString();
+  options.matchChart = parser.value(matchChart).toStdString();
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
   for (const std::filesystem::path& path :
-       {options.photo, options.out, options.report, requestedHome}) {
+       {options.photo, options.out, options.report, options.matchChart, requestedHome}) {
     if (!path.empty() && path.is_relative() && !CurrentFolderExists()) {
       return Fail(ExitCode::Failure,
                   "the current folder no longer exists, so " + path.string() +

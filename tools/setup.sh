@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig
+  poppler-utils
   clang libclang-rt-dev
 )
 if [ "${TESSARO_WITH_XVFB:-0}" = 1 ]; then

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,34 @@ TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
   const CliRun blocked = convert(scratch / "dots.bmp", {"--out", (scratch / "taken").string()});
   EXPECT_EQ(blocked.exitCode, 1);
   EXPECT_NE(blocked.err.find((scratch / "taken").string()), std::string::npos) << blocked.err;
+}
+
+TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto chart = scratch / "charts" / "dots matches.pdf";
+  const auto report = scratch / "report.json";
+  const CliRun run =
+      convert(scratch / "dots.bmp", {"--match-chart", chart.string(), "--report", report.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = ReadFile(report);
+  EXPECT_NE(json.find("\"match_chart\": \"" + chart.string() + "\""), std::string::npos) << json;
+
+  // Read back with poppler's pdftotext (tools/setup.sh installs poppler-utils).
+  const auto text = scratch / "chart.txt";
+  ASSERT_EQ(
+      std::system(("pdftotext " + Quoted(chart.string()) + " " + Quoted(text.string())).c_str()), 0)
+      << "pdftotext is missing or failed: run tools/setup.sh";
+  std::vector<std::string> lines;
+  std::istringstream read(ReadFile(text));
+  for (std::string line; std::getline(read, line);) {
+    if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
+  }
+  // The photo holds one colour: the title, its paint and the paint's four alternatives.
+  ASSERT_EQ(lines.size(), 6u) << ReadFile(text);
+  EXPECT_EQ(lines[0], "All Color Matches for dots");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("Golden Heavy Body Acrylics ", 0), 0u) << lines[i];
+  }
 }
 
 TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {

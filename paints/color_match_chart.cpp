@@ -1,0 +1,115 @@
+#include "paints/color_match_chart.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "program/atomic_file.h"
+
+namespace tessaro {
+
+namespace {
+
+QFont ChartFont(double points, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                    QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+QColor ToQColor(ColorValue color) {
+  const RgbComponents rgb = GetRgb(color);
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// The lines a paint's block spans from its paint line: the paint, a blank, the candidates.
+constexpr int kBlockLines = 2 + kMatchRows;
+
+}  // namespace
+
+Status PrintColorMatchChart(QPagedPaintDevice& device, const std::vector<ChartLine>& lines) {
+  QPainter painter;
+  if (!painter.begin(&device)) return Status::Error("The colour match chart could not be printed.");
+  const QFont titleFont = ChartFont(15, true);
+  const QFont paintFont = ChartFont(11, true);
+  const QFont candidateFont = ChartFont(11, false);
+  const QFontMetricsF metrics(candidateFont, &device);
+  const double lineHeight = metrics.lineSpacing() * 1.35;
+  const double swatch = metrics.height();
+  const double gap = metrics.averageCharWidth() * 1.5;
+  const double indent = swatch * 2.5;
+  const double pageWidth = device.width();
+  const double pageHeight = device.height();
+
+  double y = 0;
+  const auto newPage = [&] {
+    device.newPage();
+    y = 0;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ChartLine& line = lines[i];
+    if (line.kind == ChartLine::Kind::Blank) {
+      // A page starts with text, not with the space between blocks.
+      if (y > 0) y += lineHeight;
+      continue;
+    }
+    const bool title = line.kind == ChartLine::Kind::Title;
+    const QFont& font =
+        title ? titleFont : (line.kind == ChartLine::Kind::Paint ? paintFont : candidateFont);
+    const QFontMetricsF fontMetrics(font, &device);
+    const double height = title ? fontMetrics.lineSpacing() * 1.35 : lineHeight;
+    const double needed = line.kind == ChartLine::Kind::Paint ? kBlockLines * lineHeight : height;
+    if (y > 0 && y + needed > pageHeight) newPage();
+
+    double x = line.kind == ChartLine::Kind::Candidate ? indent : 0;
+    if (line.swatch) {
+      const QRectF box(x, y + (height - swatch) / 2, swatch, swatch);
+      painter.fillRect(box, ToQColor(*line.swatch));
+      painter.setPen(QPen(Qt::black, 0));
+      painter.drawRect(box);
+    }
+    if (line.kind != ChartLine::Kind::Title) x += swatch + gap;
+    // The candidates' leading blanks are shown as the indent.
+    const QString text = QString::fromStdString(line.text).trimmed();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF room(x, y, pageWidth - x, height);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics.elidedText(text, Qt::ElideRight, room.width()));
+    y += height;
+  }
+  if (!painter.end()) return Status::Error("The colour match chart could not be printed.");
+  return Status::Ok();
+}
+
+QPageLayout ChartPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
+}
+
+Status SaveColorMatchChartPdf(const std::filesystem::path& path,
+                              const std::vector<ChartLine>& lines, const QString& title,
+                              const QPageLayout& layout) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Tessaro"));
+    writer.setResolution(300);
+    writer.setPageLayout(layout);
+    if (Status printed = PrintColorMatchChart(writer, lines); !printed) {
+      return Status::Error("Cannot write " + path.string() + ": " + printed.message());
+    }
+  }
+  const QByteArray& bytes = buffer.data();
+  return WriteFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace tessaro
