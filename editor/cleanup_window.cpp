@@ -251,6 +251,8 @@ void Cleanup::Form_Load() {
   HScroll->hide();
   VScroll->hide();
   show();
+  raise();
+  activateWindow();
   if (mainWindow_) mainWindow_->hide();
   updateScrollBars();
   showSwatch();

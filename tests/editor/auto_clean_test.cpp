@@ -34,6 +34,8 @@ TEST(CheckEditorLoner, IgnoresNeighboursInTheLastColumnAndRow) {
       {{"2111", "1211", "1111"}, 2, 2, false},  // the upper left one shares it
       {{"1111", "1111", "1112"}, 4, 3, true},   // the last stipple sees only its inner ones
       {{"1111", "1121", "1112"}, 4, 3, false},
+      {{"1111", "1111", "1221"}, 2, 3, false},  // in the last row the right neighbour counts
+      {{"1111", "1112", "1112", "1111"}, 4, 2, false},  // in the last column the one below counts
   };
   for (const Case& c : cases) {
     ProgramData data = EditorData(8, c.rows);

@@ -52,13 +52,17 @@ inline void ReferenceZoomView(const EditorModel& editor, Canvas& canvas, bool fu
       bool white = false;
       bool square = true;
       if (editor.marker == Marker::Loners) {
-        // No neighbour of the same paint; the last column and row never count as neighbours.
+        // No neighbour of the same paint. A neighbour to the right or below counts only before
+        // the last column or row, one to the left or above only from column or row 1.
         white = true;
+        const auto takesPart = [](int offset, int at, int last) {
+          return offset == 0 || (offset < 0 ? at >= 1 : at < last);
+        };
         for (int dr = -1; dr <= 1; ++dr) {
           for (int dc = -1; dc <= 1; ++dc) {
             const int k = col + dc, r = row + dr;
-            if ((dr || dc) && k >= 1 && r >= 1 && k < editor.GridColumns() &&
-                r < editor.GridRows() && editor.EditorPaintGrid(k, r).Paint == p) {
+            if ((dr || dc) && takesPart(dc, k, editor.GridColumns()) &&
+                takesPart(dr, r, editor.GridRows()) && editor.EditorPaintGrid(k, r).Paint == p) {
               white = false;
             }
           }
