@@ -1,6 +1,7 @@
 #include "editor/auto_clean.h"
 
 #include <array>
+#include <cstddef>
 
 namespace tessaro {
 
@@ -11,16 +12,19 @@ bool CheckEditorLoner(const EditorModel& editor, int column, int row, int paint)
   const bool down = row + 1 < rows;
   const bool left = column - 1 >= 1;
   const bool right = column + 1 < columns;
-  const auto same = [&](int k, int r) { return editor.EditorPaintGrid(k, r).Paint == paint; };
+  // The grid's rows lie one after the other, column 0 included.
+  const StippleCell* at = &editor.EditorPaintGrid(column, row);
+  const std::ptrdiff_t stride = editor.EditorPaintGrid.maxColumn() + 1;
+  const auto same = [&](int dc, int dr) { return at[dr * stride + dc].Paint == paint; };
   // The neighbours clockwise from the upper left, each only where it takes part.
-  if (left && up && same(column - 1, row - 1)) return false;
-  if (up && same(column, row - 1)) return false;
-  if (right && up && same(column + 1, row - 1)) return false;
-  if (right && same(column + 1, row)) return false;
-  if (right && down && same(column + 1, row + 1)) return false;
-  if (down && same(column, row + 1)) return false;
-  if (down && left && same(column - 1, row + 1)) return false;
-  if (left && same(column - 1, row)) return false;
+  if (left && up && same(-1, -1)) return false;
+  if (up && same(0, -1)) return false;
+  if (right && up && same(1, -1)) return false;
+  if (right && same(1, 0)) return false;
+  if (right && down && same(1, 1)) return false;
+  if (down && same(0, 1)) return false;
+  if (down && left && same(-1, 1)) return false;
+  if (left && same(-1, 0)) return false;
   return true;
 }
 

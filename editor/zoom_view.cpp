@@ -14,6 +14,26 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+// The dot's pixels in each row of its box: one run from first to last (empty when last < first).
+struct DotSpan {
+  int first = 0;
+  int last = -1;
+};
+
+std::vector<DotSpan> DotSpans(int boxSize) {
+  const std::vector<std::uint8_t> mask = DotMask(boxSize);
+  std::vector<DotSpan> spans(static_cast<std::size_t>(std::max(boxSize, 0)));
+  for (int y = 0; y < boxSize; ++y) {
+    DotSpan& span = spans[static_cast<std::size_t>(y)];
+    for (int x = 0; x < boxSize; ++x) {
+      if (!mask[static_cast<std::size_t>(y * boxSize + x)]) continue;
+      if (span.last < span.first) span.first = x;
+      span.last = x;
+    }
+  }
+  return spans;
+}
+
 // Draws cells of the visible grid onto the canvas, writing only pixels inside clip. A cell draws
 // into its box and, with its symbol, at most one box further in each direction.
 class CellPainter {
@@ -24,10 +44,14 @@ class CellPainter {
         canvas_(canvas),
         clip_(Intersect(clip, {0, 0, canvas.width(), canvas.height()})),
         box_(editor.StippleSize() * editor.zoom()),
-        dot_(DotMask(box_)),
+        dotSpans_(DotSpans(box_)),
         symbol_(PlaceSymbol(editor.StippleSize(), editor.zoom())),
         glyphs_(glyphs) {
     symbol_.shown = symbol_.shown && editor.symbolsShown && glyphs != nullptr;
+    for (int k = 0; k <= editor.StipplePaintCount(); ++k) {
+      colors_.push_back(editor.StipplePaints[k].color());
+      textColors_.push_back(SymbolTextColor(editor.StipplePaints[k]));
+    }
   }
 
   // Every visible cell, rows outer, whose drawing can reach the clip.
@@ -46,8 +70,6 @@ class CellPainter {
   void paintCell(int column, int row) {
     const int p = editor_.EditorPaintGrid(column, row).Paint;
     const bool known = p >= 0 && p <= editor_.StipplePaintCount();
-    const PaintRecord none;
-    const PaintRecord& paint = known ? editor_.StipplePaints[p] : none;
     const PixelRect box = editor_.cellBox(column, row);
     switch (editor_.marker) {
       case Marker::None: break;
@@ -56,8 +78,10 @@ class CellPainter {
         break;
       case Marker::SelectedPaint: fill(box, p == editor_.SelectedPaint() ? kWhite : kBlack); break;
     }
-    stampDot(box, paint.color());
-    if (symbol_.shown && p >= 1 && p <= kSymbolCount) stampSymbol(box, p, paint);
+    stampDot(box, known ? colors_[static_cast<std::size_t>(p)] : kBlack);
+    if (symbol_.shown && known && p >= 1 && p <= kSymbolCount) {
+      stampSymbol(box, p, textColors_[static_cast<std::size_t>(p)]);
+    }
   }
 
   void fill(const PixelRect& area, ColorValue color) {
@@ -69,17 +93,19 @@ class CellPainter {
   }
 
   void stampDot(const PixelRect& box, ColorValue color) {
-    const PixelRect r = Intersect(box, clip_);
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::uint8_t* mask = &dot_[static_cast<std::size_t>((y - box.top) * box_)];
-      ColorValue* line = canvas_.data() + static_cast<std::ptrdiff_t>(y) * canvas_.width();
-      for (int x = r.left; x < r.right; ++x) {
-        if (mask[x - box.left]) line[x] = color;
-      }
+    const int top = std::max(box.top, clip_.top);
+    const int bottom = std::min(box.bottom, clip_.bottom);
+    for (int y = top; y < bottom; ++y) {
+      const DotSpan& span = dotSpans_[static_cast<std::size_t>(y - box.top)];
+      const int left = std::max(box.left + span.first, clip_.left);
+      const int right = std::min(box.left + span.last + 1, clip_.right);
+      if (left >= right) continue;
+      std::fill_n(canvas_.data() + static_cast<std::ptrdiff_t>(y) * canvas_.width() + left,
+                  right - left, color);
     }
   }
 
-  void stampSymbol(const PixelRect& box, int p, const PaintRecord& paint) {
+  void stampSymbol(const PixelRect& box, int p, ColorValue color) {
     const GlyphMask& glyph = glyphs_->glyph(kSymbolCharacters[p], symbol_.pointSize);
     const int left = box.left + symbol_.dx + glyph.left;
     const int top = box.top + symbol_.dy + glyph.top;
@@ -88,7 +114,6 @@ class CellPainter {
     const PixelRect reach{box.left - box_, box.top - box_, box.right + box_, box.bottom + box_};
     const PixelRect r =
         Intersect(Intersect({left, top, left + glyph.width, top + glyph.height}, reach), clip_);
-    const ColorValue color = SymbolTextColor(paint);
     for (int y = r.top; y < r.bottom; ++y) {
       const std::uint8_t* mask = &glyph.on[static_cast<std::size_t>((y - top) * glyph.width)];
       ColorValue* line = canvas_.data() + static_cast<std::ptrdiff_t>(y) * canvas_.width();
@@ -102,9 +127,12 @@ class CellPainter {
   Canvas& canvas_;
   PixelRect clip_;
   int box_;
-  std::vector<std::uint8_t> dot_;
+  std::vector<DotSpan> dotSpans_;
   SymbolPlacement symbol_;
   SymbolGlyphs* glyphs_;
+  // The dot and symbol colours of each paint of the editor's palette.
+  std::vector<ColorValue> colors_;
+  std::vector<ColorValue> textColors_;
 };
 
 }  // namespace
