@@ -75,11 +75,11 @@ Cleanup::Cleanup(ProgramData& data, MessageBoxes& messages, TouchUpHost host, QW
   setAttribute(Qt::WA_DeleteOnClose);
   undoStack_ = new QUndoStack(this);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget;
   buildControls(content);
-  scroll->setWidget(content);
+  scrollArea_->setWidget(content);
   layOut(content);
   connectControls();
 }
@@ -198,7 +198,7 @@ void Cleanup::layOut(QWidget* content) {
   // A window larger than the screen scrolls its contents, so that every control stays reachable.
   const QSize room = screen->availableSize() - QSize(0, kTitleBarHeight);
   setFixedSize(content->size().boundedTo(room));
-  findChild<QScrollArea*>()->setGeometry(rect());
+  scrollArea_->setGeometry(rect());
 }
 
 void Cleanup::connectControls() {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QScrollBar;
 class QUndoStack;
 
@@ -117,6 +118,7 @@ class Cleanup : public QWidget {
   EditorModel editor_;
   Canvas view_;
   FontSymbolGlyphs glyphs_;
+  QScrollArea* scrollArea_ = nullptr;  // holds the controls; scrolls only on a small screen
   QUndoStack* undoStack_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
