@@ -8,10 +8,14 @@
 #include <QScrollBar>
 #include <QUndoStack>
 #include <QtTest>
+#include <cstdlib>
+#include <fstream>
 
 #include "editor/cleanup_window.h"
 #include "editor/zoom_canvas.h"
 #include "editor_fixture.h"
+#include "imaging/photo_decoder.h"
+#include "output/output_pictures.h"
 #include "painting/paint_run.h"
 #include "stipple/stipple_file.h"
 #include "windows_support/started_main.h"
@@ -94,6 +98,13 @@ void Wheel(QWidget* view, int angle, Qt::KeyboardModifiers modifiers) {
   QWheelEvent event(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, angle),
                     Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view, &event);
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 const std::vector<std::string> kEightBySix = {"11112222", "11112222", "33334444",
@@ -344,6 +355,42 @@ class TouchUpWindowTest : public QObject {
     QVERIFY(open.data().StippleGrid == edited);
     open.Main().PaintItNow->trigger();
     QVERIFY(open.data().WorkFrame == painted);
+  }
+
+  void aStippleFileOfTheHeadlessProgramPassesThroughTheEditorUnchanged() {
+    namespace fs = std::filesystem;
+    const fs::path photo = fs::path(TESSARO_SHARED_DIR) / "photos/chelsea.bmp";
+    if (!fs::exists(photo)) QSKIP("The shared photos are not available");
+    StartedMain started;
+    const fs::path home = started.home.path();
+    const std::string cli = Quoted(fs::path(TESSARO_BUILD_DIR) / "tessaro-cli") + " convert " +
+                            Quoted(photo) + " --home " + Quoted(home) + " --out " +
+                            Quoted(home / "cli") +
+                            " --level hard --screen 1920x1080 --save-stipples >/dev/null 2>&1";
+    QCOMPARE(std::system(cli.c_str()), 0);
+
+    // The same photo at the same difficulty in the desktop program, its stipple file loaded,
+    // touched up without a change, accepted and painted.
+    tessaro::Main& window = started.window;
+    window.HardSet->trigger();
+    tessaro::SilentProgress silent;
+    QVERIFY(tessaro::ImportPhoto(window.data(), photo, {1920, 1080}, silent).ok());
+    window.LoadStipples->setEnabled(true);
+    window.LoadStipples->trigger();
+    window.ColorPickerSelect->trigger();
+    Cleanup* editor = window.findChild<Cleanup*>();
+    QVERIFY(editor);
+    editor->Accept->click();
+    window.PaintItNow->trigger();
+    fs::create_directory(home / "app");
+    QVERIFY(tessaro::SavePaintedPicture(window.data(), home / "app").ok());
+
+    int compared = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(home / "app")) {
+      QVERIFY(ReadBytes(file.path()) == ReadBytes(home / "cli" / file.path().filename()));
+      ++compared;
+    }
+    QCOMPARE(compared, 1);
   }
 };
 
