@@ -275,11 +275,6 @@ void Cleanup::redrawAround(const PaintChange& change) {
   PaintingPicture->refresh({first.left, first.top, last.right, last.bottom});
 }
 
-void Cleanup::redrawChanges(const std::vector<PaintChange>& changes) {
-  if (changes.size() == 1) return redrawAround(changes.front());
-  DrawZoomView(false);
-}
-
 void Cleanup::showMarker(Marker marker, bool selected) {
   if (!selected) return;
   editor_.marker = marker;
@@ -360,9 +355,8 @@ void Cleanup::PaintingPicture_MouseUp(QPoint position) {
   PaintingPicture->ghostMoved(ghost, ghost);
   if (!change) return;
   redrawAround(*change);
-  undoStack_->push(new RepaintCommand(
-      QStringLiteral("Repaint Stipple"), editor_, {*change},
-      [this](const std::vector<PaintChange>& changes) { redrawChanges(changes); }));
+  undoStack_->push(new RepaintCommand(QStringLiteral("Repaint Stipple"), editor_, {*change},
+                                      [this] { DrawZoomView(false); }));
 }
 
 void Cleanup::PaintingPicture_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
@@ -411,9 +405,8 @@ void Cleanup::DoAutoClean_Click() {
     PaintingPicture->repaint();
   });
   if (changes.empty()) return;
-  undoStack_->push(
-      new RepaintCommand(QStringLiteral("Clean Loners"), editor_, std::move(changes),
-                         [this](const std::vector<PaintChange>& made) { redrawChanges(made); }));
+  undoStack_->push(new RepaintCommand(QStringLiteral("Clean Loners"), editor_, std::move(changes),
+                                      [this] { DrawZoomView(false); }));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -102,9 +102,8 @@ class Cleanup : public QWidget {
   void updateScrollBars();
   void showThreshold();
   void showSwatch();
-  // The view after one stipple changed, and after several.
+  // The view after a drop changed one stipple.
   void redrawAround(const PaintChange& change);
-  void redrawChanges(const std::vector<PaintChange>& changes);
 
   void PaintingPicture_MouseDown(QPoint position);
   void PaintingPicture_MouseMove(QPoint position, bool leftOnly);

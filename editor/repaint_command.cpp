@@ -14,7 +14,7 @@ void RepaintCommand::undo() {
   for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
     editor_.setPaint(change->column, change->row, change->oldPaint);
   }
-  redraw_(changes_);
+  redraw_();
 }
 
 void RepaintCommand::redo() {
@@ -25,7 +25,7 @@ void RepaintCommand::redo() {
   for (const PaintChange& change : changes_) {
     editor_.setPaint(change.column, change.row, change.newPaint);
   }
-  redraw_(changes_);
+  redraw_();
 }
 
 }  // namespace tessaro

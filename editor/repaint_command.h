@@ -11,9 +11,11 @@ namespace tessaro {
 // One edit of the touch-up editor as an undoable step: the stipples it repainted, with their
 // paints before and after. The edit has already been made when the command is pushed, so the
 // first redo only records it; later undos and redos write the paints and redraw the view.
+// Other state may have changed in between (the picked paint a marker shows), so the redraw
+// covers the whole view.
 class RepaintCommand final : public QUndoCommand {
  public:
-  using Redraw = std::function<void(const std::vector<PaintChange>&)>;
+  using Redraw = std::function<void()>;
 
   RepaintCommand(const QString& text, EditorModel& editor, std::vector<PaintChange> changes,
                  Redraw redraw);
