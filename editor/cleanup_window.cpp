@@ -269,10 +269,8 @@ void Cleanup::DrawZoomView(bool FullRedraw) {
 }
 
 void Cleanup::redrawAround(const PaintChange& change) {
-  RedrawAroundStipple(editor_, view_, change.column, change.row, &glyphs_);
-  const PixelRect first = editor_.cellBox(change.column - 2, change.row - 2);
-  const PixelRect last = editor_.cellBox(change.column + 2, change.row + 2);
-  PaintingPicture->refresh({first.left, first.top, last.right, last.bottom});
+  PaintingPicture->refresh(
+      RedrawAroundStipple(editor_, view_, change.column, change.row, &glyphs_));
 }
 
 void Cleanup::showMarker(Marker marker, bool selected) {

@@ -168,8 +168,8 @@ void DrawZoomView(const EditorModel& editor, Canvas& canvas, bool fullRedraw,
                      editor.FirstRow + editor.RowSpan);
 }
 
-void RedrawAroundStipple(const EditorModel& editor, Canvas& canvas, int column, int row,
-                         SymbolGlyphs* glyphs) {
+PixelRect RedrawAroundStipple(const EditorModel& editor, Canvas& canvas, int column, int row,
+                              SymbolGlyphs* glyphs) {
   // The stipple's own drawing and the loner markers of its eight neighbours can change; each of
   // those cells draws within one box of its own, so the pixels that can change lie within two
   // boxes of the stipple. Every cell that can draw there is drawn again, in the usual order,
@@ -177,8 +177,10 @@ void RedrawAroundStipple(const EditorModel& editor, Canvas& canvas, int column, 
   // it, and drawing a cell twice in the same state gives the same pixels.
   const PixelRect first = editor.cellBox(column - 2, row - 2);
   const PixelRect last = editor.cellBox(column + 2, row + 2);
-  CellPainter painter(editor, canvas, {first.left, first.top, last.right, last.bottom}, glyphs);
+  const PixelRect area{first.left, first.top, last.right, last.bottom};
+  CellPainter painter(editor, canvas, area, glyphs);
   painter.paintCells(column - 3, column + 3, row - 3, row + 3);
+  return area;
 }
 
 }  // namespace tessaro

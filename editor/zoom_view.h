@@ -49,9 +49,10 @@ std::vector<std::uint8_t> DotMask(int boxSize);
 // is high enough, its paint's symbol. glyphs may be null when no symbols are drawn.
 void DrawZoomView(const EditorModel& editor, Canvas& canvas, bool fullRedraw, SymbolGlyphs* glyphs);
 
-// The partial redraw after one stipple changed: gives the canvas exactly the pixels
-// DrawZoomView(false) would, redrawing only the cells around that stipple.
-void RedrawAroundStipple(const EditorModel& editor, Canvas& canvas, int column, int row,
-                         SymbolGlyphs* glyphs);
+// The partial redraw after one stipple changed, on a canvas that shows the last redraw before the
+// change: gives it exactly the pixels DrawZoomView(false) would, redrawing only the cells around
+// that stipple. Returns the area whose pixels it may have changed.
+PixelRect RedrawAroundStipple(const EditorModel& editor, Canvas& canvas, int column, int row,
+                              SymbolGlyphs* glyphs);
 
 }  // namespace tessaro

@@ -46,7 +46,7 @@ struct OpenTouchUp {
     Main().SetupMenuItems(3);
     Main().ColorPickerSelect->trigger();
     editor = Main().findChild<Cleanup*>();
-    QTest::qWaitForWindowActive(editor);
+    active = QTest::qWaitForWindowActive(editor);
   }
 
   tessaro::Main& Main() { return started.window; }
@@ -56,6 +56,7 @@ struct OpenTouchUp {
 
   StartedMain started;
   QPointer<Cleanup> editor;
+  bool active = false;  // the editor window has the focus, so that its shortcuts work
 };
 
 QImage Shown(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -119,6 +120,7 @@ class TouchUpWindowTest : public QObject {
   void opensHidingTheMainWindowAtZoomOneWithNoMarkersAndSymbolsOff() {
     OpenTouchUp open(8, kEightBySix);
     QVERIFY(open.editor);
+    QVERIFY(open.active);
     QCOMPARE(open.editor->windowTitle(), QStringLiteral("Touch Up"));
     QVERIFY(open.editor->isVisible());
     QVERIFY(!open.Main().isVisible());
