@@ -103,12 +103,8 @@ void Cleanup::buildControls(QWidget* content) {
       Make<QRadioButton>(MarkFrame, "MarkSelectedPaint", QStringLiteral("Selected Stipple"),
                          QStringLiteral("Mark all Stipples of the same color"));
   const QFont optionFont = ResolveFont(QStringLiteral("Arial"), 8);
-  int top = 15;
-  for (QRadioButton* option : {NoMarkers, MarkLoners, MarkSelectedPaint}) {
+  for (QRadioButton* option : {NoMarkers, MarkLoners, MarkSelectedPaint})
     option->setFont(optionFont);
-    option->setGeometry(16, top, 113, 17);
-    top += 15;
-  }
 
   SymbolSelect = MakeFrame(content, "SymbolSelect", QStringLiteral("Symbols"));
   SymbolsChecked = Make<QCheckBox>(
@@ -194,6 +190,8 @@ void Cleanup::layOut(QWidget* content) {
       {SaveIt, l.SaveIt},
   };
   for (const auto& [control, place] : places) control->setGeometry(ToQRect(place));
+  QRadioButton* const options[] = {NoMarkers, MarkLoners, MarkSelectedPaint};
+  for (int i = 0; i < 3; ++i) options[i]->setGeometry(16, l.markerOptionTops[i], 113, 17);
   content->setFixedSize(l.clientWidth, l.clientHeight);
   // A window larger than the screen scrolls its contents, so that every control stays reachable.
   const QSize room = screen->availableSize() - QSize(0, kTitleBarHeight);

@@ -29,6 +29,7 @@ void LayOutUndoButtons(TouchUpLayout& l) {
 void LayOutRow(TouchUpLayout& l, int windowHeight, int windowWidth) {
   const int top = l.HScroll.bottom + 5;
   l.MarkFrame = At(0, top, kGroupWidth, windowHeight - top - kTitleBarHeight - 5);
+  l.markerOptionTops = {15, 30, 45};
   l.SymbolSelect = At(Width(l.MarkFrame) + 10, top, kGroupWidth, 65);
   l.AutoClean = At(l.SymbolSelect.right + 10, top, kGroupWidth, 65);
   l.Label2 = At(l.AutoClean.right + 10, top, kGroupWidth, 25);

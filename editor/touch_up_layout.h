@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "editor/editor_model.h"
 
 namespace tessaro {
@@ -9,6 +11,8 @@ struct TouchUpLayout {
   PixelRect PaintingPicture, VScroll, HScroll;
   PixelRect MarkFrame, SymbolSelect, AutoClean, Label2, SelectedPaintColor, ZoomFrame;
   PixelRect UndoEdit, RedoEdit;  // under the swatch
+  // Tops of the three marker options inside their frame.
+  std::array<int, 3> markerOptionTops{24, 48, 72};
   PixelRect Accept, QuitNow, LoadIt, SaveIt;
   // The client area that holds every control.
   int clientWidth = 0;
