@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QUndoStack>
 #include <QtTest>
@@ -31,10 +33,12 @@ namespace {
 
 // The main window with a stipple picture of the given rows, its "Touch Up" command run.
 struct OpenTouchUp {
-  explicit OpenTouchUp(int stippleSize, const std::vector<std::string>& rows, int paints = 4) {
+  explicit OpenTouchUp(int stippleSize, const std::vector<std::string>& rows, int paints = 4,
+                       bool landscape = false) {
     ProgramData& data = started.window.data();
     tessaro::testing::SetUpStipplePicture(data, stippleSize, tessaro::testing::DigitRows(rows),
                                           tessaro::testing::TestPalette(paints));
+    data.PictureIsLandscape = landscape;
     Main().EasySet->setChecked(stippleSize == 8);
     Main().MediumSet->setChecked(stippleSize == 6);
     Main().HardSet->setChecked(stippleSize == 4);
@@ -136,6 +140,32 @@ class TouchUpWindowTest : public QObject {
     QVERIFY(!open.editor->VScroll->isVisible());
     QVERIFY(!open.editor->UndoEdit->isEnabled());
     QVERIFY(Shows(open.view(), FullReference(open.model())));
+  }
+
+  void everyControlLiesInsideTheWindow_data() {
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+  }
+  void everyControlLiesInsideTheWindow() {
+    QFETCH(bool, landscape);
+    OpenTouchUp open(8, std::vector<std::string>(20, std::string(30, '1')), 4, landscape);
+    const QWidget* content = open.editor->PaintingPicture->parentWidget();
+    // The window fits the screen; where the controls need more room (the landscape row is wider
+    // than the test screen) its contents scroll.
+    const QSize screen = open.editor->screen()->availableSize();
+    QVERIFY(open.editor->width() <= screen.width() && open.editor->height() <= screen.height());
+    Cleanup& e = *open.editor;
+    const std::vector<const QWidget*> controls = {
+        e.MarkFrame, e.SymbolSelect, e.AutoClean, e.ZoomFrame, e.SelectedPaintColor,
+        e.UndoEdit,  e.RedoEdit,     e.Accept,    e.QuitNow,   e.LoadIt,
+        e.SaveIt};
+    for (const QWidget* control : controls) {
+      QVERIFY2(content->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    const QRect picture = open.editor->PaintingPicture->geometry();
+    QCOMPARE(picture, QRect(0, 0, 240, 160));
+    QCOMPARE(open.editor->MarkFrame->geometry().top() > picture.bottom(), landscape);
   }
 
   void aDragRepaintsTheStippleUnderThePointerAndUndoAndRedoFollow() {
