@@ -73,6 +73,7 @@ Cleanup::Cleanup(ProgramData& data, MessageBoxes& messages, TouchUpHost host, QW
   setObjectName(QStringLiteral("Cleanup"));
   setWindowTitle(QStringLiteral("Touch Up"));
   setAttribute(Qt::WA_DeleteOnClose);
+  setFont(ResolveFont(QStringLiteral("MS Sans Serif"), 8));  // the controls' design font
   undoStack_ = new QUndoStack(this);
 
   scrollArea_ = new QScrollArea(this);
@@ -111,6 +112,11 @@ void Cleanup::buildControls(QWidget* content) {
       SymbolSelect, "SymbolsChecked", QStringLiteral("Show Symbols In Zoom"),
       QStringLiteral("Symbols appear at different zoom levels depending on complexity"));
   SymbolsChecked->setGeometry(8, 24, 125, 25);
+  // The caption in the narrow face of the font where it would not fit beside the box otherwise.
+  constexpr int kCheckBoxIndicator = 22;
+  SymbolsChecked->setFont(
+      FontFittingAll({{SymbolsChecked->text(), SymbolsChecked->width() - kCheckBoxIndicator}},
+                     ResolveFont(QStringLiteral("MS Sans Serif"), 8)));
 
   AutoClean = MakeFrame(content, "AutoClean", QStringLiteral("Auto Clean"));
   CleanLess = Make<QPushButton>(AutoClean, "CleanLess", QStringLiteral("Less"),
@@ -128,6 +134,7 @@ void Cleanup::buildControls(QWidget* content) {
   DoAutoClean->setGeometry(24, 40, 97, 19);
 
   Label2 = Make<QLabel>(content, "Label2", QStringLiteral("Selected Stipple"));
+  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the swatch follows close below
   SelectedPaintColor = Make<QLabel>(content, "SelectedPaintColor");
   SelectedPaintColor->setAutoFillBackground(true);
   UndoEdit = Make<QPushButton>(content, "UndoEdit", QStringLiteral("Undo"));
