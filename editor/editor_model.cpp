@@ -82,7 +82,10 @@ EditorModel::Pick EditorModel::pick(int x, int y) {
 
 bool EditorModel::drag(int x, int y, bool leftOnly) {
   if (!leftOnly) return false;
-  if (!ghostShown_ && !Draggable(data_.SelectedColor)) return false;
+  // A pick kept from an earlier opening may name a paint beyond this palette; dropping it would
+  // leave the grid with a paint that does not exist.
+  const bool inPalette = data_.SelectedPaint >= 1 && data_.SelectedPaint <= StipplePaintCount();
+  if (!ghostShown_ && !(Draggable(data_.SelectedColor) && inPalette)) return false;
   ghostShown_ = true;
   ghostX_ = x;
   ghostY_ = y;

@@ -95,7 +95,8 @@ class EditorModel {
   // colour is neither black nor white, so that it can be dragged and shown in the swatch.
   Pick pick(int x, int y);
   // A move with exactly the left button held (leftOnly) shows or moves the ghost; true when the
-  // ghost changed. Other moves do nothing.
+  // ghost changed. Other moves do nothing, and no drag starts without a picked paint of this
+  // palette.
   bool drag(int x, int y, bool leftOnly);
   // A release: erases the ghost, and when it was shown and the pointer is over the grid writes
   // the picked paint there. The change is returned when a stipple was written.

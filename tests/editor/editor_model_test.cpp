@@ -158,6 +158,17 @@ TEST(EditorModel, ThePickIsKeptFromOneOpeningToTheNext) {
   EXPECT_TRUE(reopened.drag(3, 3, true));  // the pick was never dropped
 }
 
+TEST(EditorModel, APickOfAPaintBeyondThePaletteCannotBeDragged) {
+  // Picked in an earlier opening on a picture with more paints.
+  ProgramData data = EditorData(8, {"12", "34"}, 4);
+  data.SelectedPaint = 7;
+  data.SelectedColor = RGB(10, 20, 30);
+  EditorModel editor(data);
+  EXPECT_FALSE(editor.drag(4, 4, true));
+  EXPECT_FALSE(editor.drop(4, 4).has_value());
+  EXPECT_EQ(editor.EditorPaintGrid(1, 1).Paint, 1);
+}
+
 TEST(EditorModel, AcceptWritesTheGridBackClearsMarksAndCopiesOnlyCountedPaints) {
   ProgramData data = EditorData(6, {"1122", "3344"}, 4);
   data.CellGrid(2, 1).Marked = true;
