@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "editor/cleanup_window.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
@@ -30,6 +31,7 @@
 #include "program/window_progress.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_file.h"
+#include "stipple/stipple_render.h"
 
 namespace tessaro {
 
@@ -660,6 +662,25 @@ void Main::NextBestColors_Click() {
   paintExchange_->raise();
   paintExchange_->activateWindow();
 }
-void Main::ColorPickerSelect_Click() { showNotInThisVersion(Caption(ColorPickerSelect)); }
+
+void Main::ColorPickerSelect_Click() {
+  setWindowTitle(QStringLiteral("Launching Color Picker..."));
+  TouchUpHost host;
+  host.accepted = [this] {
+    data_.WorkFrame.copyFrom(data_.StippleFrame);
+    SetupMenuItems(3);
+    showIdleCaption();
+    show();
+    DrawStipplePicture(data_, progress());
+    showWorkFrame(true);
+  };
+  host.cancelled = [this] {
+    showIdleCaption();
+    show();
+  };
+  host.finalPaintsChanged = [this] { SetColorChecks(); };
+  host.stippleFileSaved = [this] { LoadStipples->setEnabled(true); };
+  (new Cleanup(data_, messages_, std::move(host), this))->Form_Load();
+}
 
 }  // namespace tessaro

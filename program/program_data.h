@@ -92,6 +92,9 @@ struct ProgramData {
   ColorValue SheetLineColor = RGB(0, 0, 0);
   ColorValue SymbolColor = RGB(125, 125, 125);
   int AutoCleanThreshold = 8;
+  // The touch-up editor's picked paint and its colour, kept from one opening to the next.
+  int SelectedPaint = 0;
+  ColorValue SelectedColor = 0;
 
   // The main window's canvases.
   Canvas WorkFrame;     // the work picture: photo, stipples, painting
