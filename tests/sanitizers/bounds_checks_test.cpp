@@ -6,11 +6,19 @@
 
 #include "program/grid.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARO_SANITIZER_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARO_SANITIZER_BUILD 1
+#endif
+#endif
+
 namespace tessaro {
 namespace {
 
 TEST(BoundsChecks, StopAnIndexOutsideAGridOrAVector) {
-#ifndef TESSARO_BOUNDS_CHECKED
+#ifndef TESSARO_SANITIZER_BUILD
   GTEST_SKIP() << "Only the sanitizer build checks every index";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
