@@ -1,14 +1,11 @@
 #include "imaging/decoder_messages.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace tessaro {
@@ -29,12 +26,8 @@ void CollectImageReaderMessages(QtMsgType type, const QMessageLogContext& contex
     activeLines->push_back(message.toStdString());
     return;
   }
-  if (previousHandler != nullptr) {
-    previousHandler(type, context, message);
-  } else {
-    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().data());
-  }
-  if (type == QtFatalMsg) std::abort();
+  // Qt hands out its default handler when no other was installed, so there is always one.
+  if (previousHandler != nullptr) previousHandler(type, context, message);
 }
 
 void AppendLines(std::string_view text, std::vector<std::string>& lines) {

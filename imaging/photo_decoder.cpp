@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "imaging/decoder_messages.h"
+#include "imaging/jpeg_frame.h"
 #include "imaging/photo_header.h"
 #include "program/qt_canvas.h"
 
@@ -110,6 +111,16 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   }
   if (size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide) {
     return RefusePhoto(path, "its size " + SizeText(size) + " is impossible for a photo");
+  }
+  // A JPEG cut off early still decodes, at length, to a picture made up with grey: refuse one
+  // too short for its size before that.
+  if (format == "jpeg" && ReadJpegCoding(path) == JpegCoding::Huffman) {
+    const auto fileSize = static_cast<std::int64_t>(fs::file_size(path, error));
+    if (!error && fileSize < FewestHuffmanJpegBytes(size.width(), size.height())) {
+      return Refuse(path, "at " + std::to_string(fileSize) +
+                              " bytes the file is far too short for the " + SizeText(size) +
+                              " pixels it claims: it is cut off or damaged");
+    }
   }
   const std::int64_t bytesPerPixel = DecodedBytesPerPixel(reader.imageFormat());
   const std::int64_t decodedBytes =

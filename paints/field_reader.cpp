@@ -156,12 +156,14 @@ Status ReadWholeFile(const std::filesystem::path& path, std::string& contents) {
   text << in.rdbuf();
   if (in.bad()) return failure("reading failed");
   std::string read = std::move(text).str();
+  // Named first, as the reader's messages about the contents are.
+  const auto noText = [&](const std::string& reason) {
+    return Status::Error(path.string() + ": it is not a text file: " + reason);
+  };
   if (read.starts_with("\xFF\xFE") || read.starts_with("\xFE\xFF")) {
-    return failure("it is not a text file but UTF-16 text; save it as UTF-8 or plain text");
+    return noText("it holds UTF-16 text; save it as UTF-8 or plain text");
   }
-  if (read.find('\0') != std::string::npos) {
-    return failure("it is not a text file: it holds NUL bytes");
-  }
+  if (read.find('\0') != std::string::npos) return noText("it holds NUL bytes");
   if (read.starts_with("\xEF\xBB\xBF")) read.erase(0, 3);
   contents = std::move(read);
   return Status::Ok();

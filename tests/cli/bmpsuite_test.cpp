@@ -80,8 +80,8 @@ TEST_P(BmpSuite, EveryFileConvertsOrIsRefusedByName) {
   if (SharedFolder().empty() || !fs::is_directory(folder)) {
     GTEST_SKIP() << "The shared BMP suite is not available (no " << folder << ")";
   }
-  const fs::path cli = fs::path(TESSARO_BUILD_DIR) / "tessaro-cli";
-  if (!fs::exists(cli)) GTEST_SKIP() << cli << " is not part of this build";
+  // The tests are built with the program: a missing one is a fault of the build.
+  ASSERT_TRUE(fs::exists(fs::path(TESSARO_BUILD_DIR) / "tessaro-cli"));
 
   std::vector<fs::path> photos;
   for (const auto& entry : fs::directory_iterator(folder)) {

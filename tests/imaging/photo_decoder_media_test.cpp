@@ -138,7 +138,9 @@ TEST(DecodePhoto, RefusesACutOffJpegInsteadOfMakingUpGrey) {
   std::string claiming = jpeg;
   const std::size_t frame = claiming.find("\xFF\xC0");
   ASSERT_NE(frame, std::string::npos);
-  claiming.replace(frame + 5, 4, "\x0F\xA0\x0F\xA0");  // 4000 x 4000
+  std::string farTooShort = claiming.substr(0, 633);
+  claiming.replace(frame + 5, 4, "\x0F\xA0\x0F\xA0");     // 4000 x 4000
+  farTooShort.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");  // 65500 x 65500
   TemporaryFolder folder;
   const struct {
     const char* name;
@@ -146,7 +148,8 @@ TEST(DecodePhoto, RefusesACutOffJpegInsteadOfMakingUpGrey) {
   } cases[] = {{"623 bytes.jpg", jpeg.substr(0, 623)},
                {"half.jpg", jpeg.substr(0, jpeg.size() / 2)},
                {"ninety percent.jpg", jpeg.substr(0, jpeg.size() * 9 / 10)},
-               {"claiming.jpg", claiming}};
+               {"claiming.jpg", claiming},
+               {"633 bytes claiming 65500 x 65500.jpg", farTooShort}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(folder / c.name, c.bytes);

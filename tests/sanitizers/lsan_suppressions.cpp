@@ -1,5 +1,9 @@
 // Linked into every program of a sanitizer build that uses the media layer. Qt finds fonts
-// through fontconfig, which keeps its configuration until the process ends without freeing it;
-// LeakSanitizer would report that as a leak of every program that draws text. Nothing of ours
-// is passed over: only allocations made inside fontconfig itself.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// through fontconfig, which keeps its configuration until the process ends without freeing it,
+// and the window programs connect to the desktop bus through libdbus, which keeps its
+// connection data to the end as well; LeakSanitizer would report both as leaks. Nothing of ours
+// is passed over: only allocations made inside those two libraries.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
