@@ -117,9 +117,9 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   if (format == "jpeg" && ReadJpegCoding(path) == JpegCoding::Huffman) {
     const auto fileSize = static_cast<std::int64_t>(fs::file_size(path, error));
     if (!error && fileSize < FewestHuffmanJpegBytes(size.width(), size.height())) {
-      return Refuse(path, "at " + std::to_string(fileSize) +
-                              " bytes the file is far too short for the " + SizeText(size) +
-                              " pixels it claims: it is cut off or damaged");
+      return RefusePhoto(path, "at " + std::to_string(fileSize) +
+                                   " bytes the file is far too short for the " + SizeText(size) +
+                                   " pixels it claims: it is cut off or damaged");
     }
   }
   const std::int64_t bytesPerPixel = DecodedBytesPerPixel(reader.imageFormat());
@@ -130,9 +130,9 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
     // first.
     if (format != "jpeg") {
       return RefusePhoto(path, "it is too large: at " + SizeText(size) + " pixels of " +
-                              std::to_string(bytesPerPixel) + " bytes decoding takes " +
-                              Megabytes(decodedBytes) + ", more than the " +
-                              Megabytes(kMaxDecodedBytes) + " this program decodes");
+                                   std::to_string(bytesPerPixel) + " bytes decoding takes " +
+                                   Megabytes(decodedBytes) + ", more than the " +
+                                   Megabytes(kMaxDecodedBytes) + " this program decodes");
     }
     reader.setScaledSize(Downscaled(size));
   }
