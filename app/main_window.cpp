@@ -20,9 +20,12 @@
 #include "paints/catalogue.h"
 #include "paints/paint_shop.h"
 #include "paints/palette_source.h"
+#include "paints/template_shop.h"
 #include "program/canvas_view.h"
 #include "program/window_progress.h"
+#include "stipple/color_match.h"
 #include "stipple/conversion.h"
+#include "stipple/photo_template.h"
 #include "stipple/stipple_file.h"
 
 namespace tessaro {
@@ -543,7 +546,45 @@ void Main::paintShopClosed() {
   refreshCanvas();
 }
 
-void Main::RunTemplateShop_Click() { showNotInThisVersion(RunTemplateShop->text()); }
+void Main::RunTemplateShop_Click() {
+  if (!templateShop_.isNull()) {
+    templateShop_->raise();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  setWindowTitle(QStringLiteral("Launching Template Shop"));
+  SetupMenuItems(2);
+  RefreshPhotoImage(data_);
+  refreshCanvas();
+  LockMenus(false);
+  TemplateShopServices services;
+  services.ColorMatch = [this](RgbComponents& color) {
+    int index = 0;
+    ColorMatch(data_.MasterColors, color, index);
+    return index;
+  };
+  services.convertPhoto = [this] {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status converted = ConvertKeepingAllPaints(data_, progress());
+    showWorkFrame(true);
+    QGuiApplication::restoreOverrideCursor();
+    showIdleCaption();
+    return converted;
+  };
+  services.closed = [this] { templateShopClosed(); };
+  templateShop_ = new TemplateShop(data_, messages_, std::move(services), this);
+  templateShop_->show();
+  QGuiApplication::restoreOverrideCursor();
+  showIdleCaption();
+}
+
+void Main::templateShopClosed() {
+  restorePaintColors();
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  LockMenus(true);
+  refreshCanvas();
+}
+
 void Main::NextBestColors_Click() { showNotInThisVersion(NextBestColors->text()); }
 void Main::ColorPickerSelect_Click() { showNotInThisVersion(ColorPickerSelect->text()); }
 

@@ -18,6 +18,7 @@ class BusyCommand;
 class CanvasView;
 class ColorChart;
 class PaintShop;
+class TemplateShop;
 class WindowProgress;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
@@ -136,6 +137,9 @@ class Main : public QMainWindow {
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
   // The Paint Shop has handed back the palette: stage 2, menus unlocked.
   void paintShopClosed();
+  // The Template Shop has closed: the palette it may have converted with is rebuilt from the
+  // Paint Shop's choice (and takes in the edited template), the photo shown, menus unlocked.
+  void templateShopClosed();
   // Rebuilds the selectable palette from the Paint Shop's mode; a refused template is shown.
   void restorePaintColors();
   // The final paint commands.
@@ -151,6 +155,7 @@ class Main : public QMainWindow {
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;
   QPointer<PaintShop> paintShop_;
+  QPointer<TemplateShop> templateShop_;
 };
 
 }  // namespace tessaro
