@@ -305,7 +305,7 @@ void TemplateShop::PhotoImage_MouseUp(const QPointF& position, QLabel* patch) {
   if (previewSize_.photoWidth == 0) return;
   RgbComponents color =
       GetRgb(preview_.pixel(RoundHalfEven(position.x()), RoundHalfEven(position.y())));
-  const int index = services_.ColorMatch ? services_.ColorMatch(color) : 0;
+  const int index = services_.ColorMatch(color);
   if (index == 0) return;
   ShowColor(patch, RGB(color.red, color.green, color.blue));
   PictureAdd->setEnabled(TemplateOpen &&
@@ -376,8 +376,7 @@ void TemplateShop::PhotoTemplate_Click() {
     return;
   }
   hide();
-  const Status converted = services_.convertPhoto ? services_.convertPhoto()
-                                                  : Status::Error("The photo cannot be converted.");
+  const Status converted = services_.convertPhoto();
   show();
   if (!converted) {
     showFailure(converted);
@@ -422,7 +421,7 @@ void TemplateShop::handOver() {
   if (handedOver_) return;
   handedOver_ = true;
   if (!nameEntry_.isNull()) nameEntry_->close();
-  if (services_.closed) services_.closed();
+  services_.closed();
 }
 
 void TemplateShop::closeEvent(QCloseEvent* event) {

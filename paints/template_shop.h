@@ -27,7 +27,7 @@ namespace tessaro {
 class CanvasView;
 
 // What the Template Shop asks of the parts of the program above the paints: matching a photo
-// colour to the catalogue and converting the photo. The main window supplies them.
+// colour to the catalogue and converting the photo. The main window supplies all three.
 struct TemplateShopServices {
   // The nearest catalogue paint to color, equally near paints going to the later one: returns
   // its slot and replaces color by its colour; 0 (color unchanged) for an empty catalogue.

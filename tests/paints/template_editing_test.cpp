@@ -23,7 +23,9 @@ PaintRecord Paint(int red, int green, int blue, std::string mfg, std::string par
 Palette Catalogue(int count) {
   Palette paints;
   for (int i = 1; i <= count; ++i) {
-    paints.append(Paint(i % 256, (7 * i) % 256, 90, "Set", "P" + std::to_string(i)));
+    std::string part = "P";
+    part += std::to_string(i);
+    paints.append(Paint(i % 256, (7 * i) % 256, 90, "Set", part));
   }
   return paints;
 }

@@ -492,6 +492,23 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(!fs::exists(templates() / "Broken.csv"));
   }
 
+  void aFailedSaveIsReportedAndTheEditIsNotTaken() {
+    start();
+    writeTemplate("Alpha", {1});
+    TemplateShop* shop = open();
+    // The file turns into a folder behind the window's back: no file can replace it.
+    fs::remove(templates() / "Alpha.csv");
+    fs::create_directory(templates() / "Alpha.csv");
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    click(shop->AddToTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QVERIFY2(messages_->shown[0].text.contains(QStringLiteral("Alpha.csv")),
+             qPrintable(messages_->shown[0].text));
+    QCOMPARE(shop->openTemplate().TemplateCount(), 1);
+    QCOMPARE(shop->templateCanvas().pixel(kTemplateEdge + 1, 1), kBlack);
+    QVERIFY(shop->AddToTemplate->isEnabled());  // the user may try again
+  }
+
   void anEditedTemplateInUseIsThePaletteAfterClosing() {
     start();
     writeTemplate("Alpha", {1, 60});
