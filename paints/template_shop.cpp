@@ -194,8 +194,8 @@ void TemplateShop::fillTemplateList(const std::vector<std::string>& names) {
     // Nothing is open: no paint can be added to or removed from a template.
     TemplateOpen = false;
     open_ = OpenTemplate{};
-    TemplateHits = tessaro::UpdateTemplateFrame(templateCanvas_, open_.TemplatePaints);
-    TemplatePalette->refresh();
+    UpdateTemplateFrame();
+    TemplateFrame->setTitle(QStringLiteral("Selected Template Paints"));
     UpdateMasterColors();
     AddToTemplate->setEnabled(false);
     RemoveFromTemplate->setEnabled(false);
