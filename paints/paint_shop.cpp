@@ -158,6 +158,8 @@ void PaintShop::Form_Load() {
   }
   if (!anySet) SelectedPaintsList->addItem(kNoneSelected);
   LoadTemplates();
+  // Paint sets are moved only in paint-set mode, as after a switch of the mode.
+  Transfer->setEnabled(!templateMode());
   DecoFrame->show();
 }
 

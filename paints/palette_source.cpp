@@ -1,6 +1,8 @@
 #include "paints/palette_source.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "paints/catalogue.h"
 #include "paints/template_library.h"
@@ -17,8 +19,14 @@ Status LoadTemplateColors(ProgramData& data, const std::string& name) {
     return Status::Error("\"" + name + "\" is not the name of a template in " +
                          data.folder.templates().string() + ".");
   }
+  const std::filesystem::path path = TemplatePath(data.folder, name);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    return Status::Error("There is no template \"" + name + "\": the file " + path.string() +
+                         " does not exist.");
+  }
   Palette paints;
-  if (Status read = ReadTemplateFile(TemplatePath(data.folder, name), paints); !read) return read;
+  if (Status read = ReadTemplateFile(path, paints); !read) return read;
   if (paints.empty()) return Status::Error("The Selected Template Has NO Paints Assigned!");
   data.MaxFinalColors = SetMaxFinalColors(paints.count(), data.checkedFinalPaints);
   data.PaintColors = std::move(paints);

@@ -251,6 +251,8 @@ class PaintShopWindowTest : public QObject {
     // Opened again, the Paint Shop is in template mode on the template chosen last.
     shop = open();
     QVERIFY(shop->UseTemplate->isChecked());
+    QVERIFY(!shop->Transfer->isEnabled());
+    QVERIFY(shop->TemplateList->isEnabled());
     QCOMPARE(shop->TemplateList->currentItem()->text(), QStringLiteral("Kit"));
     verifySwatch(shop, data().PaintColors, 3, 17, 36);
     click(shop->TemplateList, QStringLiteral("Sixty"));

@@ -1,4 +1,5 @@
-// The new template dialog: its layout, and OK and Cancel with the name checks.
+// The new template dialog: its layout, and OK and Cancel with the name checks; and the asked
+// deletion of a template.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "paints/template_deletion.h"
 #include "paints/template_name_entry.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
@@ -27,7 +29,7 @@ std::string ReadText(const fs::path& path) {
 
 }  // namespace
 
-class TemplateNameEntryWindowTest : public QObject {
+class TemplateLibraryWindowTest : public QObject {
   Q_OBJECT
 
  private:
@@ -60,6 +62,7 @@ class TemplateNameEntryWindowTest : public QObject {
   void init() {
     home_ = std::make_unique<testing::ProgramHome>();
     messages_.shown.clear();
+    messages_.answers.clear();
     listed_ = QStringList{"No Templates"};
   }
 
@@ -110,6 +113,36 @@ class TemplateNameEntryWindowTest : public QObject {
     QVERIFY(!fs::exists(home_->path() / "Data" / "Kit.csv"));
   }
 
+  void deletesOnlyAfterOkAndNeverTheLastTemplate() {
+    fs::create_directories(home_->path() / "templates");
+    std::ofstream(templateFile("Kit"), std::ios::binary) << " 0 \r\n";
+    const ProgramFolder folder(home_->path());
+
+    QVERIFY(!DeleteTemplateAsked(nullptr, messages_, folder, "Kit", 1));
+    QCOMPARE(messages_.shown.size(), std::size_t{1});
+    QCOMPARE(messages_.shown[0].text, QStringLiteral("Cannot Delete the LAST Template!"));
+    QCOMPARE(messages_.shown[0].title, QStringLiteral("Tessaro"));
+    QVERIFY(fs::exists(templateFile("Kit")));
+
+    messages_.answers = {MessageBoxes::Answer::Cancel};
+    QVERIFY(!DeleteTemplateAsked(nullptr, messages_, folder, "Kit", 2));
+    QCOMPARE(messages_.shown.size(), std::size_t{2});
+    QCOMPARE(messages_.shown[1].text,
+             QStringLiteral("Are you CERTAIN you want to delete the template Kit?"));
+    QCOMPARE(messages_.shown[1].title, QStringLiteral("Delete Template"));
+    QVERIFY(messages_.shown[1].buttons == MessageBoxes::Buttons::OkCancel);
+    QVERIFY(fs::exists(templateFile("Kit")));
+
+    QVERIFY(DeleteTemplateAsked(nullptr, messages_, folder, "Kit", 2));
+    QVERIFY(!fs::exists(templateFile("Kit")));
+    QCOMPARE(messages_.shown.size(), std::size_t{3});
+
+    // Already gone: the failure is reported.
+    QVERIFY(!DeleteTemplateAsked(nullptr, messages_, folder, "Kit", 2));
+    QCOMPARE(messages_.shown.size(), std::size_t{5});
+    QVERIFY(messages_.shown[4].text.contains(QString::fromStdString(templateFile("Kit").string())));
+  }
+
   void cancelChangesNothing() {
     auto* dialog =
         new TemplateNameEntry(ProgramFolder(home_->path()), messages_, [this] { return listed_; });
@@ -124,5 +157,5 @@ class TemplateNameEntryWindowTest : public QObject {
 
 }  // namespace tessaro
 
-QTEST_MAIN(tessaro::TemplateNameEntryWindowTest)
-#include "template_name_entry_window_test.moc"
+QTEST_MAIN(tessaro::TemplateLibraryWindowTest)
+#include "template_library_window_test.moc"
