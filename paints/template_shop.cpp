@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "paints/template_deletion.h"
 #include "program/canvas_view.h"
 
 namespace tessaro {
@@ -398,19 +399,9 @@ void TemplateShop::AddNew_Click() {
 }
 
 void TemplateShop::Delete_Click() {
-  if (const std::optional<TemplateRefusal> refused = CheckTemplateDeletion(TemplateFileCount)) {
-    messages_.show(this, ToQString(refused->text), ToQString(refused->title));
-    return;
+  if (DeleteTemplateAsked(this, messages_, data_.folder, open_.TemplateName, TemplateFileCount)) {
+    UpdateTemplateLists();
   }
-  const TemplateRefusal question = DeleteConfirmation(open_.TemplateName);
-  if (messages_.show(this, ToQString(question.text), ToQString(question.title),
-                     MessageBoxes::Buttons::OkCancel) != MessageBoxes::Answer::Ok) {
-    return;
-  }
-  if (const Status deleted = DeleteTemplate(data_.folder, open_.TemplateName); !deleted) {
-    showFailure(deleted);
-  }
-  UpdateTemplateLists();
 }
 
 void TemplateShop::UpdateTemplateLists() { fillTemplateList(RefreshTemplateListing(data_.folder)); }
