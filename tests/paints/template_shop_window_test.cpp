@@ -144,8 +144,13 @@ class TemplateShopWindowTest : public QObject {
     start();
     writeTemplate("Alpha", {1, 60});
     writeTemplate("Beta", {});
+    main_->SetupMenuItems(3);
     TemplateShop* shop = open();
     QVERIFY(shop != nullptr);
+    // Opening returns the main window to stage 2 and locks its menus.
+    QVERIFY(main_->ChangeToStipples->isEnabled());
+    QVERIFY(!main_->PaintItNow->isEnabled());
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Tessaro -"));
     QCOMPARE(shop->windowTitle(), QStringLiteral("Template Shop"));
     QCOMPARE(shop->size(), QSize(999, 467));
     QVERIFY(menusLocked());
