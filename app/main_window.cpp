@@ -27,9 +27,12 @@
 #include "paints/paint_exchange.h"
 #include "paints/paint_shop.h"
 #include "paints/palette_source.h"
+#include "paints/template_shop.h"
 #include "program/canvas_view.h"
 #include "program/window_progress.h"
+#include "stipple/color_match.h"
 #include "stipple/conversion.h"
+#include "stipple/photo_template.h"
 #include "stipple/stipple_file.h"
 #include "stipple/stipple_render.h"
 
@@ -616,12 +619,6 @@ void Main::SaveItAll_Click() {
 // ---------------------------------------------------------------------------------------------
 // Paint Shop, Template Shop, colour matcher and touch-up editor
 
-void Main::showNotInThisVersion(const QString& caption) {
-  messages_.show(
-      this, QStringLiteral("\"%1\" is not available in this version of Tessaro.").arg(caption),
-      QStringLiteral("Tessaro"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
-}
-
 void Main::StartupPaintShop_Click() {
   if (!paintShop_.isNull()) {
     paintShop_->raise();
@@ -647,7 +644,45 @@ void Main::paintShopClosed() {
   refreshCanvas();
 }
 
-void Main::RunTemplateShop_Click() { showNotInThisVersion(Caption(RunTemplateShop)); }
+void Main::RunTemplateShop_Click() {
+  if (!templateShop_.isNull()) {
+    templateShop_->raise();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  setWindowTitle(QStringLiteral("Launching Template Shop"));
+  SetupMenuItems(2);
+  RefreshPhotoImage(data_);
+  refreshCanvas();
+  LockMenus(false);
+  TemplateShopServices services;
+  services.ColorMatch = [this](RgbComponents& color) {
+    int index = 0;
+    ColorMatch(data_.MasterColors, color, index);
+    return index;
+  };
+  services.convertPhoto = [this] {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status converted = ConvertKeepingAllPaints(data_, progress());
+    showWorkFrame(true);
+    QGuiApplication::restoreOverrideCursor();
+    showIdleCaption();
+    return converted;
+  };
+  services.closed = [this] { templateShopClosed(); };
+  templateShop_ = new TemplateShop(data_, messages_, std::move(services), this);
+  templateShop_->show();
+  QGuiApplication::restoreOverrideCursor();
+  showIdleCaption();
+}
+
+void Main::templateShopClosed() {
+  restorePaintColors();
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  LockMenus(true);
+  refreshCanvas();
+}
+
 void Main::NextBestColors_Click() {
   // A hidden matcher shows the state it was left in, unless the palette changed meanwhile.
   if (!paintExchange_.isNull() && !paintExchange_->isBasedOn(data_.PaintColors)) {
@@ -657,6 +692,10 @@ void Main::NextBestColors_Click() {
     paintExchange_ = new PaintExchange(
         data_, messages_,
         {[this] { return FileHeader->isEnabled(); }, [this] { ChangeToStipples_Click(); }}, this);
+    // A template sent from the matcher shows at once in an open Template Shop's list.
+    connect(paintExchange_, &PaintExchange::templateListsChanged, this, [this] {
+      if (!templateShop_.isNull()) templateShop_->UpdateTemplateLists();
+    });
   }
   paintExchange_->show();
   paintExchange_->raise();

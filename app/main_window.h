@@ -19,6 +19,7 @@ class CanvasView;
 class ColorChart;
 class PaintExchange;
 class PaintShop;
+class TemplateShop;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
 // bar, the program's only navigation. The workflow commands are enabled by stage
@@ -134,8 +135,6 @@ class Main : public QMainWindow {
   bool reportFailure(const Status& status, const QString& title);
   // The colour chart window, made and filled on first use; "Close" discards it.
   ColorChart* colorChart();
-  // Tells the user that a command of the menu has no window in this version yet.
-  void showNotInThisVersion(const QString& caption);
 
   // Decodes the photo and resamples it onto the work canvas for the current stipple size,
   // sizing the window to it; a failure changes nothing.
@@ -147,6 +146,9 @@ class Main : public QMainWindow {
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
   // The Paint Shop has handed back the palette: stage 2, menus unlocked.
   void paintShopClosed();
+  // The Template Shop has closed: the palette it may have converted with is rebuilt from the
+  // Paint Shop's choice (and takes in the edited template), the photo shown, menus unlocked.
+  void templateShopClosed();
   // Rebuilds the selectable palette from the Paint Shop's mode; a refused template is shown.
   void restorePaintColors();
   // The final paint commands.
@@ -165,6 +167,7 @@ class Main : public QMainWindow {
   QPointer<ColorChart> colorChart_;
   QPointer<PaintShop> paintShop_;
   QPointer<PaintExchange> paintExchange_;
+  QPointer<TemplateShop> templateShop_;
   // The frame was placed before the window system had framed the window, with its size unknown;
   // it is placed again once the frame is there.
   bool framePending_ = false;

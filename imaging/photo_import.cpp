@@ -33,6 +33,8 @@ Status LoadNewPicture(ProgramData& data, const Photo& photo, ScreenSize screen, 
   data.BmpWidth = photo.width;
   data.BmpHeight = photo.height;
   data.PictureIsLandscape = g.landscape;
+  data.AspectWidth = g.AspectWidth;
+  data.AspectHeight = g.AspectHeight;
   data.WorkWidth = g.WorkWidth;
   data.WorkHeight = g.WorkHeight;
   data.PhotoLoaded = true;

@@ -21,20 +21,35 @@ int FitSwatchSize(int swatchSize, int count, int width, int height) {
   return size;
 }
 
-void DrawSwatchGrid(Canvas& canvas, const Palette& paints, int swatchSize) {
-  canvas.outlineColor = kWhite;
-  canvas.fillStyle = Canvas::FillStyle::Solid;
-  canvas.drawMode = Canvas::DrawMode::Copy;
+std::vector<SwatchOrigin> SwatchGridOrigins(int count, int swatchSize, int width) {
+  std::vector<SwatchOrigin> origins(static_cast<std::size_t>(count) + 1);
   int x = 0;
   int y = 0;
-  for (int i = 1; i <= paints.count(); ++i) {
-    canvas.fillColor = paints[i].color();
-    canvas.rectangle(x, y, x + swatchSize, y + swatchSize);
+  for (int i = 1; i <= count; ++i) {
+    origins[static_cast<std::size_t>(i)] = {x, y};
     x += swatchSize;
-    if (canvas.width() <= x + swatchSize) {
+    if (width <= x + swatchSize) {
       x = 0;
       y += swatchSize;
     }
+  }
+  return origins;
+}
+
+void DrawSwatch(Canvas& canvas, int x, int y, int swatchSize, ColorValue color) {
+  canvas.outlineColor = kWhite;
+  canvas.fillColor = color;
+  canvas.fillStyle = Canvas::FillStyle::Solid;
+  canvas.drawMode = Canvas::DrawMode::Copy;
+  canvas.rectangle(x, y, x + swatchSize, y + swatchSize);
+}
+
+void DrawSwatchGrid(Canvas& canvas, const Palette& paints, int swatchSize) {
+  const std::vector<SwatchOrigin> origins =
+      SwatchGridOrigins(paints.count(), swatchSize, canvas.width());
+  for (int i = 1; i <= paints.count(); ++i) {
+    const SwatchOrigin& at = origins[static_cast<std::size_t>(i)];
+    DrawSwatch(canvas, at.x, at.y, swatchSize, paints[i].color());
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "program/canvas.h"
 #include "program/paint_record.h"
 
@@ -16,8 +18,22 @@ inline constexpr int kSwatchSize = 17;
 // rounded half to even) cover the count, then until the rows fit the height.
 int FitSwatchSize(int swatchSize, int count, int width, int height);
 
-// Draws paints 1..count as swatches of edge swatchSize from the top-left corner; a row ends
-// where the next swatch would reach the canvas's right edge. The rest of the canvas is left.
+// The top-left corner of a swatch on its canvas.
+struct SwatchOrigin {
+  int x = 0;
+  int y = 0;
+};
+
+// Where swatches 1..count of edge swatchSize go on a canvas width pixels wide (slot 0 unused):
+// from the top-left corner along the row, a row ending where the next swatch would reach the
+// right edge.
+std::vector<SwatchOrigin> SwatchGridOrigins(int count, int swatchSize, int width);
+
+// Draws paints 1..count as swatches of edge swatchSize at their SwatchGridOrigins. The rest of
+// the canvas is left.
 void DrawSwatchGrid(Canvas& canvas, const Palette& paints, int swatchSize);
+
+// Draws one swatch: a square of edge swatchSize at (x, y) filled with color, outlined in white.
+void DrawSwatch(Canvas& canvas, int x, int y, int swatchSize, ColorValue color);
 
 }  // namespace tessaro

@@ -81,6 +81,9 @@ struct ProgramData {
   std::int32_t BmpWidth = 0;
   std::int32_t BmpHeight = 0;
   bool PictureIsLandscape = false;
+  // The photo's proportion in whole window units (its size divided by 15, rounded).
+  std::int32_t AspectWidth = 0;
+  std::int32_t AspectHeight = 0;
   std::int32_t WorkWidth = 0;
   std::int32_t WorkHeight = 0;
   bool ConversionDone = false;

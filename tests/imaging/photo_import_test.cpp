@@ -52,6 +52,9 @@ TEST(LoadNewPicture, SizesTheCanvasesAndRecordsThePickedPhoto) {
   EXPECT_EQ(data.BmpWidth, 640);
   EXPECT_EQ(data.BmpHeight, 480);
   EXPECT_TRUE(data.PictureIsLandscape);
+  // The proportion in window units: 640 / 15 = 42.67 and 480 / 15 = 32.
+  EXPECT_EQ(data.AspectWidth, 43);
+  EXPECT_EQ(data.AspectHeight, 32);
   EXPECT_TRUE(data.PhotoLoaded);
   EXPECT_EQ(progress.captions, std::vector<std::string>{"Tessaro - my"});
 

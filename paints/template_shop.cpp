@@ -1,0 +1,424 @@
+#include "paints/template_shop.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "paints/template_deletion.h"
+#include "program/canvas_view.h"
+
+namespace tessaro {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Template Shop");
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(x, y, width, height);
+  return control;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                         int width, int height, const QString& tooltip = {}) {
+  auto* button = Place(new QPushButton(caption, parent), name, x, y, width, height);
+  button->setToolTip(tooltip);
+  return button;
+}
+
+// A colour patch: a label that shows nothing but its background colour.
+QLabel* PlacePatch(QWidget* parent, const char* name, int x, int y) {
+  auto* patch = Place(new QLabel(parent), name, x, y, 105, 17);
+  patch->setAutoFillBackground(true);
+  return patch;
+}
+
+void ShowColor(QLabel* patch, ColorValue color) {
+  const RgbComponents c = GetRgb(color);
+  QPalette colors = patch->palette();
+  colors.setColor(QPalette::Window, QColor(c.red, c.green, c.blue));
+  patch->setPalette(colors);
+}
+
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+QString ConfirmationText() {
+  return QStringLiteral(
+      "This will replace all the colors in the current template.\r\n"
+      "Are you CERTAIN you want to continue?");
+}
+
+}  // namespace
+
+TemplateShop::TemplateShop(ProgramData& data, MessageBoxes& messages, TemplateShopServices services,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      data_(data),
+      messages_(messages),
+      services_(std::move(services)),
+      masterCanvas_(kCataloguePaletteWidth, kCataloguePaletteHeight),
+      templateCanvas_(kTemplatePaletteWidth, kTemplatePaletteHeight) {
+  setObjectName(QStringLiteral("TemplateShop"));
+  setWindowTitle(kTitle);
+  setAttribute(Qt::WA_DeleteOnClose);
+  buildControls();
+  Form_Load();
+}
+
+void TemplateShop::buildControls() {
+  // The previews come first, so that the patch and the buttons over their lower half stay on
+  // top of them and usable.
+  PortraitImage = Place(new CanvasView(preview_, this), "PortraitImage", 544, 8, 0, 0);
+  LandscapeImage = Place(new CanvasView(preview_, this), "LandscapeImage", 544, 8, 0, 0);
+
+  DecoFrame = Place(new QGroupBox(QStringLiteral("Selected Tessaro Paints"), this), "DecoFrame", 0,
+                    0, 529, 289);
+  TessaroPalette = Place(new CanvasView(masterCanvas_, DecoFrame), "TessaroPalette", 8, 16,
+                         kCataloguePaletteWidth, kCataloguePaletteHeight);
+  AddToTemplate = PlaceButton(this, "AddToTemplate", QStringLiteral("Add To Template"), 8, 296, 129,
+                              17, QStringLiteral("Move the selected paint to the template"));
+  SelectedMasterColor = PlacePatch(this, "SelectedMasterColor", 144, 296);
+  MasterColorMfg = Place(new QLabel(this), "MasterColorMfg", 256, 296, 121, 17);
+  MasterColorName = Place(new QLabel(this), "MasterColorName", 384, 296, 209, 17);
+
+  TemplateFrame = Place(new QGroupBox(QStringLiteral("Selected Template Paints"), this),
+                        "TemplateFrame", 0, 320, 529, 105);
+  TemplatePalette = Place(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette", 0, 16,
+                          kTemplatePaletteWidth, kTemplatePaletteHeight);
+  RemoveFromTemplate =
+      PlaceButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"), 8, 432, 129,
+                  17, QStringLiteral("Remove the selected paint from the template"));
+  SelectedTemplateColor = PlacePatch(this, "SelectedTemplateColor", 144, 432);
+  TemplateColorMfg = Place(new QLabel(this), "TemplateColorMfg", 256, 432, 81, 17);
+  TemplateColorName = Place(new QLabel(this), "TemplateColorName", 344, 432, 217, 17);
+  TemplateColorMfg->hide();
+  TemplateColorName->hide();
+
+  PortraitColor = PlacePatch(this, "PortraitColor", 608, 352);
+  LandscapeColor = PlacePatch(this, "LandscapeColor", 608, 352);
+  PictureAdd =
+      PlaceButton(this, "PictureAdd", QStringLiteral("Add To Template"), 608, 376, 105, 17);
+  PhotoTemplate =
+      PlaceButton(this, "PhotoTemplate", QStringLiteral("Load Template With Current Photo Colors"),
+                  584, 424, 233, 25,
+                  QStringLiteral("Reload the selected template with colors from the "
+                                 "current photo"));
+
+  Label1 = Place(new QLabel(QStringLiteral("Templates"), this), "Label1", 880, 8, 105, 17);
+  TemplateListBox = Place(new QListWidget(this), "TemplateListBox", 880, 24, 105, 160);
+  AddNew = PlaceButton(this, "AddNew", QStringLiteral("Add"), 880, 192, 49, 17,
+                       QStringLiteral("Add a new template"));
+  Delete = PlaceButton(this, "Delete", QStringLiteral("Delete"), 944, 192, 41, 17,
+                       QStringLiteral("Remove the selected template"));
+  QuitTemplates = PlaceButton(this, "QuitTemplates", QStringLiteral("Close"), 896, 424, 81, 25);
+  setFixedSize(999, 467);
+
+  for (QWidget* canvas :
+       {static_cast<QWidget*>(TessaroPalette), static_cast<QWidget*>(TemplatePalette),
+        static_cast<QWidget*>(PortraitImage), static_cast<QWidget*>(LandscapeImage)}) {
+    canvas->installEventFilter(this);
+  }
+  // A template opens when its entry becomes the current one: by a click, by the arrow keys, or
+  // when the program selects it.
+  connect(TemplateListBox, &QListWidget::currentItemChanged, this,
+          [this](QListWidgetItem* current) {
+            if (current != nullptr) TemplateListBox_Click(current);
+          });
+  connect(AddToTemplate, &QPushButton::clicked, this, &TemplateShop::AddToTemplate_Click);
+  connect(RemoveFromTemplate, &QPushButton::clicked, this, &TemplateShop::RemoveFromTemplate_Click);
+  connect(PictureAdd, &QPushButton::clicked, this, &TemplateShop::PictureAdd_Click);
+  connect(PhotoTemplate, &QPushButton::clicked, this, &TemplateShop::PhotoTemplate_Click);
+  connect(AddNew, &QPushButton::clicked, this, &TemplateShop::AddNew_Click);
+  connect(Delete, &QPushButton::clicked, this, &TemplateShop::Delete_Click);
+  connect(QuitTemplates, &QPushButton::clicked, this, &TemplateShop::QuitTemplates_Click);
+}
+
+void TemplateShop::Form_Load() {
+  TemplateOpen = true;
+  RemoveFromTemplate->setEnabled(false);
+  AddToTemplate->setEnabled(false);
+  PictureAdd->setEnabled(false);
+  UpdateMasterColors();
+  showPhotoPreview();
+
+  std::vector<std::string> names;
+  const Status listed = StartupTemplateListing(data_.folder, names);
+  if (!listed) showFailure(listed);
+  fillTemplateList(names);
+}
+
+void TemplateShop::showPhotoPreview() {
+  // Before any photo is loaded there is no proportion: the preview stays empty, and a click on
+  // it picks nothing.
+  previewSize_ = data_.PhotoLoaded ? FitPhotoPreview(data_.PictureIsLandscape, data_.AspectWidth,
+                                                     data_.AspectHeight)
+                                   : FitPhotoPreview(true, 0, 0);
+  const QColor background = palette().color(QPalette::Window);
+  DrawPhotoPreview(preview_, data_.PhotoLoaded ? data_.CaptureFrame : Canvas(), previewSize_,
+                   RGB(background.red(), background.green(), background.blue()));
+  CanvasView* shown = previewSize_.landscape ? LandscapeImage : PortraitImage;
+  CanvasView* hidden = previewSize_.landscape ? PortraitImage : LandscapeImage;
+  shown->setGeometry(544, 8, previewSize_.width, previewSize_.height);
+  shown->refresh();
+  shown->show();
+  hidden->hide();
+  LandscapeColor->setVisible(previewSize_.landscape);
+  PortraitColor->setVisible(!previewSize_.landscape);
+  if (previewSize_.photoWidth == 0) {
+    shown->setToolTip(QStringLiteral("Load a photo to pick its colors here"));
+  }
+}
+
+void TemplateShop::fillTemplateList(const std::vector<std::string>& names) {
+  const QSignalBlocker quiet(TemplateListBox);
+  TemplateListBox->clear();
+  TemplateFileCount = static_cast<int>(names.size());
+  for (const std::string& name : names) {
+    TemplateListBox->addItem(ToQString(name));
+    TemplateListBox->item(TemplateListBox->count() - 1)->setToolTip(ToQString(name));
+  }
+  Delete->setEnabled(!names.empty());
+  PhotoTemplate->setEnabled(!names.empty());
+  if (names.empty()) {
+    TemplateListBox->addItem(ToQString(kNoTemplates));
+    // Nothing is open: no paint can be added to or removed from a template.
+    TemplateOpen = false;
+    open_ = OpenTemplate{};
+    UpdateTemplateFrame();
+    TemplateFrame->setTitle(QStringLiteral("Selected Template Paints"));
+    UpdateMasterColors();
+    AddToTemplate->setEnabled(false);
+    RemoveFromTemplate->setEnabled(false);
+    PictureAdd->setEnabled(false);
+    return;
+  }
+  TemplateListBox->setCurrentRow(0);
+  TemplateListBox_Click(TemplateListBox->item(0));
+}
+
+QStringList TemplateShop::listedNames() const {
+  QStringList names;
+  for (int i = 0; i < TemplateListBox->count(); ++i) names << TemplateListBox->item(i)->text();
+  return names;
+}
+
+void TemplateShop::TemplateListBox_Click(QListWidgetItem* item) {
+  if (TemplateListBox->item(0)->text() == ToQString(kNoTemplates)) return;
+  TemplateFrame->hide();
+  const std::string name = item->text().toStdString();
+  // Whatever was picked in the last template's palette does not belong to this one.
+  TemplatePick = 0;
+  RemoveFromTemplate->setEnabled(false);
+  TemplateColorMfg->hide();
+  TemplateColorName->hide();
+
+  const Status loaded = LoadTemplate(data_.folder, name, open_);
+  TemplateOpen = loaded.ok();
+  if (!loaded) {
+    // The file stays as it is: nothing is shown from it and no edit can write over it.
+    open_ = OpenTemplate{name, {}};
+    showFailure(loaded);
+  }
+  UpdateTemplateFrame();
+  UpdateMasterColors();
+  const bool pickFree =
+      MasterPaintPicked && !MasterHits[static_cast<std::size_t>(MasterPick)].InTemplate;
+  AddToTemplate->setEnabled(TemplateOpen && pickFree);
+  PictureAdd->setEnabled(TemplateOpen && PhotoPick > 0);
+  PhotoTemplate->setEnabled(TemplateOpen);
+  TemplateFrame->show();
+  TemplateFrame->setTitle(
+      TemplateOpen
+          ? QStringLiteral("Selected Template Paints [%1 Colors]").arg(open_.TemplateCount())
+          : QStringLiteral("Template '%1' cannot be read").arg(item->text()));
+}
+
+void TemplateShop::UpdateMasterColors() {
+  DecoFrame->setTitle(
+      QStringLiteral("Tessaro Available Paints [%1]").arg(data_.MasterColors.count()));
+  MasterHits = tessaro::UpdateMasterColors(masterCanvas_, data_.MasterColors,
+                                           TemplateOpen ? &open_.TemplatePaints : nullptr);
+  TessaroPalette->refresh();
+}
+
+void TemplateShop::UpdateTemplateFrame() {
+  TemplateFrame->setTitle(QStringLiteral("Template '%1' [%2]")
+                              .arg(ToQString(open_.TemplateName))
+                              .arg(open_.TemplateCount()));
+  TemplateHits = tessaro::UpdateTemplateFrame(templateCanvas_, open_.TemplatePaints);
+  TemplatePalette->refresh();
+}
+
+bool TemplateShop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const QPointF position = static_cast<QMouseEvent*>(event)->position();
+    if (watched == TessaroPalette) TessaroPalette_MouseUp(position);
+    if (watched == TemplatePalette) TemplatePalette_MouseUp(position);
+    if (watched == LandscapeImage) PhotoImage_MouseUp(position, LandscapeColor);
+    if (watched == PortraitImage) PhotoImage_MouseUp(position, PortraitColor);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TemplateShop::TessaroPalette_MouseUp(const QPointF& position) {
+  const int i =
+      FindSwatch(MasterHits, RoundHalfEven(position.x()), RoundHalfEven(position.y()), true);
+  if (i == 0) {
+    AddToTemplate->setEnabled(false);
+    return;
+  }
+  const PaintRecord& paint = data_.MasterColors[i];
+  ShowColor(SelectedMasterColor, paint.color());
+  MasterColorMfg->setText(ToQString(paint.Mfg));
+  MasterColorName->setText(ToQString(paint.ColorName));
+  MasterPaintPicked = true;
+  MasterPick = i;
+  AddToTemplate->setEnabled(TemplateOpen);
+}
+
+void TemplateShop::TemplatePalette_MouseUp(const QPointF& position) {
+  TemplatePick = FindSwatch(TemplateHits, position.x(), position.y(), false);
+  if (TemplatePick == 0) {
+    RemoveFromTemplate->setEnabled(false);
+    return;
+  }
+  const PaintRecord& paint = open_.TemplatePaints[TemplatePick];
+  ShowColor(SelectedTemplateColor, paint.color());
+  TemplateColorMfg->setText(ToQString(paint.Mfg));
+  TemplateColorName->setText(ToQString(paint.ColorName));
+  TemplateColorMfg->show();
+  TemplateColorName->show();
+  RemoveFromTemplate->setEnabled(TemplateOpen);
+}
+
+void TemplateShop::PhotoImage_MouseUp(const QPointF& position, QLabel* patch) {
+  if (previewSize_.photoWidth == 0) return;
+  RgbComponents color =
+      GetRgb(preview_.pixel(RoundHalfEven(position.x()), RoundHalfEven(position.y())));
+  const int index = services_.ColorMatch(color);
+  if (index == 0) return;
+  ShowColor(patch, RGB(color.red, color.green, color.blue));
+  PictureAdd->setEnabled(TemplateOpen &&
+                         !HoldsColor(open_.TemplatePaints, data_.MasterColors[index]));
+  PhotoPick = index;
+}
+
+bool TemplateShop::saveTemplate(const Palette& paints) {
+  if (!TemplateOpen) return false;
+  const OpenTemplate edited{open_.TemplateName, paints};
+  if (const Status saved = SaveTemplate(data_.folder, edited); !saved) {
+    showFailure(saved);
+    return false;
+  }
+  open_ = edited;
+  UpdateTemplateFrame();
+  UpdateMasterColors();
+  return true;
+}
+
+void TemplateShop::showFailure(const Status& status) {
+  messages_.show(this, QString::fromStdString(status.message()), kTitle, MessageBoxes::Buttons::Ok,
+                 MessageBoxes::Icon::Warning);
+}
+
+void TemplateShop::AddToTemplate_Click() {
+  if (!TemplateOpen || !MasterPaintPicked) return;
+  Palette paints = open_.TemplatePaints;
+  paints.append(data_.MasterColors[MasterPick]);
+  if (saveTemplate(paints)) AddToTemplate->setEnabled(false);
+}
+
+void TemplateShop::RemoveFromTemplate_Click() {
+  if (!TemplateOpen || TemplatePick == 0) return;
+  Palette paints = open_.TemplatePaints;
+  if (const std::optional<TemplateRefusal> refused = RemoveTemplatePaint(paints, TemplatePick)) {
+    messages_.show(this, ToQString(refused->text), ToQString(refused->title));
+    return;
+  }
+  if (!saveTemplate(paints)) return;
+  TemplatePick = 0;
+  RemoveFromTemplate->setEnabled(false);
+}
+
+void TemplateShop::PictureAdd_Click() {
+  if (!TemplateOpen || PhotoPick == 0) return;
+  Palette paints = open_.TemplatePaints;
+  if (const std::optional<TemplateRefusal> refused =
+          AddPhotoPaint(paints, data_.MasterColors[PhotoPick])) {
+    messages_.show(this, ToQString(refused->text), ToQString(refused->title));
+    return;
+  }
+  saveTemplate(paints);
+}
+
+void TemplateShop::PhotoTemplate_Click() {
+  if (!data_.PhotoLoaded) {
+    messages_.show(this, QStringLiteral("You must first load a photo into the Tessaro"),
+                   QStringLiteral("No Photo!"));
+    close();
+    if (parentWidget() != nullptr) parentWidget()->activateWindow();
+    return;
+  }
+  if (!TemplateOpen) return;
+  if (open_.TemplateCount() != 0 &&
+      messages_.show(this, ConfirmationText(), QStringLiteral("Caution"),
+                     MessageBoxes::Buttons::OkCancel) != MessageBoxes::Answer::Ok) {
+    return;
+  }
+  hide();
+  const Status converted = services_.convertPhoto();
+  show();
+  if (!converted) {
+    showFailure(converted);
+    return;
+  }
+  saveTemplate(data_.PaintColors);
+}
+
+void TemplateShop::AddNew_Click() {
+  if (!nameEntry_.isNull()) {
+    nameEntry_->raise();
+    return;
+  }
+  nameEntry_ = new TemplateNameEntry(
+      data_.folder, messages_, [this] { return listedNames(); }, this);
+  connect(nameEntry_, &TemplateNameEntry::templateCreated, this,
+          &TemplateShop::UpdateTemplateLists);
+  nameEntry_->show();
+}
+
+void TemplateShop::Delete_Click() {
+  if (DeleteTemplateAsked(this, messages_, data_.folder, open_.TemplateName, TemplateFileCount)) {
+    UpdateTemplateLists();
+  }
+}
+
+void TemplateShop::UpdateTemplateLists() { fillTemplateList(RefreshTemplateListing(data_.folder)); }
+
+void TemplateShop::QuitTemplates_Click() { close(); }
+
+void TemplateShop::handOver() {
+  if (handedOver_) return;
+  handedOver_ = true;
+  if (!nameEntry_.isNull()) nameEntry_->close();
+  services_.closed();
+}
+
+void TemplateShop::closeEvent(QCloseEvent* event) {
+  // The close box works like "Close", so the main window's menus are never left locked.
+  handOver();
+  event->accept();
+}
+
+}  // namespace tessaro

@@ -1,0 +1,535 @@
+// Drives the Template Shop through the main window's menu: clicks on the real swatches of its two
+// palette canvases, on the photo preview, its buttons and its template list, and reads back the
+// canvases and the template files.
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "imaging/photo_import.h"
+#include "paints/template_library.h"
+#include "paints/template_name_entry.h"
+#include "paints/template_shop.h"
+#include "program/canvas_view.h"
+#include "windows_support/program_home.h"
+#include "windows_support/scripted_messages.h"
+
+namespace tessaro {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The delivered catalogue holds 1401 paints: on the 513 x 265 canvas their swatches are 9 pixels
+// (at 10, 51 x 26 swatches would not cover them), 56 in a row (a row ends where the next swatch
+// would reach the right edge: one at 504 would end at 513).
+constexpr int kCatalogueCount = 1401;
+constexpr int kCatalogueEdge = 9;
+constexpr int kCatalogueColumns = 56;
+// Template swatches start at 17 but shrink to 16 (5 rows of 17 are taller than 81 pixels).
+constexpr int kTemplateEdge = 16;
+
+QPoint CatalogueSwatch(int i) {
+  return {(i - 1) % kCatalogueColumns * kCatalogueEdge,
+          (i - 1) / kCatalogueColumns * kCatalogueEdge};
+}
+
+QColor PatchColor(const QLabel* patch) { return patch->palette().color(QPalette::Window); }
+QColor ToQColor(const PaintRecord& paint) { return QColor(paint.Red, paint.Green, paint.Blue); }
+
+}  // namespace
+
+class TemplateShopWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::ProgramHome> home_;
+  std::unique_ptr<testing::ScriptedMessages> messages_;
+  std::unique_ptr<Main> main_;
+
+  ProgramData& data() { return main_->data(); }
+  fs::path templates() const { return home_->path() / "templates"; }
+  const PaintRecord& catalogue(int i) { return data().MasterColors[i]; }
+
+  void start() {
+    messages_ = std::make_unique<testing::ScriptedMessages>();
+    main_ = std::make_unique<Main>(ProgramFolder(home_->path()), *messages_);
+    QCOMPARE(main_->startUp(), Main::StartUp::Ready);
+    QCOMPARE(data().MasterColors.count(), kCatalogueCount);
+    main_->show();
+    // "Tools" is enabled from stage 2 on.
+    main_->SetupMenuItems(2);
+  }
+
+  // Writes template name holding the catalogue paints of catalogueSlots.
+  void writeTemplate(const std::string& name, std::initializer_list<int> catalogueSlots) {
+    Palette paints;
+    for (int slot : catalogueSlots) paints.append(catalogue(slot));
+    std::ofstream(templates() / (name + ".csv"), std::ios::binary) << TemplateFileText(paints);
+  }
+
+  Palette readTemplate(const std::string& name) {
+    Palette paints;
+    const Status read = ReadTemplateFile(templates() / (name + ".csv"), paints);
+    if (!read) qWarning("%s", read.message().c_str());
+    return paints;
+  }
+
+  TemplateShop* open() {
+    main_->RunTemplateShop->trigger();
+    auto* shop = main_->findChild<TemplateShop*>();
+    if (shop != nullptr && !QTest::qWaitForWindowExposed(shop)) return nullptr;
+    return shop;
+  }
+
+  void loadPhoto(int width, int height, ColorValue left, ColorValue right) {
+    Photo photo;
+    photo.path = "Halves.bmp";
+    photo.width = width;
+    photo.height = height;
+    photo.pixels.resize(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) photo.pixels.setPixel(x, y, x < width / 2 ? left : right);
+    }
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data(), photo, {1280, 1024}, progress).ok());
+  }
+
+  static void click(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  }
+  static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  static void click(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.first()).center());
+  }
+  static QStringList entries(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+  }
+
+  bool menusLocked() const { return !main_->FileHeader->isEnabled(); }
+  bool isOpen() const { return main_->findChild<TemplateShop*>() != nullptr; }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<testing::ProgramHome>();
+    fs::create_directory(templates());
+  }
+  void cleanup() {
+    main_.reset();
+    messages_.reset();
+    home_.reset();
+  }
+
+  void opensOnTheFirstTemplateWithItsPaintsMarkedAndClosesLikeClose() {
+    start();
+    writeTemplate("Alpha", {1, 60});
+    writeTemplate("Beta", {});
+    main_->SetupMenuItems(3);
+    TemplateShop* shop = open();
+    QVERIFY(shop != nullptr);
+    // Opening returns the main window to stage 2 and locks its menus.
+    QVERIFY(main_->ChangeToStipples->isEnabled());
+    QVERIFY(!main_->PaintItNow->isEnabled());
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Tessaro -"));
+    QCOMPARE(shop->windowTitle(), QStringLiteral("Template Shop"));
+    QCOMPARE(shop->size(), QSize(999, 467));
+    QVERIFY(menusLocked());
+    QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(shop->TemplateListBox->currentItem()->text(), QStringLiteral("Alpha"));
+    QCOMPARE(shop->DecoFrame->title(), QStringLiteral("Tessaro Available Paints [1401]"));
+    QCOMPARE(shop->TemplateFrame->title(), QStringLiteral("Selected Template Paints [2 Colors]"));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    QVERIFY(!shop->RemoveFromTemplate->isEnabled());
+    QVERIFY(!shop->PictureAdd->isEnabled());
+    QVERIFY(shop->PhotoTemplate->isEnabled());
+    QVERIFY(shop->Delete->isEnabled());
+
+    // Catalogue swatches of 9 pixels; the template's paints carry an inner square from 2 to 6.
+    const Canvas& master = shop->masterCanvas();
+    for (int i : {1, 2, 56, 57, 60, kCatalogueCount}) {
+      const QPoint at = CatalogueSwatch(i);
+      const bool marked = i == 1 || i == 60;
+      QCOMPARE(master.pixel(at.x(), at.y()), kWhite);
+      QCOMPARE(master.pixel(at.x() + 8, at.y() + 8), kWhite);
+      QCOMPARE(master.pixel(at.x() + 1, at.y() + 1), catalogue(i).color());
+      QCOMPARE(master.pixel(at.x() + 4, at.y() + 4), catalogue(i).color());
+      QCOMPARE(master.pixel(at.x() + 2, at.y() + 2) != catalogue(i).color(), marked);
+    }
+    // The template palette: two swatches of 16 pixels, black beyond.
+    const Canvas& kit = shop->templateCanvas();
+    QCOMPARE(kit.pixel(0, 0), kWhite);
+    QCOMPARE(kit.pixel(1, 1), catalogue(1).color());
+    QCOMPARE(kit.pixel(kTemplateEdge + 1, 1), catalogue(60).color());
+    QCOMPARE(kit.pixel(2 * kTemplateEdge + 1, 1), kBlack);
+
+    // No photo yet: an empty landscape preview whose clicks pick nothing.
+    QVERIFY(shop->LandscapeImage->isVisible());
+    QVERIFY(!shop->PortraitImage->isVisible());
+    QCOMPARE(shop->previewCanvas().width(), 327);
+    click(shop->LandscapeImage, {100, 100});
+    QVERIFY(!shop->PictureAdd->isEnabled());
+
+    // A template without paints opens with an empty palette, nothing to remove.
+    click(shop->TemplateListBox, QStringLiteral("Beta"));
+    QCOMPARE(shop->TemplateFrame->title(), QStringLiteral("Selected Template Paints [0 Colors]"));
+    QCOMPARE(kit.pixel(1, 1), kBlack);
+    click(shop->TemplatePalette, {5, 5});
+    QVERIFY(!shop->RemoveFromTemplate->isEnabled());
+    QVERIFY(master.pixel(CatalogueSwatch(1).x() + 2, CatalogueSwatch(1).y() + 2) ==
+            catalogue(1).color());
+
+    click(shop->QuitTemplates);
+    QTRY_VERIFY(!isOpen());
+    QVERIFY(!menusLocked());
+
+    // The close box works like "Close".
+    shop = open();
+    QVERIFY(menusLocked());
+    shop->close();
+    QTRY_VERIFY(!isOpen());
+    QVERIFY(!menusLocked());
+    QVERIFY(messages_->shown.empty());
+  }
+
+  void catalogueClicksAddUnmarkedPaintsOnly() {
+    start();
+    writeTemplate("Alpha", {1, 60});
+    TemplateShop* shop = open();
+    const QPoint marked = CatalogueSwatch(60);
+    const QPoint free = CatalogueSwatch(5);
+
+    click(shop->TessaroPalette, marked + QPoint(4, 4));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    click(shop->TessaroPalette, free + QPoint(4, 4));
+    QVERIFY(shop->AddToTemplate->isEnabled());
+    QCOMPARE(PatchColor(shop->SelectedMasterColor), ToQColor(catalogue(5)));
+    QCOMPARE(shop->MasterColorName->text(), QString::fromStdString(catalogue(5).ColorName));
+    QCOMPARE(shop->MasterColorMfg->text(), QString::fromStdString(catalogue(5).Mfg));
+    // The swatch's leftmost column picks nothing.
+    click(shop->TessaroPalette, free + QPoint(0, 4));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    click(shop->TessaroPalette, free + QPoint(1, 4));
+    QVERIFY(shop->AddToTemplate->isEnabled());
+
+    click(shop->AddToTemplate);
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    const Palette saved = readTemplate("Alpha");
+    QCOMPARE(saved.count(), 3);
+    QVERIFY(saved[3] == catalogue(5));
+    QCOMPARE(shop->TemplateFrame->title(), QStringLiteral("Template 'Alpha' [3]"));
+    QCOMPARE(shop->templateCanvas().pixel(2 * kTemplateEdge + 1, 1), catalogue(5).color());
+    // Now marked, the paint cannot be picked again.
+    QVERIFY(shop->masterCanvas().pixel(free.x() + 2, free.y() + 2) != catalogue(5).color());
+    click(shop->TessaroPalette, free + QPoint(4, 4));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+  }
+
+  void aPickIsNotAddedToATemplateThatHoldsItAlready() {
+    start();
+    writeTemplate("Alpha", {1});
+    writeTemplate("Beta", {5});
+    TemplateShop* shop = open();
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    QVERIFY(shop->AddToTemplate->isEnabled());
+    click(shop->TemplateListBox, QStringLiteral("Beta"));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    click(shop->TemplateListBox, QStringLiteral("Alpha"));
+    QVERIFY(shop->AddToTemplate->isEnabled());
+  }
+
+  void removingNeedsAStrictHitAndKeepsTheLastPaint() {
+    start();
+    writeTemplate("Alpha", {1, 60});
+    TemplateShop* shop = open();
+    QVERIFY(!shop->TemplateColorName->isVisible());
+    click(shop->TemplatePalette, {kTemplateEdge, 5});  // the second swatch's leftmost column
+    QVERIFY(!shop->RemoveFromTemplate->isEnabled());
+    click(shop->TemplatePalette, {kTemplateEdge + 1, 5});
+    QVERIFY(shop->RemoveFromTemplate->isEnabled());
+    QVERIFY(shop->TemplateColorName->isVisible());
+    QCOMPARE(shop->TemplateColorName->text(), QString::fromStdString(catalogue(60).ColorName));
+    QCOMPARE(PatchColor(shop->SelectedTemplateColor), ToQColor(catalogue(60)));
+
+    click(shop->RemoveFromTemplate);
+    QVERIFY(!shop->RemoveFromTemplate->isEnabled());
+    Palette saved = readTemplate("Alpha");
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(saved[1] == catalogue(1));
+    QCOMPARE(shop->templateCanvas().pixel(kTemplateEdge + 1, 1), kBlack);
+    // Removed from the template, the paint is no longer marked in the catalogue.
+    const QPoint at = CatalogueSwatch(60);
+    QCOMPARE(shop->masterCanvas().pixel(at.x() + 2, at.y() + 2), catalogue(60).color());
+
+    click(shop->TemplatePalette, {5, 5});
+    click(shop->RemoveFromTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text,
+             QStringLiteral("Can't delete the last color, Please remove the Template."));
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Cannot Delete"));
+    QCOMPARE(readTemplate("Alpha").count(), 1);
+  }
+
+  void aColourClickedOnThePhotoAddsItsNearestCataloguePaint() {
+    start();
+    writeTemplate("Alpha", {1});
+    // The nearest catalogue paint of a colour is the last one at the least distance.
+    const ColorValue picked = RGB(201, 63, 47);
+    int nearest = 0;
+    long best = 3L * 255 * 255;
+    for (int i = 1; i <= kCatalogueCount; ++i) {
+      const RgbComponents c = GetRgb(catalogue(i).color());
+      const long d = (c.red - 201L) * (c.red - 201) + (c.green - 63L) * (c.green - 63) +
+                     (c.blue - 47L) * (c.blue - 47);
+      if (d <= best) {
+        best = d;
+        nearest = i;
+      }
+    }
+    loadPhoto(640, 480, picked, kWhite);
+    main_->SetupMenuItems(2);
+    TemplateShop* shop = open();
+    // 640 x 480 is 43 x 32 window units: a 327 x 487 preview, the photo in its upper 243 rows.
+    QVERIFY(shop->LandscapeImage->isVisible());
+    QCOMPARE(shop->LandscapeImage->size(), QSize(327, 487));
+    QCOMPARE(shop->previewCanvas().pixel(50, 100), picked);
+    QVERIFY(!shop->PictureAdd->isEnabled());
+
+    click(shop->LandscapeImage, {50, 100});
+    QCOMPARE(PatchColor(shop->LandscapeColor), ToQColor(catalogue(nearest)));
+    QVERIFY(shop->PictureAdd->isEnabled());
+    click(shop->PictureAdd);
+    const Palette saved = readTemplate("Alpha");
+    QCOMPARE(saved.count(), 2);
+    QVERIFY(saved[2] == catalogue(nearest));
+    QVERIFY(shop->PictureAdd->isEnabled());
+
+    // Its colour is in the template now: a second add is refused.
+    click(shop->PictureAdd);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text, QStringLiteral("This Color Is Already In The Template."));
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Can't Add"));
+    QCOMPARE(readTemplate("Alpha").count(), 2);
+    click(shop->LandscapeImage, {50, 100});
+    QVERIFY(!shop->PictureAdd->isEnabled());
+  }
+
+  void aPortraitPhotoHasThePortraitPreview() {
+    start();
+    writeTemplate("Alpha", {1});
+    loadPhoto(480, 640, RGB(10, 20, 30), RGB(10, 20, 30));
+    main_->SetupMenuItems(2);
+    TemplateShop* shop = open();
+    QVERIFY(shop->PortraitImage->isVisible());
+    QVERIFY(shop->PortraitColor->isVisible());
+    QVERIFY(!shop->LandscapeImage->isVisible());
+    QVERIFY(!shop->LandscapeColor->isVisible());
+    // 327.5 x 32 / 43 = 243.7 wide, 655 high; the photo in the upper 328 rows.
+    QCOMPARE(shop->PortraitImage->size(), QSize(244, 655));
+    QCOMPARE(shop->previewCanvas().pixel(100, 300), RGB(10, 20, 30));
+    QVERIFY(shop->previewCanvas().pixel(100, 340) != RGB(10, 20, 30));
+    // The buttons over the preview's lower half stay usable.
+    QCOMPARE(shop->childAt(650, 430), static_cast<QWidget*>(shop->PhotoTemplate));
+  }
+
+  void thePhotoTemplateHoldsEveryPaintOfTheConversion() {
+    start();
+    writeTemplate("Alpha", {1});
+    const std::string before = ReadText(templates() / "Alpha.csv");
+    // A photo of many colours, converted with 16 final paints.
+    Photo photo;
+    photo.path = "Ramp.bmp";
+    photo.width = 256;
+    photo.height = 128;
+    photo.pixels.resize(256, 128);
+    for (int y = 0; y < 128; ++y) {
+      for (int x = 0; x < 256; ++x) photo.pixels.setPixel(x, y, RGB(x, 2 * y, 255 - x));
+    }
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data(), photo, {1280, 1024}, progress).ok());
+    main_->Set16Colors->trigger();
+    QCOMPARE(data().MaxFinalColors, 16);
+    TemplateShop* shop = open();
+
+    messages_->answers = {MessageBoxes::Answer::Cancel};
+    click(shop->PhotoTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text,
+             QStringLiteral("This will replace all the colors in the current template.\r\n"
+                            "Are you CERTAIN you want to continue?"));
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Caution"));
+    QCOMPARE(messages_->shown[0].buttons, MessageBoxes::Buttons::OkCancel);
+    QCOMPARE(ReadText(templates() / "Alpha.csv"), before);
+    QVERIFY(!data().ConversionDone);
+
+    click(shop->PhotoTemplate);  // answered with OK
+    QVERIFY(shop->isVisible());
+    QVERIFY(data().ConversionDone);
+    QVERIFY(!data().KeepAllPaints);
+    const Palette saved = readTemplate("Alpha");
+    QVERIFY2(saved.count() > 16, qPrintable(QString::number(saved.count())));
+    QCOMPARE(saved.count(), data().PaintColors.count());
+    for (int k = 1; k <= saved.count(); ++k) {
+      QCOMPARE(saved[k].Mfg, std::string("Golden Heavy Body Acrylics"));  // the selected set
+      QCOMPARE(saved[k].color(), data().PaintColors[k].color());
+      for (int j = 1; j < k; ++j) QVERIFY(saved[j].color() != saved[k].color());
+    }
+    QCOMPARE(shop->TemplateFrame->title(),
+             QStringLiteral("Template 'Alpha' [%1]").arg(saved.count()));
+
+    // Closed, the main window takes back the palette of the selected sets.
+    click(shop->QuitTemplates);
+    QTRY_VERIFY(!isOpen());
+    QCOMPARE(data().PaintColors.count(), 111);
+    QVERIFY(!menusLocked());
+  }
+
+  void thePhotoTemplateWithoutAPhotoClosesTheWindow() {
+    start();
+    writeTemplate("Alpha", {1});
+    TemplateShop* shop = open();
+    click(shop->PhotoTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text,
+             QStringLiteral("You must first load a photo into the Tessaro"));
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("No Photo!"));
+    QTRY_VERIFY(!isOpen());
+    QVERIFY(!menusLocked());
+    QCOMPARE(readTemplate("Alpha").count(), 1);
+  }
+
+  void templatesAreCreatedAndDeletedFromTheList() {
+    start();
+    writeTemplate("Alpha", {1});
+    writeTemplate("Beta", {2});
+    TemplateShop* shop = open();
+    click(shop->AddNew);
+    TemplateNameEntry* entry = shop->nameEntry();
+    QVERIFY(entry != nullptr);
+    QTest::keyClicks(entry->NewTemplateName, QStringLiteral("Gamma"));
+    click(entry->AcceptName);
+    QCOMPARE(ReadText(templates() / "Gamma.csv"), std::string(" 0 \r\n"));
+    QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta", "Gamma"}));
+
+    // The list's first template is open: deleting it asks first.
+    messages_->answers = {MessageBoxes::Answer::Cancel};
+    click(shop->Delete);
+    QCOMPARE(messages_->shown.back().text,
+             QStringLiteral("Are you CERTAIN you want to delete the template Alpha?"));
+    QVERIFY(fs::exists(templates() / "Alpha.csv"));
+    click(shop->Delete);  // OK
+    QVERIFY(!fs::exists(templates() / "Alpha.csv"));
+    QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Beta", "Gamma"}));
+    QCOMPARE(shop->TemplateFrame->title(), QStringLiteral("Selected Template Paints [1 Colors]"));
+
+    click(shop->TemplateListBox, QStringLiteral("Gamma"));
+    click(shop->Delete);
+    QCOMPARE(entries(shop->TemplateListBox), QStringList{"Beta"});
+    const std::size_t shown = messages_->shown.size();
+    click(shop->Delete);
+    QCOMPARE(messages_->shown.size(), shown + 1);
+    QCOMPARE(messages_->shown.back().text, QStringLiteral("Cannot Delete the LAST Template!"));
+    QVERIFY(fs::exists(templates() / "Beta.csv"));
+  }
+
+  void withoutTemplatesNothingCanBeEdited() {
+    start();
+    TemplateShop* shop = open();
+    QCOMPARE(entries(shop->TemplateListBox), QStringList{"No Templates"});
+    QVERIFY(!shop->Delete->isEnabled());
+    QVERIFY(!shop->PhotoTemplate->isEnabled());
+    QVERIFY(!shop->RemoveFromTemplate->isEnabled());
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    // The first template made is opened by the refresh.
+    click(shop->AddNew);
+    QTest::keyClicks(shop->nameEntry()->NewTemplateName, QStringLiteral("First"));
+    click(shop->nameEntry()->AcceptName);
+    QCOMPARE(entries(shop->TemplateListBox), QStringList{"First"});
+    QVERIFY(shop->PhotoTemplate->isEnabled());
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    click(shop->AddToTemplate);
+    QCOMPARE(readTemplate("First").count(), 1);
+  }
+
+  void anUnreadableTemplateIsReportedAndNeverWritten() {
+    start();
+    writeTemplate("Alpha", {1});
+    const std::string broken = " 3 \r\n1,2,3,\"Set\",\"P\",\"Name\"\r\n";
+    std::ofstream(templates() / "Broken.csv", std::ios::binary) << broken;
+    TemplateShop* shop = open();
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    QVERIFY(shop->AddToTemplate->isEnabled());
+
+    click(shop->TemplateListBox, QStringLiteral("Broken"));
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    const QString text = messages_->shown[0].text;
+    QVERIFY2(text.contains(QStringLiteral("Broken.csv")) && text.contains(QStringLiteral("line")),
+             qPrintable(text));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    QVERIFY(!shop->PhotoTemplate->isEnabled());
+    click(shop->TessaroPalette, CatalogueSwatch(6) + QPoint(4, 4));
+    QVERIFY(!shop->AddToTemplate->isEnabled());
+    click(shop->TemplatePalette, {5, 5});
+    QVERIFY(!shop->RemoveFromTemplate->isEnabled());
+    QCOMPARE(ReadText(templates() / "Broken.csv"), broken);
+    // It can still be deleted.
+    click(shop->Delete);
+    QVERIFY(!fs::exists(templates() / "Broken.csv"));
+  }
+
+  void aFailedSaveIsReportedAndTheEditIsNotTaken() {
+    start();
+    writeTemplate("Alpha", {1});
+    TemplateShop* shop = open();
+    // The file turns into a folder behind the window's back: no file can replace it.
+    fs::remove(templates() / "Alpha.csv");
+    fs::create_directory(templates() / "Alpha.csv");
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    click(shop->AddToTemplate);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QVERIFY2(messages_->shown[0].text.contains(QStringLiteral("Alpha.csv")),
+             qPrintable(messages_->shown[0].text));
+    QCOMPARE(shop->openTemplate().TemplateCount(), 1);
+    QCOMPARE(shop->templateCanvas().pixel(kTemplateEdge + 1, 1), kBlack);
+    QVERIFY(shop->AddToTemplate->isEnabled());  // the user may try again
+  }
+
+  void anEditedTemplateInUseIsThePaletteAfterClosing() {
+    start();
+    writeTemplate("Alpha", {1, 60});
+    data().UseTemplateMode = true;
+    data().CurrentTemplateName = "Alpha";
+    TemplateShop* shop = open();
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    click(shop->AddToTemplate);
+    shop->close();
+    QTRY_VERIFY(!isOpen());
+    QCOMPARE(data().PaintColors.count(), 3);
+    QVERIFY(data().PaintColors[3] == catalogue(5));
+  }
+};
+
+}  // namespace tessaro
+
+QTEST_MAIN(tessaro::TemplateShopWindowTest)
+#include "template_shop_window_test.moc"
