@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "program/program_data.h"
 #include "program/status.h"
@@ -33,5 +35,15 @@ Status SavePaintList(const std::filesystem::path& path, const ProgramData& data)
 // Rebuilds PaintColors from the selected paint sets: the sets in PaintSets order, the paints of
 // a set in catalogue order.
 void LoadColors(ProgramData& data);
+
+// The moves between "Paint Sets" and "Selected Sets" of the Paint Shop and the colour matcher.
+enum class SetTransfer { Add, Remove };
+// Adds (selects) or removes (deselects) the first paint set of that name; an empty or unknown
+// name changes nothing. Removing is refused, returning false, while the selected sets' list
+// shows a single entry (listedSelected).
+bool TransferPaintSet(std::vector<PaintSet>& paintSets, SetTransfer transfer,
+                      const std::string& name, int listedSelected);
+// The names of the selected paint sets in paint-set order (paintSets used from slot 1).
+std::vector<std::string> SelectedSetNames(const std::vector<PaintSet>& paintSets);
 
 }  // namespace tessaro

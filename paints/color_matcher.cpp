@@ -171,27 +171,6 @@ std::vector<ChartLine> ColorMatchChart(ColorMatcher& matcher, const std::string&
   return lines;
 }
 
-bool TransferPaintSet(std::vector<PaintSet>& paintSets, SetTransfer transfer,
-                      const std::string& name, int listedSelected) {
-  if (transfer == SetTransfer::Remove && listedSelected == 1) return false;
-  if (name.empty()) return true;
-  for (std::size_t j = 1; j < paintSets.size(); ++j) {
-    if (paintSets[j].Name == name) {
-      paintSets[j].Selected = transfer == SetTransfer::Add;
-      break;
-    }
-  }
-  return true;
-}
-
-std::vector<std::string> SelectedSetNames(const std::vector<PaintSet>& paintSets) {
-  std::vector<std::string> names;
-  for (std::size_t j = 1; j < paintSets.size(); ++j) {
-    if (paintSets[j].Selected) names.push_back(paintSets[j].Name);
-  }
-  return names;
-}
-
 std::string AutoTemplateName(const std::string& photoName) { return photoName + " Auto Template"; }
 
 Status SendColorsToTemplate(const ProgramFolder& folder, const std::string& photoName,

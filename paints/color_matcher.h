@@ -101,16 +101,6 @@ struct ChartLine {
 // paint is examined as SelectPaint does, so the last one stays selected.
 std::vector<ChartLine> ColorMatchChart(ColorMatcher& matcher, const std::string& photoName);
 
-// The moves of "Paint Sets" and "Selected Sets" in the colour matcher.
-enum class SetTransfer { Add, Remove };
-// Adds (selects) or removes (deselects) the first paint set of that name; an empty or unknown
-// name changes nothing. Removing is refused, returning false, while the selected sets' list
-// shows a single entry (listedSelected).
-bool TransferPaintSet(std::vector<PaintSet>& paintSets, SetTransfer transfer,
-                      const std::string& name, int listedSelected);
-// The names of the selected paint sets in paint-set order (paintSets used from slot 1).
-std::vector<std::string> SelectedSetNames(const std::vector<PaintSet>& paintSets);
-
 // "Send Colors To Template": the template is named after the photo, with " Auto Template".
 std::string AutoTemplateName(const std::string& photoName);
 // Writes paints as the photo's auto template, replacing one of that name.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "paints/catalogue.h"
 #include "paints/color_match_chart.h"
 #include "paints/color_swatch.h"
 

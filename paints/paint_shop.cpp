@@ -146,10 +146,8 @@ void PaintShop::Form_Load() {
   // The palette is rebuilt once for all selected sets: each rebuild replaces the previous one
   // and would show a refused template's message again. A template is loaded whatever sets are
   // selected, and the grid shows the palette also when the template is refused.
-  for (int j = 1; j <= data_.PaintSetCount(); ++j) {
-    if (data_.PaintSets[j].Selected) {
-      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
-    }
+  for (const std::string& name : SelectedSetNames(data_.PaintSets)) {
+    AddEntry(SelectedPaintsList, ToQString(name));
   }
   const bool anySet = SelectedPaintsList->count() > 0;
   if (anySet || templateMode()) {
@@ -186,33 +184,21 @@ void PaintShop::Transfer_Click() {
     const QListWidgetItem* chosen = SelectedPaintsList->currentItem();
     const std::string name =
         chosen != nullptr && chosen->isSelected() ? chosen->text().toStdString() : std::string();
-    for (int j = 1; j <= data_.PaintSetCount(); ++j) {
-      if (data_.PaintSets[j].Name == name) {
-        data_.PaintSets[j].Selected = false;
-        break;
-      }
-    }
+    TransferPaintSet(data_.PaintSets, SetTransfer::Remove, name, SelectedPaintsList->count());
   } else {
     if (PendingSetName.isEmpty() ||
         !SelectedPaintsList->findItems(PendingSetName, Qt::MatchExactly).isEmpty()) {
       DecoFrame->show();
       return;
     }
-    const std::string name = PendingSetName.toStdString();
-    for (int j = 1; j <= data_.PaintSetCount(); ++j) {
-      if (data_.PaintSets[j].Name == name) {
-        data_.PaintSets[j].Selected = true;
-        break;
-      }
-    }
+    TransferPaintSet(data_.PaintSets, SetTransfer::Add, PendingSetName.toStdString(),
+                     SelectedPaintsList->count());
   }
 
   SelectedPaintsList->clear();
   const Status saved = SavePaintList(data_.folder.dataFile("paintlist.txt"), data_);
-  for (int j = 1; j <= data_.PaintSetCount(); ++j) {
-    if (data_.PaintSets[j].Selected) {
-      AddEntry(SelectedPaintsList, ToQString(data_.PaintSets[j].Name));
-    }
+  for (const std::string& name : SelectedSetNames(data_.PaintSets)) {
+    AddEntry(SelectedPaintsList, ToQString(name));
   }
   if (!saved) {
     messages_.show(this, QString::fromStdString(saved.message()), QStringLiteral("Paint Shop"),

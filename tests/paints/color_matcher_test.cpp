@@ -236,22 +236,6 @@ TEST(ColorMatchChart, SixteenPaintsGiveThreePlusEightLinesEach) {
   EXPECT_EQ(ColorMatchChart(matcher, "x").size(), 3u + 16u * 8u);
 }
 
-TEST(PaintSetTransfer, AddsOnceRemovesAndRefusesToRemoveTheLastSet) {
-  std::vector<PaintSet> sets = {{}, {"A", true}, {"B", false}, {"C", false}};
-  EXPECT_TRUE(TransferPaintSet(sets, SetTransfer::Add, "C", 1));
-  EXPECT_TRUE(TransferPaintSet(sets, SetTransfer::Add, "C", 2));
-  EXPECT_EQ(SelectedSetNames(sets), (std::vector<std::string>{"A", "C"}));
-
-  EXPECT_TRUE(TransferPaintSet(sets, SetTransfer::Remove, "", 2));  // no entry chosen
-  EXPECT_TRUE(TransferPaintSet(sets, SetTransfer::Add, "unknown", 2));
-  EXPECT_EQ(SelectedSetNames(sets), (std::vector<std::string>{"A", "C"}));
-
-  EXPECT_TRUE(TransferPaintSet(sets, SetTransfer::Remove, "A", 2));
-  EXPECT_EQ(SelectedSetNames(sets), (std::vector<std::string>{"C"}));
-  EXPECT_FALSE(TransferPaintSet(sets, SetTransfer::Remove, "C", 1));
-  EXPECT_EQ(SelectedSetNames(sets), (std::vector<std::string>{"C"}));
-}
-
 TEST(AutoTemplate, IsNamedAfterThePhotoAndReplacesTheOldOne) {
   testing::TemporaryFolder home;
   const ProgramFolder folder(home.path());
