@@ -21,6 +21,7 @@
 #include "paints/color_swatch.h"
 #include "paints/paint_exchange.h"
 #include "paints/pdf_text.h"
+#include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -29,17 +30,6 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Three paint sets: the photo's three colours in A, two reds near A's red in B, a blue in C.
 const char* const kCatalogue =
@@ -126,8 +116,8 @@ class PaintExchangeWindowTest : public QObject {
  private slots:
   void init() {
     home_ = std::make_unique<testing::ProgramHome>();
-    WriteText(home_->path() / "Data" / "tessaropaint.csv", kCatalogue);
-    WriteText(paintList(), "A\r\n");
+    testing::WriteFile(home_->path() / "Data" / "tessaropaint.csv", kCatalogue);
+    testing::WriteFile(paintList(), "A\r\n");
   }
   void cleanup() {
     main_.reset();
@@ -172,7 +162,7 @@ class PaintExchangeWindowTest : public QObject {
     QCOMPARE(Entries(window->SelectedPaintsList), (QStringList{"A", "B"}));
     QCOMPARE(window->matcher().SwapCount(), 5);
     QVERIFY(data().PaintSets[2].Selected);
-    QCOMPARE(ReadText(paintList()), std::string("A\r\n"));
+    QCOMPARE(testing::ReadFile(paintList()), std::string("A\r\n"));
     QCOMPARE(rowNames(window), (QStringList{"Deep Red", "Red Too", "Green", "White"}));
 
     // Removing is refused while one set is left.
@@ -186,7 +176,7 @@ class PaintExchangeWindowTest : public QObject {
     QCOMPARE(messages_->shown[0].text, QStringLiteral("Cannot Remove Last Paint Set"));
     QCOMPARE(messages_->shown[0].title, QStringLiteral("Unable to Remove"));
     QCOMPARE(Entries(window->SelectedPaintsList), QStringList{"B"});
-    QCOMPARE(ReadText(paintList()), std::string("A\r\n"));
+    QCOMPARE(testing::ReadFile(paintList()), std::string("A\r\n"));
   }
 
   void exchangesTwiceAndAcceptRunsTheConversionAgain() {
@@ -277,12 +267,12 @@ class PaintExchangeWindowTest : public QObject {
 
     const fs::path file = home_->path() / "templates" / "bands Auto Template.csv";
     fs::create_directory(home_->path() / "templates");
-    WriteText(file, " 1 \r\n1,2,3,\"Old\",\"1\",\"Old\"\r\n");
+    testing::WriteFile(file, " 1 \r\n1,2,3,\"Old\",\"1\",\"Old\"\r\n");
     click(window->MakeTemplate);
-    QCOMPARE(ReadText(file), std::string(" 3 \r\n"
-                                         "200,30,30,\"A\",\"A1\",\"Red\"\r\n"
-                                         "30,160,40,\"A\",\"A2\",\"Green\"\r\n"
-                                         "200,30,30,\"A\",\"A1\",\"Red\"\r\n"));
+    QCOMPARE(testing::ReadFile(file), std::string(" 3 \r\n"
+                                                  "200,30,30,\"A\",\"A1\",\"Red\"\r\n"
+                                                  "30,160,40,\"A\",\"A2\",\"Green\"\r\n"
+                                                  "200,30,30,\"A\",\"A1\",\"Red\"\r\n"));
     QCOMPARE(messages_->shown.size(), std::size_t{1});
     QCOMPARE(messages_->shown[0].text,
              QStringLiteral("The Template 'bands Auto Template' has been added to the template "

@@ -15,6 +15,7 @@
 #include "imaging/photo_import.h"
 #include "paints/paint_shop.h"
 #include "program/canvas_view.h"
+#include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -23,17 +24,6 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The delivered catalogue's paint sets used here, with their paint counts.
 const QString kGolden = QStringLiteral("Golden Heavy Body Acrylics");   // 111, first in catalogue
@@ -124,9 +114,9 @@ class PaintShopWindowTest : public QObject {
   void init() {
     home_ = std::make_unique<testing::ProgramHome>();
     fs::create_directory(templates());
-    WriteText(templates() / "Kit.csv", kKit);
-    WriteText(templates() / "Empty.csv", " 0 \r\n");
-    WriteText(templates() / "Sixty.csv", Greys(60));
+    testing::WriteFile(templates() / "Kit.csv", kKit);
+    testing::WriteFile(templates() / "Empty.csv", " 0 \r\n");
+    testing::WriteFile(templates() / "Sixty.csv", Greys(60));
   }
   void cleanup() {
     main_.reset();
@@ -168,7 +158,8 @@ class PaintShopWindowTest : public QObject {
     click(shop->Transfer);
     click(shop->Transfer);  // the same set twice is added once
     QCOMPARE(entries(shop->SelectedPaintsList), (QStringList{kGolden, kVallejo}));
-    QCOMPARE(ReadText(paintList), kGolden.toStdString() + "\r\n" + kVallejo.toStdString() + "\r\n");
+    QCOMPARE(testing::ReadFile(paintList),
+             kGolden.toStdString() + "\r\n" + kVallejo.toStdString() + "\r\n");
     QCOMPARE(data().PaintColors.count(), 111 + 194);
     QCOMPARE(shop->DecoFrame->title(), QStringLiteral("Tessaro Selected Paints [305]"));
     verifySwatch(shop, data().PaintColors, 305, 17, 36);
@@ -177,7 +168,7 @@ class PaintShopWindowTest : public QObject {
     QCOMPARE(shop->Transfer->text(), QStringLiteral("<<"));
     click(shop->Transfer);
     QCOMPARE(entries(shop->SelectedPaintsList), QStringList{kVallejo});
-    QCOMPARE(ReadText(paintList), kVallejo.toStdString() + "\r\n");
+    QCOMPARE(testing::ReadFile(paintList), kVallejo.toStdString() + "\r\n");
     QCOMPARE(data().PaintColors.count(), 194);
     QCOMPARE(data().PaintColors[1].Mfg, kVallejo.toStdString());
 
@@ -188,7 +179,7 @@ class PaintShopWindowTest : public QObject {
     QCOMPARE(messages_->shown.back().text, QStringLiteral("Cannot Remove Last Paint Set"));
     QCOMPARE(messages_->shown.back().title, QStringLiteral("Unable to Remove"));
     QCOMPARE(entries(shop->SelectedPaintsList), QStringList{kVallejo});
-    QCOMPARE(ReadText(paintList), kVallejo.toStdString() + "\r\n");
+    QCOMPARE(testing::ReadFile(paintList), kVallejo.toStdString() + "\r\n");
   }
 
   void shrinksTheSwatchesBeyond684Paints() {
@@ -372,13 +363,14 @@ class PaintShopWindowTest : public QObject {
   void aMissingPaintListStillGivesPaintsAndAnEmptyOneLeadsToThePaintShop() {
     fs::remove(home_->path() / "Data" / "paintlist.txt");
     start();
-    QCOMPARE(ReadText(home_->path() / "Data" / "paintlist.txt"), kGolden.toStdString() + "\r\n");
+    QCOMPARE(testing::ReadFile(home_->path() / "Data" / "paintlist.txt"),
+             kGolden.toStdString() + "\r\n");
     QCOMPARE(data().PaintColors.count(), 111);
     main_.reset();
 
     // A paint list that selects nothing: the conversion sends the user to the Paint Shop, which
     // can mend it.
-    WriteText(home_->path() / "Data" / "paintlist.txt", "");
+    testing::WriteFile(home_->path() / "Data" / "paintlist.txt", "");
     start();
     QVERIFY(data().PaintColors.empty());
     Photo photo;

@@ -11,6 +11,7 @@
 
 #include "paints/template_deletion.h"
 #include "paints/template_name_entry.h"
+#include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -19,13 +20,6 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -81,7 +75,7 @@ class TemplateLibraryWindowTest : public QObject {
   void createsAnEmptyTemplate() {
     QSignalSpy* created = nullptr;
     enter(QStringLiteral("Autumn Kit"), &created);
-    QCOMPARE(ReadText(templateFile("Autumn Kit")), std::string(" 0 \r\n"));
+    QCOMPARE(testing::ReadFile(templateFile("Autumn Kit")), std::string(" 0 \r\n"));
     QCOMPARE(created->count(), 1);
     QCOMPARE(created->first().first().toString(), QStringLiteral("Autumn Kit"));
     QVERIFY(messages_.shown.empty());
@@ -109,7 +103,8 @@ class TemplateLibraryWindowTest : public QObject {
       QCOMPARE(created->count(), 0);
       delete created;
     }
-    QCOMPARE(ReadText(templateFile("Kit")), std::string(" 1 \r\n1,2,3,\"M\",\"P\",\"N\"\r\n"));
+    QCOMPARE(testing::ReadFile(templateFile("Kit")),
+             std::string(" 1 \r\n1,2,3,\"M\",\"P\",\"N\"\r\n"));
     QVERIFY(!fs::exists(home_->path() / "Data" / "Kit.csv"));
   }
 

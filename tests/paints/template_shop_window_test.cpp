@@ -19,6 +19,7 @@
 #include "paints/template_name_entry.h"
 #include "paints/template_shop.h"
 #include "program/canvas_view.h"
+#include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -27,13 +28,6 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The delivered catalogue holds 1401 paints: on the 513 x 265 canvas their swatches are 9 pixels
 // (at 10, 51 x 26 swatches would not cover them), 56 in a row (a row ends where the next swatch
@@ -354,7 +348,7 @@ class TemplateShopWindowTest : public QObject {
   void thePhotoTemplateHoldsEveryPaintOfTheConversion() {
     start();
     writeTemplate("Alpha", {1});
-    const std::string before = ReadText(templates() / "Alpha.csv");
+    const std::string before = testing::ReadFile(templates() / "Alpha.csv");
     // A photo of many colours, converted with 16 final paints.
     Photo photo;
     photo.path = "Ramp.bmp";
@@ -378,7 +372,7 @@ class TemplateShopWindowTest : public QObject {
                             "Are you CERTAIN you want to continue?"));
     QCOMPARE(messages_->shown[0].title, QStringLiteral("Caution"));
     QCOMPARE(messages_->shown[0].buttons, MessageBoxes::Buttons::OkCancel);
-    QCOMPARE(ReadText(templates() / "Alpha.csv"), before);
+    QCOMPARE(testing::ReadFile(templates() / "Alpha.csv"), before);
     QVERIFY(!data().ConversionDone);
 
     click(shop->PhotoTemplate);  // answered with OK
@@ -427,7 +421,7 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(entry != nullptr);
     QTest::keyClicks(entry->NewTemplateName, QStringLiteral("Gamma"));
     click(entry->AcceptName);
-    QCOMPARE(ReadText(templates() / "Gamma.csv"), std::string(" 0 \r\n"));
+    QCOMPARE(testing::ReadFile(templates() / "Gamma.csv"), std::string(" 0 \r\n"));
     QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta", "Gamma"}));
 
     // The list's first template is open: deleting it asks first.
@@ -491,7 +485,7 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(!shop->AddToTemplate->isEnabled());
     click(shop->TemplatePalette, {5, 5});
     QVERIFY(!shop->RemoveFromTemplate->isEnabled());
-    QCOMPARE(ReadText(templates() / "Broken.csv"), broken);
+    QCOMPARE(testing::ReadFile(templates() / "Broken.csv"), broken);
     // It can still be deleted.
     click(shop->Delete);
     QVERIFY(!fs::exists(templates() / "Broken.csv"));

@@ -16,6 +16,7 @@
 #include "imaging/file_import.h"
 #include "imaging/photo_geometry.h"
 #include "stipple/stipple_file.h"
+#include "support/test_folders.h"
 #include "windows_support/import_driver.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
@@ -32,10 +33,6 @@ using tessaro::testing::WhenImportOpens;
 using tessaro::testing::WriteBandsPhoto;
 
 namespace {
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // A main window over a program folder whose "Pictures" holds the photo "bands.bmp".
 struct StartedWindow {
@@ -60,7 +57,7 @@ class ConversionWindowTest : public QObject {
     StartedWindow started;
     const std::filesystem::path pictures = started.home.path() / "Pictures";
     std::filesystem::rename(pictures / "bands.bmp", pictures / "my.photo.bmp");
-    WriteText(pictures / "notes.txt", "no picture");
+    tessaro::testing::WriteFile(pictures / "notes.txt", "no picture");
     Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
@@ -158,7 +155,7 @@ class ConversionWindowTest : public QObject {
     QVERIFY(!window.ChangeToStipples->isEnabled());
 
     const std::filesystem::path file = data.stippleFilePath();
-    WriteText(file, "2,1,1,50\r\n");
+    tessaro::testing::WriteFile(file, "2,1,1,50\r\n");
     window.LoadStipples->trigger();
     QCOMPARE(started.messages.shown.size(), std::size_t{1});
     QVERIFY(started.messages.shown[0].text.contains(QString::fromStdString(file.string())));
@@ -167,7 +164,7 @@ class ConversionWindowTest : public QObject {
 
   void aFileThatIsNoPictureIsRefusedAndTheLoadedPhotoStays() {
     StartedWindow started;
-    WriteText(started.home.path() / "Pictures" / "broken.bmp", "BM not really");
+    tessaro::testing::WriteFile(started.home.path() / "Pictures" / "broken.bmp", "BM not really");
     Main& window = started.window;
     QCOMPARE(window.startUp(), Main::StartUp::Ready);
     ProgramData& data = window.data();
