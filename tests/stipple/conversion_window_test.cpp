@@ -82,6 +82,11 @@ class ConversionWindowTest : public QObject {
   Q_OBJECT
 
  private:
+  std::unique_ptr<StartedWindow> started_;
+  Main& window() { return started_->window; }
+  ProgramData& data() { return started_->window.data(); }
+  const std::vector<ScriptedMessages::Shown>& shown() const { return started_->messages.shown; }
+
   // Loads the photo through "Load Photo", picking it in the import window.
   static void LoadPhoto(Main& window, const QString& fileName) {
     WhenImportOpens([fileName](FileImport& import) {
@@ -92,14 +97,19 @@ class ConversionWindowTest : public QObject {
   }
 
  private slots:
+  void init() {
+    started_ = std::make_unique<StartedWindow>();
+    QCOMPARE(window().startUp(), Main::StartUp::Ready);
+  }
+
+  void cleanup() { started_.reset(); }
+
   void importsAPhotoAndChangesItToStipples() {
-    StartedWindow started;
-    const std::filesystem::path pictures = started.home.path() / "Pictures";
+    const std::filesystem::path pictures = started_->home.path() / "Pictures";
     std::filesystem::rename(pictures / "bands.bmp", pictures / "my.photo.bmp");
     WriteText(pictures / "notes.txt", "no picture");
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
 
     QStringList listed;
     WhenImportOpens([&](FileImport& import) {
@@ -114,9 +124,9 @@ class ConversionWindowTest : public QObject {
     window.LoadBMP->trigger();
 
     QCOMPARE(listed, QStringList{QStringLiteral("my.photo.bmp")});
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
-    QCOMPARE(started.messages.shown[0].text, QStringLiteral("Select A File!"));
-    QCOMPARE(started.messages.shown[0].title, QStringLiteral("No File Selected"));
+    QCOMPARE(shown().size(), std::size_t{1});
+    QCOMPARE(shown()[0].text, QStringLiteral("Select A File!"));
+    QCOMPARE(shown()[0].title, QStringLiteral("No File Selected"));
     const tessaro::PhotoGeometry fit = tessaro::FitPhotoToScreen(640, 480, Screen(), 8);
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("my"));
@@ -143,10 +153,8 @@ class ConversionWindowTest : public QObject {
   }
 
   void changingTheDifficultyResamplesAndASecondClickUnchecksIt() {
-    StartedWindow started;
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     window.ChangeToStipples->trigger();
 
@@ -174,10 +182,8 @@ class ConversionWindowTest : public QObject {
   }
 
   void loadsTheSavedStipplePictureAndRefusesABrokenOne() {
-    StartedWindow started;
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     window.ChangeToStipples->trigger();
     QVERIFY(tessaro::SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
@@ -196,30 +202,26 @@ class ConversionWindowTest : public QObject {
     const std::filesystem::path file = data.stippleFilePath();
     WriteText(file, "2,1,1,50\r\n");
     window.LoadStipples->trigger();
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
-    QVERIFY(started.messages.shown[0].text.contains(QString::fromStdString(file.string())));
+    QCOMPARE(shown().size(), std::size_t{1});
+    QVERIFY(shown()[0].text.contains(QString::fromStdString(file.string())));
     QVERIFY(data.StippleGrid == grid);
   }
 
   void aFileThatIsNoPictureIsRefusedAndTheLoadedPhotoStays() {
-    StartedWindow started;
-    WriteText(started.home.path() / "Pictures" / "broken.bmp", "BM not really");
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    WriteText(started_->home.path() / "Pictures" / "broken.bmp", "BM not really");
+    Main& window = this->window();
+    ProgramData& data = this->data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     LoadPhoto(window, QStringLiteral("broken.bmp"));
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
-    QVERIFY(started.messages.shown[0].text.contains(QStringLiteral("broken.bmp")));
+    QCOMPARE(shown().size(), std::size_t{1});
+    QVERIFY(shown()[0].text.contains(QStringLiteral("broken.bmp")));
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("bands"));
   }
 
   void finalPaintsAndSampleMethodCommands() {
-    StartedWindow started;
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
 
     window.Set32Colors->trigger();
     QCOMPARE(data.MaxFinalColors, 32);
@@ -238,7 +240,7 @@ class ConversionWindowTest : public QObject {
     QVERIFY(window.FileHeader->isEnabled());
 
     window.ChangeToStipples->trigger();  // no photo: refused with a message
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QCOMPARE(shown().size(), std::size_t{1});
     QVERIFY(!data.PaintColors.empty());
   }
 };
