@@ -47,7 +47,7 @@ shared="$(cd "$repo/.." && pwd)/shared"
 cmake -S "$source_copy" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTESSARO_BENCHMARKS=OFF -DTESSARO_SHARED_DIR="$shared" "${launcher[@]}" > /dev/null
 
-targets=(tessaro_core_tests tessaro-cli)
+targets=(tessaro_core_tests tessaro-cli program_folder)
 [[ " ${labels[*]} " == *" media "* ]] && targets+=(tessaro_media_tests)
 label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"
 

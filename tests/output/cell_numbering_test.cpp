@@ -179,7 +179,9 @@ TEST_P(SymbolAnchorTest, AnchorsTheSymbolOnTheStippleOfTheFirstJoiningPixel) {
   picture.number();
   const int shapePixels = static_cast<int>(picture.data.symbols.SymbolTable[2].points.size());
   EXPECT_EQ(picture.symbolPixels(), c.symbol ? shapePixels : 0);
-  if (c.symbol) EXPECT_TRUE(picture.symbolAt(2, c.originX, c.originY));
+  if (c.symbol) {
+    EXPECT_TRUE(picture.symbolAt(2, c.originX, c.originY));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
