@@ -39,7 +39,8 @@ build="$scratch/build"
 echo "Copying the sources to $source_copy"
 rm -rf "$source_copy"
 mkdir -p "$source_copy"
-tar -C "$repo" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$source_copy" -xf -
+# Fresh modification times, so that the build in a kept scratch folder sees every file anew.
+tar -C "$repo" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$source_copy" -xmf -
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
