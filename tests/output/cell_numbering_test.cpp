@@ -82,9 +82,9 @@ TEST(SetupCellNumbers, ShowsItsStepAndEachPaintsNameInTheCaption) {
   RecordedProgress progress;
   CellNumbering(data, {sheet, 2}, progress).SetupCellNumbers();
   EXPECT_EQ(progress.captions,
-            (std::vector<std::string>{"Setting Up Cell Numbers",
-                                      "Finding Borders and Numbers For Colour 1",
-                                      "Finding Borders and Numbers For Colour 2"}));
+            (std::vector<std::string>{documented::kSettingUpCellNumbers,
+                                      documented::kFindingBordersFor + std::string("Colour 1"),
+                                      documented::kFindingBordersFor + std::string("Colour 2")}));
 }
 
 TEST(FindNearestStipple, MatchesTheWholeGridSearchOnEveryPixel) {
