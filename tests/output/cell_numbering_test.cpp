@@ -82,9 +82,9 @@ TEST(SetupCellNumbers, ShowsItsStepAndEachPaintsNameInTheCaption) {
   RecordedProgress progress;
   CellNumbering(data, {sheet, 2}, progress).SetupCellNumbers();
   EXPECT_EQ(progress.captions,
-            (std::vector<std::string>{"Setting Up Cell Numbers",
-                                      "Finding Borders and Numbers For Colour 1",
-                                      "Finding Borders and Numbers For Colour 2"}));
+            (std::vector<std::string>{documented::kSettingUpCellNumbers,
+                                      documented::kFindingBordersFor + std::string("Colour 1"),
+                                      documented::kFindingBordersFor + std::string("Colour 2")}));
 }
 
 TEST(FindNearestStipple, MatchesTheWholeGridSearchOnEveryPixel) {
@@ -179,7 +179,9 @@ TEST_P(SymbolAnchorTest, AnchorsTheSymbolOnTheStippleOfTheFirstJoiningPixel) {
   picture.number();
   const int shapePixels = static_cast<int>(picture.data.symbols.SymbolTable[2].points.size());
   EXPECT_EQ(picture.symbolPixels(), c.symbol ? shapePixels : 0);
-  if (c.symbol) EXPECT_TRUE(picture.symbolAt(2, c.originX, c.originY));
+  if (c.symbol) {
+    EXPECT_TRUE(picture.symbolAt(2, c.originX, c.originY));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include "output/output_fixtures.h"
 #include "output/reference_output.h"
 #include "support/bmp_file.h"
+#include "support/documented_values.h"
 #include "support/stipple_support.h"
 #include "support/test_folders.h"
 
@@ -243,8 +244,7 @@ TEST(SaveDIBPicture, PlacesSquaresAndSymbolsOfAHardPictureAtTheirStatedPixels) {
     EXPECT_EQ(picture.pixel(e.x, e.y), e.color) << e.x << "," << e.y;
   }
   EXPECT_EQ(progress.captions,
-            (std::vector<std::string>{"Saving Symbol Reference File, Please Wait....",
-                                      "Tessaro - Lighthouse"}));
+            (std::vector<std::string>{documented::kSavingReference, "Tessaro - Lighthouse"}));
 }
 
 TEST(SavePaintBySymbol, ShowsItsStepsInTheCaption) {
@@ -253,10 +253,10 @@ TEST(SavePaintBySymbol, ShowsItsStepsInTheCaption) {
   RecordedProgress progress;
   ASSERT_TRUE(SavePaintBySymbol(data, folder.path(), progress).ok());
   EXPECT_EQ(progress.captions,
-            (std::vector<std::string>{"Setting Up Cell Numbers",
-                                      "Finding Borders and Numbers For Colour 1",
-                                      "Finding Borders and Numbers For Colour 2",
-                                      "Saving File, Please Wait....", "Tessaro -Lighthouse"}));
+            (std::vector<std::string>{documented::kSettingUpCellNumbers,
+                                      documented::kFindingBordersFor + std::string("Colour 1"),
+                                      documented::kFindingBordersFor + std::string("Colour 2"),
+                                      documented::kSavingSheet, "Tessaro -Lighthouse"}));
 }
 
 // Where the first pixel differs, or an empty text when the file shows the buffer's pixels.

@@ -125,7 +125,8 @@ class Numbering {
         }
         if (k == 0 && tx < PixelWidth && ty < PixelHeight) {
           const GridPoint anchor = reference::NearestStipple(data_, tx, ty);
-          reference::Number2CDIB(data_, image_, paint, scale_, data_.SymbolColor, anchor.Column, anchor.Row);
+          reference::Number2CDIB(data_, image_, paint, scale_, data_.SymbolColor, anchor.Column,
+                                 anchor.Row);
         }
         k += 1;
         if (k >= spacing_) k = 0;

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "painting/paint_run.h"
 #include "painting/stipple_picture_fixture.h"
+#include "support/documented_values.h"
 #include "windows_support/started_main.h"
 
 using tessaro::Main;
@@ -45,8 +46,8 @@ class PaintItWindowTest : public QObject {
     QVERIFY(data.PixelPaintMap == expected.PixelPaintMap);
     QVERIFY(data.CellList == expected.CellList);
     QCOMPARE(data.CellTotal, expected.CellTotal);
-    QCOMPARE(captions.front(), QStringLiteral("Finding Paintable Areas"));
-    QVERIFY(captions.contains(QStringLiteral("Cleaning Up, Please Wait...")));
+    QCOMPARE(captions.front(), QString(tessaro::documented::kFindingAreas));
+    QVERIFY(captions.contains(QString(tessaro::documented::kCleaningUp)));
     QCOMPARE(window.windowTitle(), QStringLiteral("Tessaro -photo"));
     QVERIFY(lockedThroughout);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);

@@ -8,6 +8,7 @@
 
 #include "painting/reference_paint_run.h"
 #include "painting/stipple_picture_fixture.h"
+#include "support/documented_values.h"
 #include "support/stipple_support.h"
 
 namespace tessaro {
@@ -97,12 +98,12 @@ TEST(PaintStipplePicture, ShowsEachPhaseAndEachAreaInTheCaption) {
   PaintStipplePicture(data, progress);
   const std::vector<std::string>& captions = progress.captions;
   ASSERT_EQ(captions.size(), static_cast<std::size_t>(data.CellTotal) + 4);
-  EXPECT_EQ(captions[0], "Finding Paintable Areas");
-  EXPECT_EQ(captions[1], "Setting Up to Paint");
+  EXPECT_EQ(captions[0], documented::kFindingAreas);
+  EXPECT_EQ(captions[1], documented::kSettingUpToPaint);
   EXPECT_EQ(captions[2], "Painting with Maker Paint 3 [3]");
   EXPECT_NE(std::find(captions.begin(), captions.end(), "Painting with Maker Paint 1 [1]"),
             captions.end());
-  EXPECT_EQ(captions[captions.size() - 2], "Cleaning Up, Please Wait...");
+  EXPECT_EQ(captions[captions.size() - 2], documented::kCleaningUp);
   EXPECT_EQ(captions.back(), "Tessaro -photo");
 }
 

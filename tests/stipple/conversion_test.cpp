@@ -9,6 +9,7 @@
 
 #include "stipple/reference_conversion.h"
 #include "stipple/stipple_render.h"
+#include "support/documented_values.h"
 #include "support/stipple_support.h"
 
 namespace tessaro {
@@ -81,9 +82,10 @@ TEST(ApplyStipples, MakesThePaletteThePaintsUsedInOrderOfFirstUse) {
   EXPECT_TRUE(data.ConversionDone);
   EXPECT_EQ(data.CellGrid.maxColumn(), 3);
   EXPECT_EQ(data.CellGrid.maxRow(), 2);
-  EXPECT_EQ(progress.captions, (std::vector<std::string>{"Getting Colors", "Found 1 so far.",
-                                                         "Matching Paint Sets to 2 Colors",
-                                                         "Matching Paint Sets to 3 Colors"}));
+  EXPECT_EQ(progress.captions,
+            (std::vector<std::string>{documented::kGettingColors, "Found 1 so far.",
+                                      "Matching Paint Sets to 2 Colors",
+                                      "Matching Paint Sets to 3 Colors"}));
   const StippleCell& last = data.StippleGrid(3, 2);
   EXPECT_EQ(last.X, 2 * 8 + 1 + 4);
   EXPECT_EQ(last.Y, 8 + 1 + 4);

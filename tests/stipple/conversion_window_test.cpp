@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "app/main_window.h"
 #include "imaging/file_import.h"
@@ -52,15 +53,26 @@ tessaro::ScreenSize Screen() {
 class ConversionWindowTest : public QObject {
   Q_OBJECT
 
+ private:
+  std::unique_ptr<StartedWindow> started_;
+  Main& window() { return started_->window; }
+  ProgramData& data() { return started_->window.data(); }
+  const std::vector<ScriptedMessages::Shown>& shown() const { return started_->messages.shown; }
+
  private slots:
+  void init() {
+    started_ = std::make_unique<StartedWindow>();
+    QCOMPARE(window().startUp(), Main::StartUp::Ready);
+  }
+
+  void cleanup() { started_.reset(); }
+
   void importsAPhotoAndChangesItToStipples() {
-    StartedWindow started;
-    const std::filesystem::path pictures = started.home.path() / "Pictures";
+    const std::filesystem::path pictures = started_->home.path() / "Pictures";
     std::filesystem::rename(pictures / "bands.bmp", pictures / "my.photo.bmp");
     tessaro::testing::WriteFile(pictures / "notes.txt", "no picture");
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
 
     QStringList listed;
     WhenImportOpens([&](FileImport& import) {
@@ -75,9 +87,9 @@ class ConversionWindowTest : public QObject {
     window.LoadBMP->trigger();
 
     QCOMPARE(listed, QStringList{QStringLiteral("my.photo.bmp")});
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
-    QCOMPARE(started.messages.shown[0].text, QStringLiteral("Select A File!"));
-    QCOMPARE(started.messages.shown[0].title, QStringLiteral("No File Selected"));
+    QCOMPARE(shown().size(), std::size_t{1});
+    QCOMPARE(shown()[0].text, QStringLiteral("Select A File!"));
+    QCOMPARE(shown()[0].title, QStringLiteral("No File Selected"));
     const tessaro::PhotoGeometry fit = tessaro::FitPhotoToScreen(640, 480, Screen(), 8);
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("my"));
@@ -104,10 +116,8 @@ class ConversionWindowTest : public QObject {
   }
 
   void changingTheDifficultyResamplesAndASecondClickUnchecksIt() {
-    StartedWindow started;
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     window.ChangeToStipples->trigger();
 
@@ -135,10 +145,8 @@ class ConversionWindowTest : public QObject {
   }
 
   void loadsTheSavedStipplePictureAndRefusesABrokenOne() {
-    StartedWindow started;
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     window.ChangeToStipples->trigger();
     QVERIFY(tessaro::SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
@@ -157,30 +165,26 @@ class ConversionWindowTest : public QObject {
     const std::filesystem::path file = data.stippleFilePath();
     tessaro::testing::WriteFile(file, "2,1,1,50\r\n");
     window.LoadStipples->trigger();
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
-    QVERIFY(started.messages.shown[0].text.contains(QString::fromStdString(file.string())));
+    QCOMPARE(shown().size(), std::size_t{1});
+    QVERIFY(shown()[0].text.contains(QString::fromStdString(file.string())));
     QVERIFY(data.StippleGrid == grid);
   }
 
   void aFileThatIsNoPictureIsRefusedAndTheLoadedPhotoStays() {
-    StartedWindow started;
-    tessaro::testing::WriteFile(started.home.path() / "Pictures" / "broken.bmp", "BM not really");
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    tessaro::testing::WriteFile(started_->home.path() / "Pictures" / "broken.bmp", "BM not really");
+    Main& window = this->window();
+    ProgramData& data = this->data();
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     LoadPhoto(window, QStringLiteral("broken.bmp"));
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
-    QVERIFY(started.messages.shown[0].text.contains(QStringLiteral("broken.bmp")));
+    QCOMPARE(shown().size(), std::size_t{1});
+    QVERIFY(shown()[0].text.contains(QStringLiteral("broken.bmp")));
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("bands"));
   }
 
   void finalPaintsAndSampleMethodCommands() {
-    StartedWindow started;
-    Main& window = started.window;
-    QCOMPARE(window.startUp(), Main::StartUp::Ready);
-    ProgramData& data = window.data();
+    Main& window = this->window();
+    ProgramData& data = this->data();
 
     window.Set32Colors->trigger();
     QCOMPARE(data.MaxFinalColors, 32);
@@ -199,7 +203,7 @@ class ConversionWindowTest : public QObject {
     QVERIFY(window.FileHeader->isEnabled());
 
     window.ChangeToStipples->trigger();  // no photo: refused with a message
-    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QCOMPARE(shown().size(), std::size_t{1});
     QVERIFY(!data.PaintColors.empty());
   }
 };
