@@ -5,13 +5,24 @@
 
 namespace tessaro {
 
-bool cDIBSection::Create(int width, int height) {
+bool cDIBSection::Create(int width, int height) { return allocate(width, height, 0); }
+
+bool cDIBSection::CreateWhite(int width, int height) {
+  if (!allocate(width, height, 255)) return false;
+  const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width_);
+  const std::size_t padding = static_cast<std::size_t>(bytesPerScanLine_) - pixelBytes;
+  if (padding > 0) {
+    for (int y = 0; y < height_; ++y) std::fill_n(scanLine(y) + pixelBytes, padding, 0);
+  }
+  return true;
+}
+
+bool cDIBSection::allocate(int width, int height, std::uint8_t fill) {
   ClearUp();
-  if (width <= 0 || height <= 0) return false;
-  const std::int64_t stride = (3 * std::int64_t{width} + 3) & ~std::int64_t{3};
-  if (stride * height > kMaxImageBytes) return false;
+  if (!CanHold(width, height)) return false;
+  const std::int64_t stride = StrideOf(width);
   try {
-    bits_.assign(static_cast<std::size_t>(stride * height), 0);
+    bits_.assign(static_cast<std::size_t>(stride * height), fill);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -1,6 +1,11 @@
 #include "output/output_pictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <future>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "imaging/bitmap_writer.h"
 #include "output/area_borders.h"
@@ -43,18 +48,63 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, const Prog
 
 namespace {
 
+Status TooLarge(const std::filesystem::path& path, int width, int height) {
+  return Status::Error("Cannot write " + path.string() + ": a picture of " + std::to_string(width) +
+                       " x " + std::to_string(height) + " pixels cannot be made");
+}
+
 // A white picture of the work canvas's size times scale, or an error naming the file.
 Status CreateOutputImage(cDIBSection& image, const ProgramData& data, int scale,
                          const std::filesystem::path& path) {
   const int width = data.WorkFrame.width() * scale;
   const int height = data.WorkFrame.height() * scale;
-  if (!image.Create(width, height)) {
-    return Status::Error("Cannot write " + path.string() + ": a picture of " +
-                         std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels cannot be made");
-  }
-  image.Cls();
+  if (!image.CreateWhite(width, height)) return TooLarge(path, width, height);
   return Status::Ok();
+}
+
+// Keeps a copy of the work canvas in BackFrame while a command draws on it and gives the canvas
+// back on every way out.
+class KeptWorkCanvas {
+ public:
+  explicit KeptWorkCanvas(ProgramData& data) : data_(data) {
+    data_.BackFrame.copyFrom(data_.WorkFrame);
+  }
+  ~KeptWorkCanvas() { data_.WorkFrame.copyFrom(data_.BackFrame); }
+  KeptWorkCanvas(const KeptWorkCanvas&) = delete;
+  KeptWorkCanvas& operator=(const KeptWorkCanvas&) = delete;
+
+ private:
+  ProgramData& data_;
+};
+
+// Picture rows a band of the reference painting holds: a multiple of every output scale, so that
+// each band starts on a canvas row, and small enough to stay in the processor's cache.
+constexpr int kReferenceBandRows = 96;
+
+// The first and one past the last picture row that the squares and symbols of each grid row can
+// touch, by row (slot 0 unused).
+std::vector<std::pair<int, int>> ReferenceRowReach(const ProgramData& data, int scale, int o,
+                                                   int s) {
+  int lowest = 0;
+  int highest = 0;
+  for (int paint = 1; paint <= kSymbolCount; ++paint) {
+    for (const SymbolPoint& point : data.symbols.SymbolTable[paint].points) {
+      lowest = std::min(lowest, point.y);
+      highest = std::max(highest, point.y);
+    }
+  }
+  std::vector<std::pair<int, int>> reach(static_cast<std::size_t>(data.GridRows) + 1);
+  for (int gy = 1; gy <= data.GridRows; ++gy) {
+    auto& [first, end] = reach[static_cast<std::size_t>(gy)];
+    first = std::numeric_limits<int>::max();
+    end = std::numeric_limits<int>::min();
+    for (int gx = 1; gx <= data.GridColumns; ++gx) {
+      const int y = data.StippleGrid(gx, gy).Y - o;
+      first = std::min({first, scale * y + 1, scale * (y + s) + lowest});
+      end = std::max({end, scale * y + 1 + kReferenceSquare, scale * (y + s) + highest + 1});
+    }
+  }
+  return reach;
 }
 
 }  // namespace
@@ -74,77 +124,138 @@ ColorValue ReferenceSymbolColor(const PaintRecord& paint) {
 
 void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, int scale, int x,
                        int y) {
-  constexpr int kSquare = 18;
   const PaintRecord none;
   const bool known = paint >= 0 && paint <= data.PaintColors.count();
   const PaintRecord& record = known ? data.PaintColors[paint] : none;
-  image.fillRectangle(scale * x + 1, scale * y + 1, scale * x + 1 + kSquare,
-                      scale * y + 1 + kSquare, record.color());
+  image.fillRectangle(scale * x + 1, scale * y + 1, scale * x + 1 + kReferenceSquare,
+                      scale * y + 1 + kReferenceSquare, record.color());
   const int s = data.StippleSize == 4 ? 1 : 2;
   Number2CDIB(data.symbols, image, paint, scale, ReferenceSymbolColor(record), x + s, y + s);
 }
 
-Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
-  progress.tick();
+Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
+                            const std::filesystem::path& path, Progress& progress) {
   const int scale = OutputScaleOf(data.StippleSize);
-  const int o = data.HalfStippleSize + 1;
-  const std::filesystem::path path = OutputPath(folder, data, OutputPicture::Reference);
-  cDIBSection image;
-  if (Status created = CreateOutputImage(image, data, scale, path); !created) return created;
+  const int width = canvasWidth * scale;
+  const int height = canvasHeight * scale;
+  if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
+  BitmapBandWriter writer(path, width, height);
+  if (Status opened = writer.open(); !opened) return opened;
 
-  progress.caption("Saving Symbol Reference File, Please Wait....");
-  for (int gy = 1; gy <= data.GridRows; ++gy) {
-    for (int gx = 1; gx <= data.GridColumns; ++gx) {
-      const StippleCell& stipple = data.StippleGrid(gx, gy);
-      PrintToNumberForm(data, image, stipple.Paint, scale, stipple.X - o, stipple.Y - o);
+  // Each band is drawn with every stipple that reaches into it, in the order of the whole
+  // picture, clipped to the band: every pixel ends as the last stipple drawn over it left it.
+  const int o = data.HalfStippleSize + 1;
+  const int s = data.StippleSize == 4 ? 1 : 2;
+  const std::vector<std::pair<int, int>> reach = ReferenceRowReach(data, scale, o, s);
+  cDIBSection band;
+  const int bands = (height + kReferenceBandRows - 1) / kReferenceBandRows;
+  for (int b = bands - 1; b >= 0; --b) {  // the file stores the bottom rows first
+    const int top = b * kReferenceBandRows;
+    const int rows = std::min(kReferenceBandRows, height - top);
+    if (band.Height() == rows) {
+      band.Cls();
+    } else if (!band.CreateWhite(width, rows)) {
+      return TooLarge(path, width, height);
     }
+    const int shift = top / scale;
+    for (int gy = 1; gy <= data.GridRows; ++gy) {
+      const auto [first, end] = reach[static_cast<std::size_t>(gy)];
+      if (end <= top || first >= top + rows) continue;
+      for (int gx = 1; gx <= data.GridColumns; ++gx) {
+        const StippleCell& stipple = data.StippleGrid(gx, gy);
+        PrintToNumberForm(data, band, stipple.Paint, scale, stipple.X - o, stipple.Y - o - shift);
+      }
+    }
+    writer.write(band);
     progress.tick();
   }
-  Status saved = SaveBitmapFile(image, path);
+  return writer.commit();
+}
+
+Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
+  progress.tick();
+  progress.caption("Saving Symbol Reference File, Please Wait....");
+  const Status saved =
+      WriteSymbolReference(data, data.WorkFrame.width(), data.WorkFrame.height(),
+                           OutputPath(folder, data, OutputPicture::Reference), progress);
   progress.caption("Tessaro - " + data.PhotoName);
   return saved;
 }
 
 Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folder,
                            Progress& progress) {
-  data.BackFrame.copyFrom(data.WorkFrame);
-  Status saved = SaveDIBPicture(data, folder, progress);
-  data.WorkFrame.copyFrom(data.BackFrame);
+  const KeptWorkCanvas kept(data);
+  return SaveDIBPicture(data, folder, progress);
+}
+
+namespace {
+
+// The sheet in memory: a white page with the areas' outlines and symbols and the frame. The work
+// canvas shows the outlined areas meanwhile.
+Status DrawPaintBySymbol(ProgramData& data, cDIBSection& sheet, const std::filesystem::path& path,
+                         Progress& progress, std::int32_t* pixelAreas) {
+  const int scale = OutputScaleOf(data.StippleSize);
+  if (Status created = CreateOutputImage(sheet, data, scale, path); !created) return created;
+  progress.tick();
+  EraseToColor(data, kBlack);
+  CellNumbering numbering(data, {sheet, scale}, progress);
+  numbering.SetupCellNumbers();
+  if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
+  DrawSheetFrame(sheet, data.SheetLineColor);
+  return Status::Ok();
+}
+
+Status WritePaintBySymbol(const ProgramData& data, const cDIBSection& sheet,
+                          const std::filesystem::path& path, Progress& progress) {
+  progress.caption("Saving File, Please Wait....");
+  Status saved = SaveBitmapFile(sheet, path);
+  progress.caption("Tessaro -" + data.PhotoName);
+  progress.tick();
   return saved;
 }
+
+}  // namespace
 
 Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                          std::int32_t* pixelAreas) {
   const std::filesystem::path path = OutputPath(folder, data, OutputPicture::Sheet);
-  cDIBSection image;
-  if (Status created = CreateOutputImage(image, data, OutputScaleOf(data.StippleSize), path);
-      !created) {
-    return created;
+  const KeptWorkCanvas kept(data);
+  cDIBSection sheet;
+  if (Status drawn = DrawPaintBySymbol(data, sheet, path, progress, pixelAreas); !drawn) {
+    return drawn;
   }
-  data.BackFrame.copyFrom(data.WorkFrame);
-  progress.tick();
-  EraseToColor(data, kBlack);
-  {
-    CellNumbering numbering(data, {image, OutputScaleOf(data.StippleSize)}, progress);
-    numbering.SetupCellNumbers();
-    if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
-  }
-  DrawSheetFrame(image, data.SheetLineColor);
-
-  progress.caption("Saving File, Please Wait....");
-  Status saved = SaveBitmapFile(image, path);
-  progress.caption("Tessaro -" + data.PhotoName);
-  progress.tick();
-  data.WorkFrame.copyFrom(data.BackFrame);
-  return saved;
+  return WritePaintBySymbol(data, sheet, path, progress);
 }
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
-  if (Status saved = SavePaintedPicture(data, folder); !saved) return saved;
-  if (Status saved = SaveSymbolReference(data, folder, progress); !saved) return saved;
+  // The painted picture and the reference painting depend on the painting alone: a worker writes
+  // them from a copy of the canvas while this thread numbers the areas for the sheet, which draws
+  // on the canvas. The worker only reads the grid, the palette and the symbols, which the
+  // numbering leaves alone, and reports no progress.
+  const int canvasWidth = data.WorkFrame.width();
+  const int canvasHeight = data.WorkFrame.height();
+  std::future<Status> painted = std::async(
+      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, painting = data.WorkFrame] {
+        if (Status saved =
+                SaveCanvasAsBitmap(painting, OutputPath(folder, data, OutputPicture::Painting));
+            !saved) {
+          return saved;
+        }
+        SilentProgress silent;
+        return WriteSymbolReference(data, canvasWidth, canvasHeight,
+                                    OutputPath(folder, data, OutputPicture::Reference), silent);
+      });
+
+  const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
+  const KeptWorkCanvas kept(data);
+  cDIBSection sheet;
+  const Status drawn = DrawPaintBySymbol(data, sheet, sheetPath, progress, pixelAreas);
+  // The pictures are written in their order: the chart after the reference, the sheet last.
+  if (Status saved = painted.get(); !saved) return saved;
+  if (!drawn) return drawn;
   if (Status saved = saveColorChart(); !saved) return saved;
-  return SavePaintBySymbol(data, folder, progress, pixelAreas);
+  return WritePaintBySymbol(data, sheet, sheetPath, progress);
 }
 
 }  // namespace tessaro

@@ -10,6 +10,21 @@
 
 namespace tessaro {
 
+namespace {
+
+// The file creation mask can only be read by setting it, which is not safe while other threads
+// create files; it is read once, on first use, and never changed by the program.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
     : target_(std::move(target)), sync_(sync) {}
 
@@ -43,9 +58,7 @@ Status AtomicFile::open() {
   const int descriptor = ::mkstemp(pattern.data());
   if (descriptor < 0) return failure("cannot create a file in " + folder.string(), errno);
   // mkstemp creates the file readable by the owner only; give it the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor, 0666 & ~mask);
+  ::fchmod(descriptor, 0666 & ~ProcessUmask());
   temporary_ = pattern;
   file_ = ::fdopen(descriptor, "wb");
   if (file_ == nullptr) {
