@@ -28,6 +28,8 @@ const char* LevelName(Difficulty level) {
   }
 }
 
+}  // namespace
+
 std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -49,7 +51,6 @@ std::string JsonString(std::string_view text) {
   }
   return quoted + "\"";
 }
-}  // namespace
 
 PhaseOutcome PhaseOutcome::FromInput(const Status& status) {
   if (status.ok()) return Done();
