@@ -130,8 +130,7 @@ void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
         if (canvas.pixel(tx, ty) != data_.CanvasBorderColor) canvas.setPixel(tx, ty, color);
         if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
           const GridPoint anchor = FindNearestStipple(data_, tx, ty);
-          Number2CDIB(data_.symbols, sheet_.OutputImage, paint, sheet_.OutputScale,
-                      data_.SymbolColor, anchor.Column, anchor.Row);
+          sheet_.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row);
         }
         if (++k >= spacing) k = 0;
         if (ty - 1 >= 1) AddToNumberCells(tx, ty - 1);

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "imaging/bitmap_writer.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
+#include "output/sheet_marks.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
@@ -53,15 +55,6 @@ Status TooLarge(const std::filesystem::path& path, int width, int height) {
                        " x " + std::to_string(height) + " pixels cannot be made");
 }
 
-// A white picture of the work canvas's size times scale, or an error naming the file.
-Status CreateOutputImage(cDIBSection& image, const ProgramData& data, int scale,
-                         const std::filesystem::path& path) {
-  const int width = data.WorkFrame.width() * scale;
-  const int height = data.WorkFrame.height() * scale;
-  if (!image.CreateWhite(width, height)) return TooLarge(path, width, height);
-  return Status::Ok();
-}
-
 // Keeps a copy of the work canvas in BackFrame while a command draws on it and gives the canvas
 // back on every way out.
 class KeptWorkCanvas {
@@ -77,9 +70,34 @@ class KeptWorkCanvas {
   ProgramData& data_;
 };
 
-// Picture rows a band of the reference painting holds: a multiple of every output scale, so that
-// each band starts on a canvas row, and small enough to stay in the processor's cache.
-constexpr int kReferenceBandRows = 96;
+// Picture rows a band of the large pictures holds: a multiple of every output scale, so that each
+// band starts on a canvas row, and small enough to stay in the processor's cache.
+constexpr int kBandRows = 96;
+
+// Writes a picture of width x height pixels drawn band by band: draw is given each band, white,
+// and the picture row of its top.
+Status WriteInBands(const std::filesystem::path& path, int width, int height,
+                    const std::function<void(cDIBSection& band, int top)>& draw,
+                    Progress& progress) {
+  if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
+  BitmapBandWriter writer(path, width, height);
+  if (Status opened = writer.open(); !opened) return opened;
+  cDIBSection band;
+  const int bands = (height + kBandRows - 1) / kBandRows;
+  for (int b = bands - 1; b >= 0; --b) {  // the file stores the bottom rows first
+    const int top = b * kBandRows;
+    const int rows = std::min(kBandRows, height - top);
+    if (band.Height() == rows) {
+      band.Cls();
+    } else if (!band.CreateWhite(width, rows)) {
+      return TooLarge(path, width, height);
+    }
+    draw(band, top);
+    writer.write(band);
+    progress.tick();
+  }
+  return writer.commit();
+}
 
 // The first and one past the last picture row that the squares and symbols of each grid row can
 // touch, by row (slot 0 unused).
@@ -136,40 +154,23 @@ void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, i
 Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
                             const std::filesystem::path& path, Progress& progress) {
   const int scale = OutputScaleOf(data.StippleSize);
-  const int width = canvasWidth * scale;
-  const int height = canvasHeight * scale;
-  if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
-  BitmapBandWriter writer(path, width, height);
-  if (Status opened = writer.open(); !opened) return opened;
-
-  // Each band is drawn with every stipple that reaches into it, in the order of the whole
-  // picture, clipped to the band: every pixel ends as the last stipple drawn over it left it.
   const int o = data.HalfStippleSize + 1;
   const int s = data.StippleSize == 4 ? 1 : 2;
   const std::vector<std::pair<int, int>> reach = ReferenceRowReach(data, scale, o, s);
-  cDIBSection band;
-  const int bands = (height + kReferenceBandRows - 1) / kReferenceBandRows;
-  for (int b = bands - 1; b >= 0; --b) {  // the file stores the bottom rows first
-    const int top = b * kReferenceBandRows;
-    const int rows = std::min(kReferenceBandRows, height - top);
-    if (band.Height() == rows) {
-      band.Cls();
-    } else if (!band.CreateWhite(width, rows)) {
-      return TooLarge(path, width, height);
-    }
+  // Each band is drawn with every stipple that reaches into it, in the order of the whole
+  // picture, clipped to the band: every pixel ends as the last stipple drawn over it left it.
+  const auto draw = [&](cDIBSection& band, int top) {
     const int shift = top / scale;
     for (int gy = 1; gy <= data.GridRows; ++gy) {
       const auto [first, end] = reach[static_cast<std::size_t>(gy)];
-      if (end <= top || first >= top + rows) continue;
+      if (end <= top || first >= top + band.Height()) continue;
       for (int gx = 1; gx <= data.GridColumns; ++gx) {
         const StippleCell& stipple = data.StippleGrid(gx, gy);
         PrintToNumberForm(data, band, stipple.Paint, scale, stipple.X - o, stipple.Y - o - shift);
       }
     }
-    writer.write(band);
-    progress.tick();
-  }
-  return writer.commit();
+  };
+  return WriteInBands(path, canvasWidth * scale, canvasHeight * scale, draw, progress);
 }
 
 Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
@@ -190,28 +191,40 @@ Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folde
 
 namespace {
 
-// The sheet in memory: a white page with the areas' outlines and symbols and the frame. The work
-// canvas shows the outlined areas meanwhile.
-Status DrawPaintBySymbol(ProgramData& data, cDIBSection& sheet, const std::filesystem::path& path,
-                         Progress& progress, std::int32_t* pixelAreas) {
-  const int scale = OutputScaleOf(data.StippleSize);
-  if (Status created = CreateOutputImage(sheet, data, scale, path); !created) return created;
+// Numbers the areas into the sheet's marks; the work canvas shows the outlined areas meanwhile.
+void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress,
+                         std::int32_t* pixelAreas) {
   progress.tick();
   EraseToColor(data, kBlack);
-  CellNumbering numbering(data, {sheet, scale}, progress);
+  CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress);
   numbering.SetupCellNumbers();
   if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
-  DrawSheetFrame(sheet, data.SheetLineColor);
-  return Status::Ok();
 }
 
-Status WritePaintBySymbol(const ProgramData& data, const cDIBSection& sheet,
+// The sheet: a white page with the areas' outlines and symbols and a frame.
+Status WritePaintBySymbol(const ProgramData& data, const SheetMarks& marks,
                           const std::filesystem::path& path, Progress& progress) {
   progress.caption("Saving File, Please Wait....");
-  Status saved = SaveBitmapFile(sheet, path);
+  Status saved = WriteInBands(
+      path, marks.sheetWidth(), marks.sheetHeight(),
+      [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress);
   progress.caption("Tessaro -" + data.PhotoName);
   progress.tick();
   return saved;
+}
+
+// The marks of the work canvas's sheet, or an error naming the file when the sheet would be
+// larger than a picture can be.
+Status SheetOfCanvas(const ProgramData& data, const std::filesystem::path& path,
+                     std::optional<SheetMarks>& marks) {
+  const int scale = OutputScaleOf(data.StippleSize);
+  const int width = data.WorkFrame.width();
+  const int height = data.WorkFrame.height();
+  if (!cDIBSection::CanHold(width * scale, height * scale)) {
+    return TooLarge(path, width * scale, height * scale);
+  }
+  marks.emplace(width, height, scale);
+  return Status::Ok();
 }
 
 }  // namespace
@@ -219,12 +232,11 @@ Status WritePaintBySymbol(const ProgramData& data, const cDIBSection& sheet,
 Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                          std::int32_t* pixelAreas) {
   const std::filesystem::path path = OutputPath(folder, data, OutputPicture::Sheet);
+  std::optional<SheetMarks> marks;
+  if (Status made = SheetOfCanvas(data, path, marks); !made) return made;
   const KeptWorkCanvas kept(data);
-  cDIBSection sheet;
-  if (Status drawn = DrawPaintBySymbol(data, sheet, path, progress, pixelAreas); !drawn) {
-    return drawn;
-  }
-  return WritePaintBySymbol(data, sheet, path, progress);
+  NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  return WritePaintBySymbol(data, *marks, path, progress);
 }
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
@@ -248,14 +260,15 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
       });
 
   const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
+  std::optional<SheetMarks> marks;
+  const Status made = SheetOfCanvas(data, sheetPath, marks);
   const KeptWorkCanvas kept(data);
-  cDIBSection sheet;
-  const Status drawn = DrawPaintBySymbol(data, sheet, sheetPath, progress, pixelAreas);
+  if (made) NumberPaintBySymbol(data, *marks, progress, pixelAreas);
   // The pictures are written in their order: the chart after the reference, the sheet last.
   if (Status saved = painted.get(); !saved) return saved;
-  if (!drawn) return drawn;
+  if (!made) return made;
   if (Status saved = saveColorChart(); !saved) return saved;
-  return WritePaintBySymbol(data, sheet, sheetPath, progress);
+  return WritePaintBySymbol(data, *marks, sheetPath, progress);
 }
 
 }  // namespace tessaro
