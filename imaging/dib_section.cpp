@@ -1,6 +1,7 @@
 #include "imaging/dib_section.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace tessaro {
@@ -48,11 +49,13 @@ void cDIBSection::fillRectangle(int x1, int y1, int x2, int y2, ColorValue color
   y1 = std::max(y1, 0);
   x2 = std::min(x2, width_);
   y2 = std::min(y2, height_);
-  if (x1 >= x2) return;
-  for (int y = y1; y < y2; ++y) {
-    std::uint8_t* bytes = pixelBytes(x1, y);
-    for (int x = x1; x < x2; ++x, bytes += 3) SetBytes(bytes, color);
-  }
+  if (x1 >= x2 || y1 >= y2) return;
+  // The first row pixel by pixel, the others as copies of it.
+  std::uint8_t* const first = pixelBytes(x1, y1);
+  std::uint8_t* bytes = first;
+  for (int x = x1; x < x2; ++x, bytes += 3) SetBytes(bytes, color);
+  const std::size_t rowBytes = 3 * static_cast<std::size_t>(x2 - x1);
+  for (int y = y1 + 1; y < y2; ++y) std::memcpy(pixelBytes(x1, y), first, rowBytes);
 }
 
 bool cDIBSection::copyFromCanvas(const Canvas& canvas) {

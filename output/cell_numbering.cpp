@@ -43,8 +43,9 @@ void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int
   }
 }
 
-CellNumbering::CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress)
-    : data_(data), sheet_(sheet), progress_(progress) {}
+CellNumbering::CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress,
+                             bool repaintCanvas)
+    : data_(data), sheet_(sheet), progress_(progress), repaintCanvas_(repaintCanvas) {}
 
 void CellNumbering::SetupCellNumbers() {
   pixelWidth_ = data_.WorkFrame.width();
@@ -99,7 +100,7 @@ void CellNumbering::ReMarkCells(int paint) {
     if (mark.Marked) continue;
     mark.Cell = cellCounter_;
     mark.Marked = true;
-    data_.WorkFrame.setPixel(x, y, color);
+    if (repaintCanvas_) data_.WorkFrame.setPixel(x, y, color);
     MarkOneNumber(x, y, paint, cellCounter_);
     ++cellCounter_;
     progress_.tick();
@@ -123,11 +124,17 @@ void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
     if (pixelGrid_.contains(tx, ty)) {
       CellMark& mark = pixelMarks_(tx, ty);
       if (pixelGrid_(tx, ty) != paint) {
-        BorderStep(data_, sheet_, tx, ty);
+        if (repaintCanvas_) {
+          BorderStep(data_, sheet_, tx, ty);
+        } else {
+          sheet_.dot(tx, ty, data_.SheetLineColor);
+        }
       } else if (!mark.Marked) {
         mark.Cell = area;
         mark.Marked = true;
-        if (canvas.pixel(tx, ty) != data_.CanvasBorderColor) canvas.setPixel(tx, ty, color);
+        if (repaintCanvas_ && canvas.pixel(tx, ty) != data_.CanvasBorderColor) {
+          canvas.setPixel(tx, ty, color);
+        }
         if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
           const GridPoint anchor = FindNearestStipple(data_, tx, ty);
           sheet_.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row);

@@ -42,7 +42,10 @@ void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int
 // it meets to the border step.
 class CellNumbering {
  public:
-  CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress);
+  // With repaintCanvas false the work canvas is left alone: its repainted areas and border lines
+  // only show the numbering at work, and the callers give the painted picture back afterwards.
+  CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress,
+                bool repaintCanvas = true);
 
   // The whole numbering, paint by paint in increasing index.
   void SetupCellNumbers();
@@ -68,6 +71,7 @@ class CellNumbering {
   ProgramData& data_;
   OutputTarget sheet_;
   Progress& progress_;
+  bool repaintCanvas_;
 
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;

@@ -195,8 +195,9 @@ namespace {
 void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress,
                          std::int32_t* pixelAreas) {
   progress.tick();
-  EraseToColor(data, kBlack);
-  CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress);
+  const bool shown = progress.showsCanvas();
+  if (shown) EraseToColor(data, kBlack);
+  CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress, shown);
   numbering.SetupCellNumbers();
   if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
 }

@@ -81,8 +81,9 @@ void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int c
     if (first > last) continue;
     ColorValue* row = canvas.data() + static_cast<std::size_t>(py) * canvas.width();
     std::fill(row + first, row + last + 1, color);
-    if (py > map.maxRow()) continue;
-    for (int px = first; px <= std::min(last, map.maxColumn()); ++px) map(px, py) = recorded;
+    const int lastRecorded = std::min(last, map.maxColumn());
+    if (py > map.maxRow() || first > lastRecorded) continue;
+    std::fill(&map(first, py), &map(lastRecorded, py) + 1, recorded);
   }
 }
 

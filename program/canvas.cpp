@@ -124,7 +124,12 @@ AxisTaps BoxTaps(int sourceSize, int targetSize, int from, int to) {
   return taps;
 }
 
-int ToComponent(float value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+// The value rounded half away from zero, as std::lround does, within 0..255. For the
+// non-negative sums of the filter, adding one half in double precision (exact for any float
+// below 2^24) and dropping the fraction is that rounding; negative values end as 0 either way.
+int ToComponent(float value) {
+  return std::clamp(static_cast<int>(static_cast<double>(value) + 0.5), 0, 255);
+}
 
 }  // namespace
 
