@@ -26,7 +26,17 @@ void Canvas::copyFrom(const Canvas& source) {
 }
 
 void Canvas::horizontalSpan(int x1, int x2, int y, ColorValue color) {
-  for (int x = x1; x <= x2; ++x) setPixel(x, y, color);
+  if (y < 0 || y >= height_) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, width_ - 1);
+  if (x1 > x2) return;
+  ColorValue* const first = pixels_.data() + index(x1, y);
+  ColorValue* const end = first + (x2 - x1 + 1);
+  if (drawMode == DrawMode::Xor) {
+    for (ColorValue* target = first; target != end; ++target) *target ^= color;
+  } else {
+    std::fill(first, end, color);
+  }
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
