@@ -133,6 +133,28 @@ TEST(CanvasShapes, DrawingTwiceInExclusiveOrRestoresThePicture) {
   EXPECT_EQ(canvas.pixel(0, 0), original.pixel(0, 0) ^ RGB(255, 255, 255));
 }
 
+TEST(CanvasShapes, HorizontalSpanSetsTheClippedRunInEitherMode) {
+  struct Case {
+    int x1, x2, y;
+    const char* row;  // row 1 afterwards
+  };
+  const Case cases[] = {{1, 3, 1, ".fff.."}, {-2, 1, 1, "ff...."}, {4, 9, 1, "....ff"},
+                        {3, 2, 1, "......"}, {0, 5, -1, "......"}, {0, 5, 2, "......"}};
+  for (const Case& c : cases) {
+    Canvas canvas(6, 2, kBackground);
+    canvas.horizontalSpan(c.x1, c.x2, c.y, kFill);
+    EXPECT_EQ(Picture(canvas)[1], c.row) << c.x1 << ".." << c.x2 << " row " << c.y;
+  }
+  Canvas xored(6, 1, kBackground);
+  xored.drawMode = Canvas::DrawMode::Xor;
+  xored.horizontalSpan(1, 4, 0, kFill);
+  xored.horizontalSpan(3, 5, 0, kFill);
+  EXPECT_EQ(xored.pixel(2, 0), kBackground ^ kFill);
+  EXPECT_EQ(xored.pixel(3, 0), kBackground);
+  EXPECT_EQ(xored.pixel(5, 0), kBackground ^ kFill);
+  EXPECT_EQ(xored.pixel(0, 0), kBackground);
+}
+
 TEST(CanvasShapes, DrawScaledAveragesTheCoveredPixels) {
   Canvas checker(2, 2);
   checker.setPixel(0, 0, RGB(10, 20, 30));
