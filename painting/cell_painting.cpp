@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "stipple/stipple_render.h"
@@ -22,18 +23,18 @@ int SmearReach(int stippleSize) { return stippleSize / 2 + stippleSize; }
 
 // The pixels a smear covers, as a square of (2 reach + 1)^2 flags: the round dot drawn at the
 // stipple's centre and at the S - 1 pixel steps after it towards one neighbour.
-std::vector<bool> SmearCover(int stippleSize, NeighbourStep step) {
+std::vector<std::uint8_t> SmearCover(int stippleSize, NeighbourStep step) {
   const int half = stippleSize / 2;
   const int reach = SmearReach(stippleSize);
   const int side = 2 * reach + 1;
-  std::vector<bool> covered(static_cast<std::size_t>(side * side), false);
+  std::vector<std::uint8_t> covered(static_cast<std::size_t>(side * side), 0);
   for (int t = 0; t < stippleSize; ++t) {
     for (int r = 0; r < stippleSize; ++r) {
       for (int k = 0; k < stippleSize; ++k) {
         if (!InRoundDot(stippleSize, r, k)) continue;
         const int dx = k - half + t * step.dx;
         const int dy = r - half + t * step.dy;
-        covered[static_cast<std::size_t>((dy + reach) * side + dx + reach)] = true;
+        covered[static_cast<std::size_t>((dy + reach) * side + dx + reach)] = 1;
       }
     }
   }
@@ -41,13 +42,13 @@ std::vector<bool> SmearCover(int stippleSize, NeighbourStep step) {
 }
 
 // The covered pixels as row runs.
-std::vector<Span> SpansOf(const std::vector<bool>& covered, int reach) {
+std::vector<Span> SpansOf(const std::vector<std::uint8_t>& covered, int reach) {
   const int side = 2 * reach + 1;
   std::vector<Span> spans;
   for (int dy = -reach; dy <= reach; ++dy) {
     for (int dx = -reach; dx <= reach; ++dx) {
       const auto at = [&](int x) {
-        return covered[static_cast<std::size_t>((dy + reach) * side + x + reach)];
+        return covered[static_cast<std::size_t>((dy + reach) * side + x + reach)] != 0;
       };
       if (!at(dx) || (dx > -reach && at(dx - 1))) continue;
       int last = dx;
@@ -63,31 +64,39 @@ std::vector<Span> SpansOf(const std::vector<bool>& covered, int reach) {
 // paint, so drawing their union once gives exactly the picture of drawing the dots one by one.
 using SmearShapes = std::array<std::vector<Span>, 256>;
 
-std::vector<Span> SmearShape(const std::array<std::vector<bool>, 8>& covers, unsigned directions,
-                             int reach) {
-  std::vector<bool> covered(covers[0].size(), false);
-  for (int d = 0; d < 8; ++d) {
-    if ((directions & (1u << d)) == 0) continue;
-    for (std::size_t i = 0; i < covered.size(); ++i) covered[i] = covered[i] || covers[d][i];
+SmearShapes BuildSmearShapes(int stippleSize) {
+  std::array<std::vector<std::uint8_t>, 8> covers;
+  for (int d = 0; d < 8; ++d) covers[d] = SmearCover(stippleSize, kNeighbours[d]);
+  SmearShapes shapes;
+  std::vector<std::uint8_t> covered(covers[0].size());
+  for (unsigned set = 1; set < 256; ++set) {
+    std::fill(covered.begin(), covered.end(), 0);
+    for (int d = 0; d < 8; ++d) {
+      if ((set & (1u << d)) == 0) continue;
+      for (std::size_t i = 0; i < covered.size(); ++i) covered[i] |= covers[d][i];
+    }
+    shapes[set] = SpansOf(covered, SmearReach(stippleSize));
   }
-  return SpansOf(covered, reach);
+  return shapes;
 }
 
-// Built once for the sizes 4, 6 and 8; null for other sizes, which have no dot.
+// Built on first use for the sizes 4, 6 and 8; null for other sizes, which have no dot.
 const SmearShapes* SmearShapesOf(int stippleSize) {
-  static const auto shapes = [] {
-    std::array<SmearShapes, 3> all;
-    for (int size : {4, 6, 8}) {
-      std::array<std::vector<bool>, 8> covers;
-      for (int d = 0; d < 8; ++d) covers[d] = SmearCover(size, kNeighbours[d]);
-      for (unsigned set = 1; set < 256; ++set) {
-        all[size / 2 - 2][set] = SmearShape(covers, set, SmearReach(size));
-      }
+  switch (stippleSize) {
+    case 4: {
+      static const SmearShapes shapes = BuildSmearShapes(4);
+      return &shapes;
     }
-    return all;
-  }();
-  if (stippleSize != 4 && stippleSize != 6 && stippleSize != 8) return nullptr;
-  return &shapes[stippleSize / 2 - 2];
+    case 6: {
+      static const SmearShapes shapes = BuildSmearShapes(6);
+      return &shapes;
+    }
+    case 8: {
+      static const SmearShapes shapes = BuildSmearShapes(8);
+      return &shapes;
+    }
+    default: return nullptr;
+  }
 }
 
 // Paints the spans around (cx, cy) within the canvas limits of the stipple drawing, recording.

@@ -167,30 +167,46 @@ void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int heig
   const AxisSpan& lastColumn = columns.spans.back();
   const int firstSource = columns.spans.front().first;
   const int lastSource = lastColumn.first + lastColumn.count - 1;
-  std::vector<float> rowSum(static_cast<std::size_t>(lastSource - firstSource + 1) * 3);
+  // The components are kept in one array each, so that the compiler can work on several
+  // columns at once; every value still takes exactly the same operations in the same order.
+  const auto columnCount = static_cast<std::size_t>(lastSource - firstSource + 1);
+  std::vector<float> source(3 * columnCount);
+  std::vector<float> rowSum(3 * columnCount);
+  float* const sourceRed = source.data();
+  float* const sourceGreen = sourceRed + columnCount;
+  float* const sourceBlue = sourceGreen + columnCount;
+  float* const sumRed = rowSum.data();
+  float* const sumGreen = sumRed + columnCount;
+  float* const sumBlue = sumGreen + columnCount;
+  int sourceRow = -1;  // the picture row held in source
   for (int ty = ty0; ty < ty1; ++ty) {
     std::fill(rowSum.begin(), rowSum.end(), 0.0f);
     const AxisSpan& rowSpan = rows.spans[static_cast<std::size_t>(ty - ty0)];
     for (int i = 0; i < rowSpan.count; ++i) {
       const float wy = rows.weights[static_cast<std::size_t>(rowSpan.weightsAt + i)];
-      const ColorValue* source = &picture.pixels_[picture.index(firstSource, rowSpan.first + i)];
-      float* sum = rowSum.data();
-      for (int px = firstSource; px <= lastSource; ++px, sum += 3) {
-        const RgbComponents c = GetRgb(*source++);
-        sum[0] += wy * static_cast<float>(c.red);
-        sum[1] += wy * static_cast<float>(c.green);
-        sum[2] += wy * static_cast<float>(c.blue);
+      if (sourceRow != rowSpan.first + i) {
+        sourceRow = rowSpan.first + i;
+        const ColorValue* pixels = &picture.pixels_[picture.index(firstSource, sourceRow)];
+        for (std::size_t c = 0; c < columnCount; ++c) {
+          const RgbComponents rgb = GetRgb(pixels[c]);
+          sourceRed[c] = static_cast<float>(rgb.red);
+          sourceGreen[c] = static_cast<float>(rgb.green);
+          sourceBlue[c] = static_cast<float>(rgb.blue);
+        }
       }
+      for (std::size_t c = 0; c < columnCount; ++c) sumRed[c] += wy * sourceRed[c];
+      for (std::size_t c = 0; c < columnCount; ++c) sumGreen[c] += wy * sourceGreen[c];
+      for (std::size_t c = 0; c < columnCount; ++c) sumBlue[c] += wy * sourceBlue[c];
     }
     for (int tx = tx0; tx < tx1; ++tx) {
       const AxisSpan& span = columns.spans[static_cast<std::size_t>(tx - tx0)];
-      const float* sum = &rowSum[static_cast<std::size_t>(span.first - firstSource) * 3];
+      const auto at = static_cast<std::size_t>(span.first - firstSource);
       const float* weight = &columns.weights[static_cast<std::size_t>(span.weightsAt)];
       float red = 0, green = 0, blue = 0;
-      for (int i = 0; i < span.count; ++i, sum += 3) {
-        red += weight[i] * sum[0];
-        green += weight[i] * sum[1];
-        blue += weight[i] * sum[2];
+      for (std::size_t i = 0; i < static_cast<std::size_t>(span.count); ++i) {
+        red += weight[i] * sumRed[at + i];
+        green += weight[i] * sumGreen[at + i];
+        blue += weight[i] * sumBlue[at + i];
       }
       setPixel(x + tx, y + ty, RGB(ToComponent(red), ToComponent(green), ToComponent(blue)));
     }
