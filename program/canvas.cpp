@@ -28,20 +28,6 @@ void Canvas::copyFrom(const Canvas& source) {
   pixels_ = source.pixels_;
 }
 
-void Canvas::horizontalSpan(int x1, int x2, int y, ColorValue color) {
-  if (y < 0 || y >= height_) return;
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, width_ - 1);
-  if (x1 > x2) return;
-  ColorValue* const first = pixels_.data() + index(x1, y);
-  ColorValue* const end = first + (x2 - x1 + 1);
-  if (drawMode == DrawMode::Xor) {
-    for (ColorValue* target = first; target != end; ++target) *target ^= color;
-  } else {
-    std::fill(first, end, color);
-  }
-}
-
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
