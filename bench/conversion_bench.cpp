@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImageReader>
+#include <QString>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -140,6 +142,37 @@ void ImportPhotoFile(benchmark::State& state) {
   state.counters["work_height"] = data.WorkHeight;
 }
 BENCHMARK(ImportPhotoFile)->Unit(benchmark::kMillisecond);
+
+// The import of the photo as a PNG against its bare decode by Qt, to show what the import adds.
+const std::filesystem::path kPngPhoto =
+    std::filesystem::path(TESSARO_SHARED_DIR) / "photos" / "png" / "kodim23.png";
+
+void DecodePngBare(benchmark::State& state) {
+  if (!std::filesystem::exists(kPngPhoto)) {
+    state.SkipWithError("the shared photos are not available");
+    return;
+  }
+  for (auto _ : state) {
+    QImageReader reader(QString::fromStdString(kPngPhoto.string()));
+    benchmark::DoNotOptimize(reader.read());
+  }
+}
+BENCHMARK(DecodePngBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ImportPngPhotoFile(benchmark::State& state) {
+  if (!std::filesystem::exists(kPngPhoto)) {
+    state.SkipWithError("the shared photos are not available");
+    return;
+  }
+  ProgramData data;
+  data.StippleSize = 4;
+  data.HalfStippleSize = 2;
+  SilentProgress silent;
+  for (auto _ : state) {
+    if (!ImportPhoto(data, kPngPhoto, kScreen, silent).ok()) state.SkipWithError("import failed");
+  }
+}
+BENCHMARK(ImportPngPhotoFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessaro

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "imaging/bitmap_writer.h"
 #include "imaging/photo_import.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
@@ -118,6 +119,17 @@ void SavePaintedPictureFile(benchmark::State& state) {
   });
 }
 BENCHMARK(SavePaintedPictureFile)->Unit(benchmark::kMillisecond);
+
+// All four pictures of "Save Everything", the chart drawn by a stand-in that writes a small
+// picture, as the headless program's pictures phase runs them.
+void SaveEverythingFiles(benchmark::State& state) {
+  SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
+    return SaveEverything(data, folder, p, [&] {
+      return SaveCanvasAsBitmap(Canvas(636, 686, kWhite), folder / "chart.bmp");
+    });
+  });
+}
+BENCHMARK(SaveEverythingFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessaro

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <system_error>
 
+#include "imaging/bitmap_writer.h"
 #include "imaging/photo_decoder.h"
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
@@ -17,12 +19,11 @@
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "program/level.h"
+#include "program/qt_canvas.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_file.h"
 
 namespace tessaro {
-
-namespace {
 
 std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
@@ -45,7 +46,6 @@ std::string JsonString(std::string_view text) {
   }
   return quoted + "\"";
 }
-}  // namespace
 
 PhaseOutcome PhaseOutcome::FromInput(const Status& status) {
   if (status.ok()) return Done();
@@ -223,11 +223,14 @@ PhaseOutcome ConvertCommand::savePictures() {
     return {ExitCode::Failure,
             "Cannot make the folder " + folder.string() + ": " + error.message()};
   }
+  // The chart's text is drawn on a worker while the sheet is numbered; it is written in its turn.
+  std::future<Canvas> chart = std::async(std::launch::async, [content = FillColorChart(data_)] {
+    return CanvasFromImage(RenderColorChart(content));
+  });
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {
-        return SaveColorChartImage(FillColorChart(data_),
-                                   OutputPath(folder, data_, OutputPicture::Chart));
+        return SaveCanvasAsBitmap(chart.get(), OutputPath(folder, data_, OutputPicture::Chart));
       },
       &pixelAreas_);
   if (!saved) return PhaseOutcome::FromOther(saved);

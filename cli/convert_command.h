@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imaging/photo_geometry.h"
@@ -11,6 +12,9 @@
 #include "program/status.h"
 
 namespace tessaro {
+
+// The text as a JSON string, quoted and escaped.
+std::string JsonString(std::string_view text);
 
 // Exit status of the headless program.
 enum class ExitCode : int { Done = 0, Failure = 1, Usage = 2, BadInput = 3 };

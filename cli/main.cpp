@@ -7,14 +7,20 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
+#include "cli/batch_convert.h"
 #include "cli/convert_command.h"
+#include "imaging/decoder_messages.h"
 #include "paints/template_library.h"
+#include "program/atomic_file.h"
 #include "program/level.h"
 #include "program/program_folder.h"
 
@@ -95,6 +101,61 @@ bool CurrentFolderExists() {
   return !std::filesystem::current_path(error).empty() && !error;
 }
 
+// The --jobs value; the number of processors when not given.
+std::optional<int> ParseJobs(const QString& text) {
+  if (text.isEmpty()) return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  bool number = false;
+  const int jobs = text.toInt(&number);
+  if (!number || jobs < 1 || jobs > 1024) return std::nullopt;
+  return jobs;
+}
+
+// Several photos, or a folder of them, are converted as a batch.
+bool IsBatch(const std::vector<std::filesystem::path>& arguments) {
+  std::error_code error;
+  return arguments.size() > 1 || std::filesystem::is_directory(arguments.front(), error);
+}
+
+// Converts the photos of a batch, naming each failed photo on stderr as it ends, and writes the
+// batch's report. On a terminal the count of photos done shows meanwhile.
+// A warning of the photo decoder. Photos of a batch are decoded on several threads, and the
+// decoder takes over the error stream while it decodes, so the warning waits for its turn.
+void PrintWarning(const std::string& warning) {
+  const auto lock = LockErrorStream();
+  std::fprintf(stderr, "tessaro-cli: warning: %s\n", warning.c_str());
+}
+
+int RunBatch(const ConvertOptions& options, std::vector<std::filesystem::path> photos, int jobs) {
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  const int total = static_cast<int>(photos.size());
+  BatchConvert batch(options, std::move(photos), jobs);
+  batch.warned = PrintWarning;
+  batch.photoEnded = [terminal, total](const BatchEntry& entry, int ended) {
+    const auto lock = LockErrorStream();
+    if (terminal) std::fputs("\r\033[K", stderr);
+    if (entry.code != ExitCode::Done) {
+      // Most messages name the photo already; the others get its name in front.
+      const std::string photo = entry.photo.string();
+      const bool named = entry.message.find(photo) != std::string::npos;
+      std::fprintf(stderr, "tessaro-cli: %s%s\n", named ? "" : (photo + ": ").c_str(),
+                   entry.message.c_str());
+    }
+    if (terminal) std::fprintf(stderr, "[%d/%d] %s", ended, total, entry.photo.string().c_str());
+    std::fflush(stderr);
+  };
+  const ExitCode code = batch.run();
+  if (terminal) std::fputs("\r\033[K", stderr);
+  if (!options.report.empty()) {
+    if (Status written = WriteFileAtomically(options.report, batch.reportJson()); !written) {
+      return Fail(ExitCode::Failure, written.message());
+    }
+  }
+  if (code != ExitCode::Done) {
+    std::fprintf(stderr, "tessaro-cli: %d of %d photos failed\n", batch.failures(), total);
+  }
+  return static_cast<int>(code);
+}
+
 // Qt's own notes (a missing runtime folder, colour profiles of photos) are no business of the
 // user's; the program's messages go to stderr directly. Only Qt's errors are passed on.
 void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -133,10 +194,11 @@ int main(int argc, char* argv[]) {
   parser.setApplicationDescription(QStringLiteral(
       "Turns a photograph into a paint-by-number pattern, as the desktop program does.\n\n"
       "Commands:\n"
-      "  convert PHOTO   load the photo and change it to stipples\n"
-      "  templates       list the templates of the home, one name a line\n\n"
-      "Exit status: 0 done, 2 usage error, 3 bad input (a data file or the photo), 1 any "
-      "other failure."));
+      "  convert PHOTO...   load each photo (or each photo in a folder) and change it to "
+      "stipples\n"
+      "  templates          list the templates of the home, one name a line\n\n"
+      "Exit status: 0 done, 2 usage error, 3 bad input (a data file or the photo; with several "
+      "photos: any photo failed), 1 any other failure."));
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   const QCommandLineOption home(
@@ -176,11 +238,17 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Write the colour match chart (every final paint with four alternatives "
                      "from the selected paint sets) to FILE as PDF."),
       QStringLiteral("FILE"));
-  parser.addOptions(
-      {home, level, paints, sample, templateName, screen, out, saveStipples, report, matchChart});
+  const QCommandLineOption jobs(
+      QStringLiteral("jobs"),
+      QStringLiteral("Photos converted at a time when several are given (default: the number "
+                     "of processors)."),
+      QStringLiteral("N"));
+  parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report,
+                     matchChart, jobs});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
-                               QStringLiteral("The photo: BMP, PNG or JPEG."));
+                               QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
+                               QStringLiteral("PHOTO..."));
 
   if (!parser.parse(QCoreApplication::arguments())) {
     const std::string hint = DashedNameHint(QCoreApplication::arguments());
@@ -205,10 +273,10 @@ int main(int argc, char* argv[]) {
   if (arguments.first() != QStringLiteral("convert")) {
     return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");
   }
-  if (arguments.size() != 2) return Fail(ExitCode::Usage, "convert takes exactly one PHOTO");
+  if (arguments.size() < 2) return Fail(ExitCode::Usage, "convert needs a PHOTO");
 
   ConvertOptions options;
-  options.photo = arguments[1].toStdString();
+  options.photo = arguments[1].toStdString();  // the photo when only one is given
   const std::optional<Difficulty> chosenLevel = ParseLevel(parser.value(level));
   if (!chosenLevel) return Fail(ExitCode::Usage, "--level must be easy, medium or hard");
   options.level = *chosenLevel;
@@ -251,6 +319,23 @@ int main(int argc, char* argv[]) {
   }
   options.home =
       ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);
+  const std::optional<int> chosenJobs = ParseJobs(parser.value(jobs));
+  if (!chosenJobs) return Fail(ExitCode::Usage, "--jobs must be a whole number from 1 to 1024");
+
+  std::vector<std::filesystem::path> photos;
+  for (qsizetype i = 1; i < arguments.size(); ++i) photos.emplace_back(arguments[i].toStdString());
+  if (IsBatch(photos)) {
+    if (!options.matchChart.empty()) {
+      return Fail(ExitCode::Usage, "--match-chart is made for one photo, not for a batch");
+    }
+    std::vector<std::filesystem::path> batch = BatchPhotos(photos);
+    if (batch.empty()) {
+      std::string given;
+      for (const std::filesystem::path& photo : photos) given += " " + photo.string();
+      return Fail(ExitCode::BadInput, "no BMP, PNG or JPEG photo in" + given);
+    }
+    return RunBatch(options, std::move(batch), *chosenJobs);
+  }
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   TerminalProgress terminalProgress;
@@ -261,9 +346,7 @@ int main(int argc, char* argv[]) {
       terminalProgress.phase(name, number, count);
     };
   }
-  command.warned = [](const std::string& warning) {
-    std::fprintf(stderr, "tessaro-cli: warning: %s\n", warning.c_str());
-  };
+  command.warned = PrintWarning;
   std::string message;
   const ExitCode code = command.run(message);
   if (terminal) terminalProgress.finish();

@@ -12,6 +12,8 @@ namespace tessaro {
 
 namespace {
 
+std::mutex errorStreamMutex;
+
 // Where image reader messages go while a decode runs, and the handler that gets all others.
 std::vector<std::string>* activeLines = nullptr;
 QtMessageHandler previousHandler = nullptr;
@@ -42,7 +44,11 @@ void AppendLines(std::string_view text, std::vector<std::string>& lines) {
 
 }  // namespace
 
-DecoderMessages::DecoderMessages() {
+std::unique_lock<std::mutex> LockErrorStream() {
+  return std::unique_lock<std::mutex>(errorStreamMutex);
+}
+
+DecoderMessages::DecoderMessages() : errorStreamLock_(LockErrorStream()) {
   activeLines = &lines_;
   previousHandler = qInstallMessageHandler(CollectImageReaderMessages);
 
@@ -93,6 +99,7 @@ std::vector<std::string> DecoderMessages::finish() {
     activeLines = nullptr;
     previousHandler = nullptr;
   }
+  errorStreamLock_.unlock();
   return lines_;
 }
 

@@ -29,6 +29,16 @@ class cDIBSection {
   // False, leaving the buffer empty, for sizes that are not positive or whose pixels would take
   // more than kMaxImageBytes, and when the memory cannot be had.
   bool Create(int width, int height);
+  // Create followed by Cls in one pass over the memory: every pixel white, the padding 0.
+  bool CreateWhite(int width, int height);
+  // The bytes of one stored row of a picture width pixels wide.
+  static std::int64_t StrideOf(int width) {
+    return (3 * std::int64_t{width} + 3) & ~std::int64_t{3};
+  }
+  // Whether Create can make a picture of this size (memory permitting).
+  static bool CanHold(int width, int height) {
+    return width > 0 && height > 0 && StrideOf(width) * height <= kMaxImageBytes;
+  }
   // Releases the pixels; the sizes become 0.
   void ClearUp();
 
@@ -63,6 +73,7 @@ class cDIBSection {
   bool copyFromCanvas(const Canvas& canvas);
 
  private:
+  bool allocate(int width, int height, std::uint8_t fill);
   static void SetBytes(std::uint8_t* bytes, ColorValue color) {
     bytes[0] = static_cast<std::uint8_t>(color >> 16);
     bytes[1] = static_cast<std::uint8_t>(color >> 8);

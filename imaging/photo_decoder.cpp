@@ -95,7 +95,13 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   }
 
   DecoderMessages messages;
-  QImageReader::setAllocationLimit(kAllocationLimitMb);
+  // The limit is a setting of the whole process, set once: photos of a batch are decoded on
+  // several threads at a time.
+  static const bool limited = [] {
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    return true;
+  }();
+  (void)limited;
   QImageReader reader(QString::fromStdString(path.string()));
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);

@@ -1,9 +1,28 @@
 #include "output/area_borders.h"
 
+#include "output/cell_numbering.h"
+
 namespace tessaro {
 
+void OutputTarget::dot(int x, int y, ColorValue color) const {
+  if (Marks != nullptr) {
+    Marks->dot(x, y, color);
+  } else {
+    OutputImage->setPixel(OutputScale * x, OutputScale * y, color);
+  }
+}
+
+void OutputTarget::symbol(const PaintSymbols& symbols, int paint, ColorValue color, int x,
+                          int y) const {
+  if (Marks != nullptr) {
+    Marks->symbol(symbols, paint, color, x, y);
+  } else {
+    Number2CDIB(symbols, *OutputImage, paint, OutputScale, color, x, y);
+  }
+}
+
 void BorderStep(ProgramData& data, const OutputTarget& sheet, int tx, int ty) {
-  sheet.OutputImage.setPixel(sheet.OutputScale * tx, sheet.OutputScale * ty, data.SheetLineColor);
+  sheet.dot(tx, ty, data.SheetLineColor);
   data.WorkFrame.setPixel(tx, ty, data.CanvasBorderColor);
 }
 

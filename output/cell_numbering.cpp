@@ -39,15 +39,17 @@ void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int
   }
 }
 
-CellNumbering::CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress)
-    : data_(data), sheet_(sheet), progress_(progress) {}
+CellNumbering::CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress,
+                             bool repaintCanvas)
+    : data_(data), sheet_(sheet), progress_(progress), repaintCanvas_(repaintCanvas) {}
 
 void CellNumbering::SetupCellNumbers() {
   pixelWidth_ = data_.WorkFrame.width();
   pixelHeight_ = data_.WorkFrame.height();
   pixelGrid_.reallocate(pixelWidth_, pixelHeight_);
   pixelMarks_.reallocate(pixelWidth_, pixelHeight_);
-  testCells_.reallocate(pixelWidth_, pixelHeight_);
+  state_.assign(
+      static_cast<std::size_t>(pixelWidth_ + 1) * static_cast<std::size_t>(pixelHeight_ + 1), 0);
 
   progress_.caption("Setting Up Cell Numbers");
   const PaintMap& recorded = data_.PixelPaintMap;
@@ -91,11 +93,13 @@ void CellNumbering::ReMarkCells(int paint) {
   const auto p = static_cast<std::size_t>(paint);
   for (std::size_t i = paintStart_[p]; i < paintStart_[p + 1]; ++i) {
     const auto [x, y] = pixelsByPaint_[i];
+    std::uint8_t& state = state_[static_cast<std::size_t>(y) * (pixelWidth_ + 1) + x];
+    if (state & kMarked) continue;
+    state |= kMarked;
     CellMark& mark = pixelMarks_(x, y);
-    if (mark.Marked) continue;
     mark.Cell = cellCounter_;
     mark.Marked = true;
-    data_.WorkFrame.setPixel(x, y, color);
+    if (repaintCanvas_) data_.WorkFrame.setPixel(x, y, color);
     MarkOneNumber(x, y, paint, cellCounter_);
     ++cellCounter_;
     progress_.tick();
@@ -103,46 +107,63 @@ void CellNumbering::ReMarkCells(int paint) {
 }
 
 void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
-  testCells_.clear();
-  testCells_.append(x, y - 1);
-  testCells_.append(x + 1, y);
-  testCells_.append(x, y + 1);
-  testCells_.append(x - 1, y);
+  // The work list holds pixels by their index in the pixel grids (stride PixelWidth + 1); the
+  // seed's neighbours beyond the last column or row lie outside the grids and are never visited.
+  const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
+  const std::int16_t* const paints = pixelGrid_.data();
+  CellMark* const marks = pixelMarks_.data();
+  std::uint8_t* const state = state_.data();
+  workList_.clear();
+  const auto append = [&](int px, int py) {
+    const std::size_t i = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(px);
+    workList_.push_back({px, py});
+    state[i] |= kQueued;
+  };
+  append(x, y - 1);
+  if (x + 1 <= pixelWidth_) append(x + 1, y);
+  if (y + 1 <= pixelHeight_) append(x, y + 1);
+  append(x - 1, y);
 
   const ColorValue color = data_.PaintColors[paint].color();
   const int spacing = NumberSpacing(data_.StippleSize);
   const bool hasStipples = data_.GridColumns >= 1 && data_.GridRows >= 1;
   Canvas& canvas = data_.WorkFrame;
-  int k = 0;
-  while (testCells_.count() >= 1) {
-    const auto [tx, ty] = testCells_.first();
-    if (pixelGrid_.contains(tx, ty)) {
-      CellMark& mark = pixelMarks_(tx, ty);
-      if (pixelGrid_(tx, ty) != paint) {
-        BorderStep(data_, sheet_, tx, ty);
-      } else if (!mark.Marked) {
-        mark.Cell = area;
-        mark.Marked = true;
-        if (canvas.pixel(tx, ty) != data_.CanvasBorderColor) canvas.setPixel(tx, ty, color);
-        if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
-          const GridPoint anchor = FindNearestStipple(data_, tx, ty);
-          Number2CDIB(data_.symbols, sheet_.OutputImage, paint, sheet_.OutputScale,
-                      data_.SymbolColor, anchor.Column, anchor.Row);
-        }
-        if (++k >= spacing) k = 0;
-        if (ty - 1 >= 1) AddToNumberCells(tx, ty - 1);
-        if (tx + 1 <= pixelWidth_ - 1) AddToNumberCells(tx + 1, ty);
-        if (ty + 1 <= pixelHeight_ - 1) AddToNumberCells(tx, ty + 1);
-        if (tx - 1 >= 1) AddToNumberCells(tx - 1, ty);
-      }
+  // Appends a neighbour unless it is listed already or marked.
+  const auto add = [&](int px, int py, std::size_t i) {
+    if (state[i] == 0) {
+      workList_.push_back({px, py});
+      state[i] = kQueued;
     }
-    RemoveCell(testCells_);
+  };
+  int k = 0;
+  for (std::size_t head = 0; head < workList_.size(); ++head) {
+    const auto [tx, ty] = workList_[head];
+    const std::size_t i = static_cast<std::size_t>(ty) * stride + static_cast<std::size_t>(tx);
+    if (paints[i] != paint) {
+      if (repaintCanvas_) {
+        BorderStep(data_, sheet_, tx, ty);
+      } else {
+        sheet_.dot(tx, ty, data_.SheetLineColor);
+      }
+    } else if (!(state[i] & kMarked)) {
+      state[i] |= kMarked;
+      marks[i].Cell = area;
+      marks[i].Marked = true;
+      if (repaintCanvas_ && canvas.pixel(tx, ty) != data_.CanvasBorderColor) {
+        canvas.setPixel(tx, ty, color);
+      }
+      if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
+        const GridPoint anchor = FindNearestStipple(data_, tx, ty);
+        sheet_.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row);
+      }
+      if (++k >= spacing) k = 0;
+      if (ty - 1 >= 1) add(tx, ty - 1, i - stride);
+      if (tx + 1 <= pixelWidth_ - 1) add(tx + 1, ty, i + 1);
+      if (ty + 1 <= pixelHeight_ - 1) add(tx, ty + 1, i + stride);
+      if (tx - 1 >= 1) add(tx - 1, ty, i - 1);
+    }
+    state[i] &= ~kQueued;  // taken off the list
   }
-}
-
-void CellNumbering::AddToNumberCells(int x, int y) {
-  if (testCells_.count() > 0 && (testCells_.holds(x, y) || pixelMarks_(x, y).Marked)) return;
-  testCells_.append(x, y);
 }
 
 }  // namespace tessaro

@@ -6,7 +6,6 @@
 
 #include "imaging/dib_section.h"
 #include "output/area_borders.h"
-#include "painting/cell_marking.h"
 #include "program/cells.h"
 #include "program/grid.h"
 #include "program/program_data.h"
@@ -39,7 +38,10 @@ void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int
 // it meets to the border step.
 class CellNumbering {
  public:
-  CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress);
+  // With repaintCanvas false the work canvas is left alone: its repainted areas and border lines
+  // only show the numbering at work, and the callers give the painted picture back afterwards.
+  CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress,
+                bool repaintCanvas = true);
 
   // The whole numbering, paint by paint in increasing index.
   void SetupCellNumbers();
@@ -57,21 +59,26 @@ class CellNumbering {
   void sortPixelsByPaint();
   // Finds and processes every area of one paint, seeds in row-major order.
   void ReMarkCells(int paint);
-  // Floods the area of the seed (x, y), already numbered and marked.
+  // Floods the area of the seed (x, y), already numbered and marked, breadth first: a neighbour
+  // joins the work list unless it is listed already or marked.
   void MarkOneNumber(int x, int y, int paint, std::int32_t area);
-  // Appends (x, y) to the work list unless it is listed already or, on a non-empty list, marked.
-  void AddToNumberCells(int x, int y);
 
   ProgramData& data_;
   OutputTarget sheet_;
   Progress& progress_;
+  bool repaintCanvas_;
 
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
   Grid<std::int16_t> pixelGrid_;
   Grid<CellMark> pixelMarks_;
   std::int32_t cellCounter_ = 1;
-  TestCells testCells_;
+  std::vector<GridPoint> workList_;  // the flood's first-in first-out list
+  // Per pixel, by grid index: kQueued while on the work list, kMarked once in an area; the flood's
+  // tests read this one byte instead of the marks.
+  static constexpr std::uint8_t kQueued = 1;
+  static constexpr std::uint8_t kMarked = 2;
+  std::vector<std::uint8_t> state_;
   std::vector<GridPoint> pixelsByPaint_;
   std::vector<std::size_t> paintStart_;  // pixels of paint p: [paintStart_[p], paintStart_[p + 1])
 };

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "imaging/bitmap_writer.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
+#include "output/sheet_marks.h"
 #include "program/level.h"
 #include "stipple/stipple_render.h"
 
@@ -34,18 +39,79 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, const Prog
 
 namespace {
 
-// A white picture of the work canvas's size times scale, or an error naming the file.
-Status CreateOutputImage(cDIBSection& image, const ProgramData& data, int scale,
-                         const std::filesystem::path& path) {
-  const int width = data.WorkFrame.width() * scale;
-  const int height = data.WorkFrame.height() * scale;
-  if (!image.Create(width, height)) {
-    return Status::Error("Cannot write " + path.string() + ": a picture of " +
-                         std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels cannot be made");
+Status TooLarge(const std::filesystem::path& path, int width, int height) {
+  return Status::Error("Cannot write " + path.string() + ": a picture of " + std::to_string(width) +
+                       " x " + std::to_string(height) + " pixels cannot be made");
+}
+
+// Keeps a copy of the work canvas in BackFrame while a command draws on it and gives the canvas
+// back on every way out.
+class KeptWorkCanvas {
+ public:
+  explicit KeptWorkCanvas(ProgramData& data) : data_(data) {
+    data_.BackFrame.copyFrom(data_.WorkFrame);
   }
-  image.Cls();
-  return Status::Ok();
+  ~KeptWorkCanvas() { data_.WorkFrame.copyFrom(data_.BackFrame); }
+  KeptWorkCanvas(const KeptWorkCanvas&) = delete;
+  KeptWorkCanvas& operator=(const KeptWorkCanvas&) = delete;
+
+ private:
+  ProgramData& data_;
+};
+
+// Picture rows a band of the large pictures holds: a multiple of every output scale, so that each
+// band starts on a canvas row, and small enough to stay in the processor's cache.
+constexpr int kBandRows = 96;
+
+// Writes a picture of width x height pixels drawn band by band: draw is given each band, white,
+// and the picture row of its top.
+Status WriteInBands(const std::filesystem::path& path, int width, int height,
+                    const std::function<void(cDIBSection& band, int top)>& draw,
+                    Progress& progress) {
+  if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
+  BitmapBandWriter writer(path, width, height);
+  if (Status opened = writer.open(); !opened) return opened;
+  cDIBSection band;
+  const int bands = (height + kBandRows - 1) / kBandRows;
+  for (int b = bands - 1; b >= 0; --b) {  // the file stores the bottom rows first
+    const int top = b * kBandRows;
+    const int rows = std::min(kBandRows, height - top);
+    if (band.Height() == rows) {
+      band.Cls();
+    } else if (!band.CreateWhite(width, rows)) {
+      return TooLarge(path, width, height);
+    }
+    draw(band, top);
+    writer.write(band);
+    progress.tick();
+  }
+  return writer.commit();
+}
+
+// The first and one past the last picture row that the squares and symbols of each grid row can
+// touch, by row (slot 0 unused).
+std::vector<std::pair<int, int>> ReferenceRowReach(const ProgramData& data, int scale, int o,
+                                                   int s) {
+  int lowest = 0;
+  int highest = 0;
+  for (int paint = 1; paint <= kSymbolCount; ++paint) {
+    for (const SymbolPoint& point : data.symbols.SymbolTable[paint].points) {
+      lowest = std::min(lowest, point.y);
+      highest = std::max(highest, point.y);
+    }
+  }
+  std::vector<std::pair<int, int>> reach(static_cast<std::size_t>(data.GridRows) + 1);
+  for (int gy = 1; gy <= data.GridRows; ++gy) {
+    auto& [first, end] = reach[static_cast<std::size_t>(gy)];
+    first = std::numeric_limits<int>::max();
+    end = std::numeric_limits<int>::min();
+    for (int gx = 1; gx <= data.GridColumns; ++gx) {
+      const int y = data.StippleGrid(gx, gy).Y - o;
+      first = std::min({first, scale * y + 1, scale * (y + s) + lowest});
+      end = std::max({end, scale * y + 1 + kReferenceSquare, scale * (y + s) + highest + 1});
+    }
+  }
+  return reach;
 }
 
 }  // namespace
@@ -65,69 +131,102 @@ ColorValue ReferenceSymbolColor(const PaintRecord& paint) {
 
 void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, int scale, int x,
                        int y) {
-  constexpr int kSquare = 18;
   const PaintRecord none;
   const bool known = paint >= 0 && paint <= data.PaintColors.count();
   const PaintRecord& record = known ? data.PaintColors[paint] : none;
-  image.fillRectangle(scale * x + 1, scale * y + 1, scale * x + 1 + kSquare,
-                      scale * y + 1 + kSquare, record.color());
+  image.fillRectangle(scale * x + 1, scale * y + 1, scale * x + 1 + kReferenceSquare,
+                      scale * y + 1 + kReferenceSquare, record.color());
   const int s = LevelOfSizeOrEasy(data.StippleSize).referenceSymbolOffset;
   Number2CDIB(data.symbols, image, paint, scale, ReferenceSymbolColor(record), x + s, y + s);
 }
 
-Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
-  progress.tick();
+Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
+                            const std::filesystem::path& path, Progress& progress) {
   const int scale = OutputScaleOf(data.StippleSize);
   const int o = data.HalfStippleSize + 1;
-  const std::filesystem::path path = OutputPath(folder, data, OutputPicture::Reference);
-  cDIBSection image;
-  if (Status created = CreateOutputImage(image, data, scale, path); !created) return created;
-
-  progress.caption("Saving Symbol Reference File, Please Wait....");
-  for (int gy = 1; gy <= data.GridRows; ++gy) {
-    for (int gx = 1; gx <= data.GridColumns; ++gx) {
-      const StippleCell& stipple = data.StippleGrid(gx, gy);
-      PrintToNumberForm(data, image, stipple.Paint, scale, stipple.X - o, stipple.Y - o);
+  const int s = data.StippleSize == 4 ? 1 : 2;
+  const std::vector<std::pair<int, int>> reach = ReferenceRowReach(data, scale, o, s);
+  // Each band is drawn with every stipple that reaches into it, in the order of the whole
+  // picture, clipped to the band: every pixel ends as the last stipple drawn over it left it.
+  const auto draw = [&](cDIBSection& band, int top) {
+    const int shift = top / scale;
+    for (int gy = 1; gy <= data.GridRows; ++gy) {
+      const auto [first, end] = reach[static_cast<std::size_t>(gy)];
+      if (end <= top || first >= top + band.Height()) continue;
+      for (int gx = 1; gx <= data.GridColumns; ++gx) {
+        const StippleCell& stipple = data.StippleGrid(gx, gy);
+        PrintToNumberForm(data, band, stipple.Paint, scale, stipple.X - o, stipple.Y - o - shift);
+      }
     }
-    progress.tick();
-  }
-  Status saved = SaveBitmapFile(image, path);
+  };
+  return WriteInBands(path, canvasWidth * scale, canvasHeight * scale, draw, progress);
+}
+
+Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
+  progress.tick();
+  progress.caption("Saving Symbol Reference File, Please Wait....");
+  const Status saved =
+      WriteSymbolReference(data, data.WorkFrame.width(), data.WorkFrame.height(),
+                           OutputPath(folder, data, OutputPicture::Reference), progress);
   progress.caption("Tessaro - " + data.PhotoName);
   return saved;
 }
 
 Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folder,
                            Progress& progress) {
-  data.BackFrame.copyFrom(data.WorkFrame);
-  Status saved = SaveDIBPicture(data, folder, progress);
-  data.WorkFrame.copyFrom(data.BackFrame);
+  const KeptWorkCanvas kept(data);
+  return SaveDIBPicture(data, folder, progress);
+}
+
+namespace {
+
+// Numbers the areas into the sheet's marks; the work canvas shows the outlined areas meanwhile.
+void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress,
+                         std::int32_t* pixelAreas) {
+  progress.tick();
+  const bool shown = progress.showsCanvas();
+  if (shown) EraseToColor(data, kBlack);
+  CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress, shown);
+  numbering.SetupCellNumbers();
+  if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
+}
+
+// The sheet: a white page with the areas' outlines and symbols and a frame.
+Status WritePaintBySymbol(const ProgramData& data, const SheetMarks& marks,
+                          const std::filesystem::path& path, Progress& progress) {
+  progress.caption("Saving File, Please Wait....");
+  Status saved = WriteInBands(
+      path, marks.sheetWidth(), marks.sheetHeight(),
+      [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress);
+  progress.caption("Tessaro -" + data.PhotoName);
+  progress.tick();
   return saved;
 }
+
+// The marks of the work canvas's sheet, or an error naming the file when the sheet would be
+// larger than a picture can be.
+Status SheetOfCanvas(const ProgramData& data, const std::filesystem::path& path,
+                     std::optional<SheetMarks>& marks) {
+  const int scale = OutputScaleOf(data.StippleSize);
+  const int width = data.WorkFrame.width();
+  const int height = data.WorkFrame.height();
+  if (!cDIBSection::CanHold(width * scale, height * scale)) {
+    return TooLarge(path, width * scale, height * scale);
+  }
+  marks.emplace(width, height, scale);
+  return Status::Ok();
+}
+
+}  // namespace
 
 Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                          std::int32_t* pixelAreas) {
   const std::filesystem::path path = OutputPath(folder, data, OutputPicture::Sheet);
-  cDIBSection image;
-  if (Status created = CreateOutputImage(image, data, OutputScaleOf(data.StippleSize), path);
-      !created) {
-    return created;
-  }
-  data.BackFrame.copyFrom(data.WorkFrame);
-  progress.tick();
-  EraseToColor(data, kBlack);
-  {
-    CellNumbering numbering(data, {image, OutputScaleOf(data.StippleSize)}, progress);
-    numbering.SetupCellNumbers();
-    if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
-  }
-  DrawSheetFrame(image, data.SheetLineColor);
-
-  progress.caption("Saving File, Please Wait....");
-  Status saved = SaveBitmapFile(image, path);
-  progress.caption("Tessaro -" + data.PhotoName);
-  progress.tick();
-  data.WorkFrame.copyFrom(data.BackFrame);
-  return saved;
+  std::optional<SheetMarks> marks;
+  if (Status made = SheetOfCanvas(data, path, marks); !made) return made;
+  const KeptWorkCanvas kept(data);
+  NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  return WritePaintBySymbol(data, *marks, path, progress);
 }
 
 const char* OutputPictureTitle(OutputPicture picture) {
@@ -173,11 +272,37 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
+  // The painted picture and the reference painting depend on the painting alone: a worker writes
+  // them from a copy of the canvas while this thread numbers the areas for the sheet, which draws
+  // on the canvas. The worker only reads the grid, the palette and the symbols, which the
+  // numbering leaves alone, and reports no progress. A picture that cannot be written does not
+  // keep the others from being written.
+  const int canvasWidth = data.WorkFrame.width();
+  const int canvasHeight = data.WorkFrame.height();
+  std::future<std::pair<Status, Status>> painted = std::async(
+      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, painting = data.WorkFrame] {
+        Status paintingSaved =
+            SaveCanvasAsBitmap(painting, OutputPath(folder, data, OutputPicture::Painting));
+        SilentProgress silent;
+        Status referenceSaved =
+            WriteSymbolReference(data, canvasWidth, canvasHeight,
+                                 OutputPath(folder, data, OutputPicture::Reference), silent);
+        return std::pair{std::move(paintingSaved), std::move(referenceSaved)};
+      });
+
+  const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
+  std::optional<SheetMarks> marks;
+  Status sheetSaved = SheetOfCanvas(data, sheetPath, marks);
+  const KeptWorkCanvas kept(data);
+  if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  // The pictures are written in their order: the chart after the reference, the sheet last.
+  auto [paintingSaved, referenceSaved] = painted.get();
   std::vector<PictureOutcome> outcomes;
-  outcomes.push_back({OutputPicture::Painting, SavePaintedPicture(data, folder)});
-  outcomes.push_back({OutputPicture::Reference, SaveSymbolReference(data, folder, progress)});
+  outcomes.push_back({OutputPicture::Painting, std::move(paintingSaved)});
+  outcomes.push_back({OutputPicture::Reference, std::move(referenceSaved)});
   outcomes.push_back({OutputPicture::Chart, saveColorChart()});
-  outcomes.push_back({OutputPicture::Sheet, SavePaintBySymbol(data, folder, progress, pixelAreas)});
+  if (sheetSaved) sheetSaved = WritePaintBySymbol(data, *marks, sheetPath, progress);
+  outcomes.push_back({OutputPicture::Sheet, std::move(sheetSaved)});
   const bool allSaved =
       std::all_of(outcomes.begin(), outcomes.end(),
                   [](const PictureOutcome& outcome) { return outcome.status.ok(); });

@@ -33,10 +33,19 @@ int SymbolBrightness(const PaintRecord& paint);
 // White on paints of brightness below 100, black on the others.
 ColorValue ReferenceSymbolColor(const PaintRecord& paint);
 
+// The side of a stipple's square on the reference painting, in picture pixels.
+inline constexpr int kReferenceSquare = 18;
+
 // One stipple of the reference painting: an 18 x 18 square of its paint's colour from sheet
 // pixel (scale * x + 1, scale * y + 1), carrying the paint's symbol in black or white.
 void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, int scale, int x,
                        int y);
+// Writes the symbol reference painting of a work canvas of the given size to path: every stipple
+// as a square with its symbol, in stipple order, so that a later square covers an earlier one
+// where they overlap. The picture is drawn and written in bands of rows and never held whole; it
+// reads only the grid, the palette and the symbols of data.
+Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
+                            const std::filesystem::path& path, Progress& progress);
 // Builds and writes the symbol reference painting: every stipple as a square with its symbol.
 Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress);
 // "Save Symbol Reference Painting": SaveDIBPicture, the work canvas kept through BackFrame.
@@ -55,9 +64,11 @@ Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder,
 const char* OutputPictureTitle(OutputPicture picture);
 
 // "Save Everything": the painted picture, the reference painting, the colour chart (drawn by the
-// caller, which can render text) and the sheet, in this order. A picture that cannot be written
-// does not keep the others from being written; the failure then names, in one message, the
-// pictures that were written and those that were not, with the reasons.
+// caller, which can render text) and the sheet, written in this order. A picture that cannot be
+// written does not keep the others from being written; the failure then names, in one message,
+// the pictures that were written and those that were not, with the reasons. The painted picture
+// and the reference painting are made on a worker thread while the sheet is numbered here;
+// saveColorChart and progress are called on this thread only.
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart,
                       std::int32_t* pixelAreas = nullptr);

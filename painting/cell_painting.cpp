@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "program/level.h"
@@ -18,29 +19,37 @@ struct Span {
   int lastDx;
 };
 
-// The pixels a smear covers: the round dot drawn at the stipple's centre and at the S - 1 pixel
-// steps after it towards one neighbour. All of them take one colour and one paint, so drawing
-// their union once gives exactly the picture of drawing the S dots one after another.
-std::vector<Span> SmearShape(int stippleSize, NeighbourStep step) {
+// The offsets a smear reaches lie within -reach .. reach of the stipple's centre.
+int SmearReach(int stippleSize) { return stippleSize / 2 + stippleSize; }
+
+// The pixels a smear covers, as a square of (2 reach + 1)^2 flags: the round dot drawn at the
+// stipple's centre and at the S - 1 pixel steps after it towards one neighbour.
+std::vector<std::uint8_t> SmearCover(int stippleSize, NeighbourStep step) {
   const int half = stippleSize / 2;
-  const int reach = half + stippleSize;  // offsets lie in -reach .. reach
+  const int reach = SmearReach(stippleSize);
   const int side = 2 * reach + 1;
-  std::vector<bool> covered(static_cast<std::size_t>(side * side), false);
+  std::vector<std::uint8_t> covered(static_cast<std::size_t>(side * side), 0);
   for (int t = 0; t < stippleSize; ++t) {
     for (int r = 0; r < stippleSize; ++r) {
       for (int k = 0; k < stippleSize; ++k) {
         if (!InRoundDot(stippleSize, r, k)) continue;
         const int dx = k - half + t * step.dx;
         const int dy = r - half + t * step.dy;
-        covered[static_cast<std::size_t>((dy + reach) * side + dx + reach)] = true;
+        covered[static_cast<std::size_t>((dy + reach) * side + dx + reach)] = 1;
       }
     }
   }
+  return covered;
+}
+
+// The covered pixels as row runs.
+std::vector<Span> SpansOf(const std::vector<std::uint8_t>& covered, int reach) {
+  const int side = 2 * reach + 1;
   std::vector<Span> spans;
   for (int dy = -reach; dy <= reach; ++dy) {
     for (int dx = -reach; dx <= reach; ++dx) {
       const auto at = [&](int x) {
-        return covered[static_cast<std::size_t>((dy + reach) * side + x + reach)];
+        return covered[static_cast<std::size_t>((dy + reach) * side + x + reach)] != 0;
       };
       if (!at(dx) || (dx > -reach && at(dx - 1))) continue;
       int last = dx;
@@ -51,20 +60,44 @@ std::vector<Span> SmearShape(int stippleSize, NeighbourStep step) {
   return spans;
 }
 
-// The smear shapes of one stipple size, one per direction 1..8.
-using SmearShapes = std::array<std::vector<Span>, 8>;
+// The shapes of the smears of one stipple size towards any set of neighbours, indexed by the set:
+// bit d - 1 stands for direction d. All dots of a stipple's smears take one colour and one
+// paint, so drawing their union once gives exactly the picture of drawing the dots one by one.
+using SmearShapes = std::array<std::vector<Span>, 256>;
 
-// Built once for the sizes 4, 6 and 8; null for other sizes, which have no dot.
-const SmearShapes* SmearShapesOf(int stippleSize) {
-  static const auto shapes = [] {
-    std::array<SmearShapes, 3> all;
-    for (int size : {4, 6, 8}) {
-      for (int d = 0; d < 8; ++d) all[size / 2 - 2][d] = SmearShape(size, kNeighbours[d]);
+SmearShapes BuildSmearShapes(int stippleSize) {
+  std::array<std::vector<std::uint8_t>, 8> covers;
+  for (int d = 0; d < 8; ++d) covers[d] = SmearCover(stippleSize, kNeighbours[d]);
+  SmearShapes shapes;
+  std::vector<std::uint8_t> covered(covers[0].size());
+  for (unsigned set = 1; set < 256; ++set) {
+    std::fill(covered.begin(), covered.end(), 0);
+    for (int d = 0; d < 8; ++d) {
+      if ((set & (1u << d)) == 0) continue;
+      for (std::size_t i = 0; i < covered.size(); ++i) covered[i] |= covers[d][i];
     }
-    return all;
-  }();
-  if (stippleSize != 4 && stippleSize != 6 && stippleSize != 8) return nullptr;
-  return &shapes[stippleSize / 2 - 2];
+    shapes[set] = SpansOf(covered, SmearReach(stippleSize));
+  }
+  return shapes;
+}
+
+// Built on first use for the sizes 4, 6 and 8; null for other sizes, which have no dot.
+const SmearShapes* SmearShapesOf(int stippleSize) {
+  switch (stippleSize) {
+    case 4: {
+      static const SmearShapes shapes = BuildSmearShapes(4);
+      return &shapes;
+    }
+    case 6: {
+      static const SmearShapes shapes = BuildSmearShapes(6);
+      return &shapes;
+    }
+    case 8: {
+      static const SmearShapes shapes = BuildSmearShapes(8);
+      return &shapes;
+    }
+    default: return nullptr;
+  }
 }
 
 // Paints the spans around (cx, cy) within the canvas limits of the stipple drawing, recording.
@@ -82,14 +115,24 @@ void PaintSpans(ProgramData& data, const std::vector<Span>& spans, int cx, int c
     if (first > last) continue;
     ColorValue* row = canvas.data() + static_cast<std::size_t>(py) * canvas.width();
     std::fill(row + first, row + last + 1, color);
-    if (py > map.maxRow()) continue;
-    for (int px = first; px <= std::min(last, map.maxColumn()); ++px) map(px, py) = recorded;
+    const int lastRecorded = std::min(last, map.maxColumn());
+    if (py > map.maxRow() || first > lastRecorded) continue;
+    std::fill(&map(first, py), &map(lastRecorded, py) + 1, recorded);
   }
 }
 
 // Smears reach the last column but, like the flood, stop one short of the last row.
 bool InRangeForSmear(const ProgramData& data, int x, int y, NeighbourStep step) {
   return NeighbourWithin(x, y, step, data.GridColumns, data.GridRows - 1);
+}
+
+// The smears of stipple (x, y) towards the directions of a set (bit d - 1 for direction d).
+void SmearTowards(ProgramData& data, unsigned directions, int x, int y, int paint) {
+  const SmearShapes* shapes = SmearShapesOf(data.StippleSize);
+  if (shapes == nullptr) return;
+  const StippleCell& stipple = data.StippleGrid(x, y);
+  PaintSpans(data, (*shapes)[directions], stipple.X, stipple.Y, data.PaintColors[paint].color(),
+             paint);
 }
 
 }  // namespace
@@ -102,25 +145,24 @@ void PaintOneCell(ProgramData& data, std::int32_t area, Progress& progress) {
       data.CellGrid(member.Column, member.Row).Loner = true;
       return;
     }
+    // Every neighbour of the area's paint gets a smear towards it: one shape for all of them.
+    unsigned directions = 0;
     for (int direction = 1; direction <= 8; ++direction) {
       const NeighbourStep step = kNeighbours[direction - 1];
       if (!InRangeForSmear(data, member.Column, member.Row, step)) continue;
       const int nx = member.Column + step.dx;
       const int ny = member.Row + step.dy;
       if (data.CellGrid(nx, ny).Marked && data.StippleGrid(nx, ny).Paint == paint) {
-        MoveSpot(data, direction, member.Column, member.Row, paint);
+        directions |= 1u << (direction - 1);
       }
     }
+    if (directions != 0) SmearTowards(data, directions, member.Column, member.Row, paint);
   }
   progress.tick();
 }
 
 void MoveSpot(ProgramData& data, int direction, int x, int y, int paint) {
-  const SmearShapes* shapes = SmearShapesOf(data.StippleSize);
-  if (shapes == nullptr) return;
-  const StippleCell& stipple = data.StippleGrid(x, y);
-  PaintSpans(data, (*shapes)[direction - 1], stipple.X, stipple.Y, data.PaintColors[paint].color(),
-             paint);
+  SmearTowards(data, 1u << (direction - 1), x, y, paint);
 }
 
 void RedrawLoners(ProgramData& data, const StipplesByPaint& stipples, int paint, bool round,

@@ -21,7 +21,7 @@ void FindPaintableAreas(ProgramData& data, CellMarking& marking, Progress& progr
 }
 
 // Builds CellList in one row-major pass, so that each area's members come in row-major order,
-// and shows every member as a round dot until the canvas is erased.
+// and shows every member as a round dot until the canvas is erased (when a window shows it).
 void SetUpAreaList(ProgramData& data, std::int32_t cellCounter, Progress& progress) {
   data.CellTotal = cellCounter - 1;
   data.CellList.assign(static_cast<std::size_t>(data.CellTotal) + 1, CellRecord{});
@@ -34,7 +34,9 @@ void SetUpAreaList(ProgramData& data, std::int32_t cellCounter, Progress& progre
       ++cell.Count;
       cell.Paint = stipple.Paint;
       cell.Members.push_back({column, row});
-      DrawOneStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true, progress);
+      if (progress.showsCanvas()) {
+        DrawOneStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true, progress);
+      }
     }
     progress.tick();
   }

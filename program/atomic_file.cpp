@@ -67,6 +67,17 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
   }
 }
 
+// The file creation mask can only be read by setting it, which is not safe while other threads
+// create files; it is read once, on first use, and never changed by the program.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
@@ -102,9 +113,7 @@ Status AtomicFile::open() {
   // Held until the file is closed: tells later writes of the target that this one is alive.
   ::flock(descriptor, LOCK_EX);
   // mkstemp creates the file readable by the owner only; give it the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor, 0666 & ~mask);
+  ::fchmod(descriptor, 0666 & ~ProcessUmask());
   temporary_ = pattern;
   file_ = ::fdopen(descriptor, "wb");
   if (file_ == nullptr) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <future>
+#include <vector>
 
 namespace tessaro {
 
@@ -23,10 +26,6 @@ void Canvas::copyFrom(const Canvas& source) {
   width_ = source.width_;
   height_ = source.height_;
   pixels_ = source.pixels_;
-}
-
-void Canvas::horizontalSpan(int x1, int x2, int y, ColorValue color) {
-  for (int x = x1; x <= x2; ++x) setPixel(x, y, color);
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
@@ -124,7 +123,17 @@ AxisTaps BoxTaps(int sourceSize, int targetSize, int from, int to) {
   return taps;
 }
 
-int ToComponent(float value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+// The value rounded half away from zero, as std::lround does, within 0..255. For the
+// non-negative sums of the filter, adding one half in double precision (exact for any float
+// below 2^24) and dropping the fraction is that rounding; negative values end as 0 either way.
+// Pictures are filtered on up to kMaxBands threads, one for about every kPixelsPerBand pixels
+// read and written.
+constexpr std::int64_t kPixelsPerBand = 300000;
+constexpr std::int64_t kMaxBands = 4;
+
+int ToComponent(float value) {
+  return std::clamp(static_cast<int>(static_cast<double>(value) + 0.5), 0, 255);
+}
 
 }  // namespace
 
@@ -152,34 +161,65 @@ void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int heig
   const AxisSpan& lastColumn = columns.spans.back();
   const int firstSource = columns.spans.front().first;
   const int lastSource = lastColumn.first + lastColumn.count - 1;
-  std::vector<float> rowSum(static_cast<std::size_t>(lastSource - firstSource + 1) * 3);
-  for (int ty = ty0; ty < ty1; ++ty) {
-    std::fill(rowSum.begin(), rowSum.end(), 0.0f);
-    const AxisSpan& rowSpan = rows.spans[static_cast<std::size_t>(ty - ty0)];
-    for (int i = 0; i < rowSpan.count; ++i) {
-      const float wy = rows.weights[static_cast<std::size_t>(rowSpan.weightsAt + i)];
-      const ColorValue* source = &picture.pixels_[picture.index(firstSource, rowSpan.first + i)];
-      float* sum = rowSum.data();
-      for (int px = firstSource; px <= lastSource; ++px, sum += 3) {
-        const RgbComponents c = GetRgb(*source++);
-        sum[0] += wy * static_cast<float>(c.red);
-        sum[1] += wy * static_cast<float>(c.green);
-        sum[2] += wy * static_cast<float>(c.blue);
+  // The target rows are independent: large pictures are filtered in bands of rows on several
+  // threads, each with buffers of its own; every pixel is computed the same way either way.
+  const auto filterRows = [&](int firstRow, int endRow) {
+    // The components are kept in one array each, so that the compiler can work on several
+    // columns at once; every value still takes exactly the same operations in the same order.
+    const auto columnCount = static_cast<std::size_t>(lastSource - firstSource + 1);
+    std::vector<float> source(3 * columnCount);
+    std::vector<float> rowSum(3 * columnCount);
+    float* const sourceRed = source.data();
+    float* const sourceGreen = sourceRed + columnCount;
+    float* const sourceBlue = sourceGreen + columnCount;
+    float* const sumRed = rowSum.data();
+    float* const sumGreen = sumRed + columnCount;
+    float* const sumBlue = sumGreen + columnCount;
+    int sourceRow = -1;  // the picture row held in source
+    for (int ty = firstRow; ty < endRow; ++ty) {
+      std::fill(rowSum.begin(), rowSum.end(), 0.0f);
+      const AxisSpan& rowSpan = rows.spans[static_cast<std::size_t>(ty - ty0)];
+      for (int i = 0; i < rowSpan.count; ++i) {
+        const float wy = rows.weights[static_cast<std::size_t>(rowSpan.weightsAt + i)];
+        if (sourceRow != rowSpan.first + i) {
+          sourceRow = rowSpan.first + i;
+          const ColorValue* pixels = &picture.pixels_[picture.index(firstSource, sourceRow)];
+          for (std::size_t c = 0; c < columnCount; ++c) {
+            const RgbComponents rgb = GetRgb(pixels[c]);
+            sourceRed[c] = static_cast<float>(rgb.red);
+            sourceGreen[c] = static_cast<float>(rgb.green);
+            sourceBlue[c] = static_cast<float>(rgb.blue);
+          }
+        }
+        for (std::size_t c = 0; c < columnCount; ++c) sumRed[c] += wy * sourceRed[c];
+        for (std::size_t c = 0; c < columnCount; ++c) sumGreen[c] += wy * sourceGreen[c];
+        for (std::size_t c = 0; c < columnCount; ++c) sumBlue[c] += wy * sourceBlue[c];
+      }
+      for (int tx = tx0; tx < tx1; ++tx) {
+        const AxisSpan& span = columns.spans[static_cast<std::size_t>(tx - tx0)];
+        const auto at = static_cast<std::size_t>(span.first - firstSource);
+        const float* weight = &columns.weights[static_cast<std::size_t>(span.weightsAt)];
+        float red = 0, green = 0, blue = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(span.count); ++i) {
+          red += weight[i] * sumRed[at + i];
+          green += weight[i] * sumGreen[at + i];
+          blue += weight[i] * sumBlue[at + i];
+        }
+        setPixel(x + tx, y + ty, RGB(ToComponent(red), ToComponent(green), ToComponent(blue)));
       }
     }
-    for (int tx = tx0; tx < tx1; ++tx) {
-      const AxisSpan& span = columns.spans[static_cast<std::size_t>(tx - tx0)];
-      const float* sum = &rowSum[static_cast<std::size_t>(span.first - firstSource) * 3];
-      const float* weight = &columns.weights[static_cast<std::size_t>(span.weightsAt)];
-      float red = 0, green = 0, blue = 0;
-      for (int i = 0; i < span.count; ++i, sum += 3) {
-        red += weight[i] * sum[0];
-        green += weight[i] * sum[1];
-        blue += weight[i] * sum[2];
-      }
-      setPixel(x + tx, y + ty, RGB(ToComponent(red), ToComponent(green), ToComponent(blue)));
-    }
+  };
+  const std::int64_t work =
+      std::int64_t{tx1 - tx0} * (ty1 - ty0) + std::int64_t{picture.width()} * picture.height();
+  const int bands = static_cast<int>(std::clamp<std::int64_t>(work / kPixelsPerBand, 1, kMaxBands));
+  std::vector<std::future<void>> others;
+  const int rowsPerBand = (ty1 - ty0 + bands - 1) / bands;
+  for (int from = ty0 + rowsPerBand; from < ty1; from += rowsPerBand) {
+    others.push_back(
+        std::async(std::launch::async, filterRows, from, std::min(ty1, from + rowsPerBand)));
   }
+  filterRows(ty0, std::min(ty1, ty0 + rowsPerBand));
+  for (std::future<void>& band : others) band.get();
 }
 
 }  // namespace tessaro

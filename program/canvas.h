@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,20 @@ class Canvas {
     target = drawMode == DrawMode::Xor ? (target ^ color) : color;
   }
 
+  // Sets the pixels x1 <= x <= x2 of row y as setPixel does, one row run at a time.
+  void horizontalSpan(int x1, int x2, int y, ColorValue color) {
+    if (y < 0 || y >= height_) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, width_ - 1);
+    if (x1 > x2) return;
+    ColorValue* const first = pixels_.data() + index(x1, y);
+    ColorValue* const end = first + (x2 - x1 + 1);
+    if (drawMode == DrawMode::Xor) {
+      for (ColorValue* target = first; target != end; ++target) *target ^= color;
+    } else {
+      std::fill(first, end, color);
+    }
+  }
   // With solid fill, covers x1 <= x < x2, y1 <= y < y2 with the fill colour and gives that area
   // a one-pixel border in the outline colour; with no fill, draws only the border.
   void rectangle(int x1, int y1, int x2, int y2);
@@ -70,7 +85,6 @@ class Canvas {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
   }
-  void horizontalSpan(int x1, int x2, int y, ColorValue color);
 
   int width_ = 0;
   int height_ = 0;

@@ -7,9 +7,7 @@ namespace tessaro {
 // A colour value laid out as 0x00BBGGRR. Canvas reads outside the raster give -1.
 using ColorValue = std::int32_t;
 
-constexpr ColorValue RGB(int red, int green, int blue) {
-  return red + 256 * green + 65536 * blue;
-}
+constexpr ColorValue RGB(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 
 constexpr ColorValue kBlack = RGB(0, 0, 0);
 constexpr ColorValue kWhite = RGB(255, 255, 255);

@@ -30,6 +30,9 @@ class Grid {
 
   T& operator()(int column, int row) { return cells_[index(column, row)]; }
   const T& operator()(int column, int row) const { return cells_[index(column, row)]; }
+  // The slots row by row, maxColumn() + 1 of them per row, for walks by index.
+  T* data() { return cells_.data(); }
+  const T* data() const { return cells_.data(); }
 
   bool operator==(const Grid&) const = default;
 

@@ -13,6 +13,9 @@ class Progress {
   virtual void caption(const std::string& text) = 0;
   // A point between rows, stipples or areas at which the window may process pending events.
   virtual void tick() = 0;
+  // Whether a window shows the work canvas meanwhile. Drawing that only shows the work going on,
+  // and that the routine erases or gives back afterwards, is left out when nobody sees it.
+  virtual bool showsCanvas() const { return false; }
 };
 
 class SilentProgress final : public Progress {

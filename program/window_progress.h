@@ -20,6 +20,7 @@ class WindowProgress final : public Progress {
 
   void caption(const std::string& text) override;
   void tick() override;
+  bool showsCanvas() const override { return true; }
   // Repaints and processes events now, whatever the clock says.
   void flush();
 

@@ -1,5 +1,7 @@
 #include "stipple/stipple_render.h"
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -22,8 +24,7 @@ DotRow RoundDotRow(int stippleSize, int r) {
     case 4:
       if (r == 0 || r == 3) return {1, 2};
       return {0, 3};
-    default:
-      return {0, -1};
+    default: return {0, -1};
   }
 }
 
@@ -34,18 +35,20 @@ void DrawDot(ProgramData& data, int X, int Y, int paint, ColorValue color, bool 
   const int half = data.HalfStippleSize;
   const bool square = size == 8 && !round;
   Canvas& canvas = data.WorkFrame;
+  PaintMap& map = data.PixelPaintMap;
   for (int r = 0; r < size; ++r) {
     const int py = Y - half + r;
     if (py < 1 || py >= canvas.height()) continue;
     const DotRow span = square ? DotRow{0, size - 1} : RoundDotRow(size, r);
-    for (int k = span.first; k <= span.last; ++k) {
-      const int px = X - half + k;
-      if (px < 1 || px >= canvas.width()) continue;
-      if (record && data.PixelPaintMap.contains(px, py)) {
-        data.PixelPaintMap(px, py) = static_cast<std::int16_t>(paint);
-      }
-      canvas.setPixel(px, py, color);
+    // The row's pixels from column 1 to the last but one, like every stipple drawing.
+    const int first = std::max(X - half + span.first, 1);
+    const int last = std::min(X - half + span.last, canvas.width() - 1);
+    if (first > last) continue;
+    const int lastRecorded = std::min(last, map.maxColumn());
+    if (record && py <= map.maxRow() && first <= lastRecorded) {
+      std::fill(&map(first, py), &map(lastRecorded, py) + 1, static_cast<std::int16_t>(paint));
     }
+    canvas.horizontalSpan(first, last, py, color);
   }
 }
 

@@ -89,7 +89,8 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {},
       {"paint", "x.bmp"},
       {"convert"},
-      {"convert", "a.bmp", "b.bmp"},
+      {"convert", "a.bmp", "b.bmp", "--jobs", "0"},
+      {"convert", "a.bmp", "--jobs", "many"},
       {"convert", "a.bmp", "--level", "extreme"},
       {"convert", "a.bmp", "--paints", "17"},
       {"convert", "a.bmp", "--sample", "median"},
@@ -186,15 +187,11 @@ TEST_F(ConvertCli, RefusesCutOffPhotosAndWritesNothing) {
 }
 
 TEST_F(ConvertCli, SaysWhatIsWrongWithTheGivenPaths) {
-  std::filesystem::create_directory(scratch / "folder.bmp");
   ASSERT_EQ(::mkfifo((scratch / "pipe.bmp").c_str(), 0600), 0);
-  for (const char* name : {"folder.bmp", "pipe.bmp"}) {
-    const CliRun run = convert(scratch / name);
-    EXPECT_EQ(run.exitCode, 3) << name;
-    EXPECT_NE(run.err.find(name + std::string(" cannot be used: it is not a file")),
-              std::string::npos)
-        << run.err;
-  }
+  const CliRun pipe = convert(scratch / "pipe.bmp");
+  EXPECT_EQ(pipe.exitCode, 3);
+  EXPECT_NE(pipe.err.find("pipe.bmp cannot be used: it is not a file"), std::string::npos)
+      << pipe.err;
 
   // A misspelt home is not made with all the folders above it.
   WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
@@ -412,6 +409,64 @@ TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].rfind("Golden Heavy Body Acrylics ", 0), 0u) << lines[i];
   }
+}
+
+TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers) {
+  WriteFile(scratch / "good.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  WriteFile(scratch / "broken.jpg", "no picture at all");
+  const auto out = scratch / "patterns";
+  const auto report = scratch / "batch.json";
+  const CliRun run = RunCli(
+      scratch, {"convert", (scratch / "broken.jpg").string(), (scratch / "good.bmp").string(),
+                "--home", home.path(), "--out", out.string(), "--report", report.string()});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find((scratch / "broken.jpg").string()), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("good.bmp"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 of 2 photos failed"), std::string::npos) << run.err;
+  for (const char* name : {"good  Easy Painting.BMP", "good Easy Symbol Reference.BMP",
+                           "good Easy PBS.BMP", "good  Easy Color Chart.BMP"}) {
+    EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out / "broken  Easy Painting.BMP"));
+
+  // One entry per photo, in the order given: the failed one with its status and message, the
+  // converted one with its summary.
+  const std::string json = ReadFile(report);
+  const std::size_t broken = json.find("\"photo\": \"" + (scratch / "broken.jpg").string());
+  const std::size_t good = json.find("\"photo\": \"" + (scratch / "good.bmp").string());
+  ASSERT_NE(broken, std::string::npos) << json;
+  ASSERT_NE(good, std::string::npos) << json;
+  EXPECT_LT(broken, good);
+  EXPECT_EQ(JsonNumber(json.substr(broken, good - broken), "exit_status"), 3);
+  EXPECT_GT(JsonNumber(json.substr(good), "work_width"), 0) << json;
+  EXPECT_EQ(json.rfind("{\r\n  \"photos\": [", 0), 0u) << json;
+}
+
+TEST_F(ConvertCli, ConvertsTheFolderGivenButNotTwoPhotosOfOneName) {
+  const auto album = scratch / "album";
+  std::filesystem::create_directory(album);
+  WriteFile(album / "one.bmp", testing::MakeBmp(Canvas(48, 48, RGB(200, 30, 30))));
+  WriteFile(album / "two.BMP", testing::MakeBmp(Canvas(48, 48, RGB(30, 200, 30))));
+  WriteFile(album / "notes.txt", "not a photo");
+  WriteFile(scratch / "one.png", "a later photo of the same name");
+  const auto out = scratch / "patterns";
+  const CliRun run = RunCli(scratch, {"convert", album.string(), (scratch / "one.png").string(),
+                                      "--home", home.path(), "--out", out.string(), "--jobs", "2"});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find((scratch / "one.png").string() + " is not converted"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("notes.txt"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(out / "one Easy PBS.BMP"));
+  EXPECT_TRUE(std::filesystem::exists(out / "two Easy PBS.BMP"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 8);
+
+  std::filesystem::create_directory(scratch / "empty");
+  const CliRun emptyFolder =
+      RunCli(scratch, {"convert", (scratch / "empty").string(), "--home", home.path()});
+  EXPECT_EQ(emptyFolder.exitCode, 3) << emptyFolder.err;
+  EXPECT_NE(emptyFolder.err.find("no BMP, PNG or JPEG photo in " + (scratch / "empty").string()),
+            std::string::npos)
+      << emptyFolder.err;
 }
 
 TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {

@@ -107,5 +107,62 @@ TEST(BitmapWriter, AFailedWriteNamesThePathAndKeepsThePreviousFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// A picture 5 pixels wide (padded rows) whose pixel (x, y) has a colour of its own.
+cDIBSection NumberedPicture(int height, int firstRow) {
+  cDIBSection image;
+  image.Create(5, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < 5; ++x) image.setPixel(x, y, RGB(x, y + firstRow, 7));
+  }
+  return image;
+}
+
+TEST(BitmapBandWriter, WritesTheSameFileAsTheWholePictureFromBottomBandFirst) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(SaveBitmapFile(NumberedPicture(7, 0), folder / "whole.bmp").ok());
+
+  BitmapBandWriter writer(folder / "bands.bmp", 5, 7);
+  ASSERT_TRUE(writer.open().ok());
+  writer.write(NumberedPicture(3, 4));  // rows 4..6
+  writer.write(NumberedPicture(3, 1));  // rows 1..3
+  writer.write(NumberedPicture(1, 0));  // row 0
+  ASSERT_TRUE(writer.commit().ok());
+  EXPECT_EQ(ReadFile(folder / "bands.bmp"), ReadFile(folder / "whole.bmp"));
+}
+
+TEST(BitmapBandWriter, RefusesBandsThatDoNotMakeUpThePictureAndLeavesNoFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> bands;  // width, height
+  };
+  const std::vector<Case> cases = {{"too few rows", {{5, 3}, {5, 3}}},
+                                   {"too many rows", {{5, 4}, {5, 4}}},
+                                   {"another width", {{5, 3}, {6, 4}}}};
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    {
+      BitmapBandWriter writer(folder / "bands.bmp", 5, 7);
+      ASSERT_TRUE(writer.open().ok());
+      for (const auto& [width, height] : c.bands) {
+        cDIBSection band;
+        ASSERT_TRUE(band.Create(width, height));
+        writer.write(band);
+      }
+      const Status committed = writer.commit();
+      EXPECT_EQ(committed.message(), "Cannot write " + (folder / "bands.bmp").string() +
+                                         ": the bands do not make up the picture")
+          << c.what;
+    }  // the writer removes its temporary file
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0) << c.what;
+  }
+}
+
+TEST(BitmapBandWriter, RefusesAPictureBeyondTheBufferLimit) {
+  TemporaryFolder folder;
+  BitmapBandWriter writer(folder / "huge.bmp", 20000, 20000);
+  EXPECT_EQ(writer.open().message(),
+            "Cannot write " + (folder / "huge.bmp").string() + ": the picture is too large");
+}
+
 }  // namespace
 }  // namespace tessaro

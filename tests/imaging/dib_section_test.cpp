@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tessaro {
@@ -105,6 +106,25 @@ TEST(DibSection, CopyFromCanvasTakesItsSizeAndPixels) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(image.pixel(x, y), canvas.pixel(x, y)) << x << "," << y;
   }
   EXPECT_FALSE(image.copyFromCanvas(Canvas()));
+}
+
+TEST(DibSection, CreateWhiteIsCreateThenClsWithZeroPadding) {
+  for (const int width : {1, 2, 3, 4, 5, 301}) {
+    cDIBSection white;
+    ASSERT_TRUE(white.CreateWhite(width, 3));
+    const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    std::vector<std::uint8_t> expected(stride * 3, 0);
+    for (std::size_t row = 0; row < 3; ++row) {
+      std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(row * stride), 3 * width, 255);
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(white.DIBSectionBitsPtr(),
+                                        white.DIBSectionBitsPtr() + white.imageSize()),
+              expected)
+        << width;
+  }
+  cDIBSection refused;
+  EXPECT_FALSE(refused.CreateWhite(20000, 20000));
+  EXPECT_TRUE(refused.empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_header.h"
@@ -167,6 +169,32 @@ TEST(DecodePhoto, RefusesACutOffJpegInsteadOfMakingUpGrey) {
   std::vector<std::string> warnings = {"old"};
   ASSERT_TRUE(DecodePhoto(folder / "whole.jpg", photo, &warnings).ok());
   EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// Photos of a batch are decoded on several threads at once: each decode hears only its own
+// decoder, so a cut-off photo is refused and a whole one read, whatever runs beside it.
+TEST(DecodePhoto, TellsCutOffFromWholePhotosDecodedOnSeveralThreads) {
+  const std::string jpeg = Encoded(Noise(), "JPEG");
+  TemporaryFolder folder;
+  WriteFile(folder / "whole.jpg", jpeg);
+  WriteFile(folder / "half.jpg", jpeg.substr(0, jpeg.size() / 2));
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 8;
+  std::vector<int> wrong(kThreads, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < kRounds; ++round) {
+          const bool whole = (t + round) % 2 == 0;
+          Photo photo;
+          const bool read = DecodePhoto(folder / (whole ? "whole.jpg" : "half.jpg"), photo).ok();
+          if (read != whole) ++wrong[t];
+        }
+      });
+    }
+  }
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST(DecodePhoto, KeepsTheDecodersWordsOffTheTerminal) {

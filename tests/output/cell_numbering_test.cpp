@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "output/output_fixtures.h"
 #include "output/output_pictures.h"
 #include "output/reference_output.h"
+#include "output/sheet_marks.h"
 #include "support/documented_values.h"
 #include "support/stipple_support.h"
 
@@ -47,6 +49,37 @@ void ExpectNumberingAsReference(const ProgramData& picture) {
   EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
   EXPECT_TRUE(fast.WorkFrame == slow.WorkFrame);
   EXPECT_TRUE(SamePixels(fastSheet, slowSheet));
+
+  // The same numbering kept as marks and drawn in bands of rows gives the reference's sheet with
+  // a one-pixel frame in the line colour.
+  ProgramData marked = picture;
+  SheetMarks marks(marked.WorkFrame.width(), marked.WorkFrame.height(), scale);
+  SilentProgress silent;
+  CellNumbering markedNumbering(marked, {marks, scale}, silent);
+  markedNumbering.SetupCellNumbers();
+  const int width = slowSheet.Width();
+  const int height = slowSheet.Height();
+  for (int x = 0; x < width; ++x) {
+    slowSheet.setPixel(x, 0, slow.SheetLineColor);
+    slowSheet.setPixel(x, height - 1, slow.SheetLineColor);
+  }
+  for (int y = 0; y < height; ++y) {
+    slowSheet.setPixel(0, y, slow.SheetLineColor);
+    slowSheet.setPixel(width - 1, y, slow.SheetLineColor);
+  }
+  ASSERT_EQ(marks.sheetWidth(), width);
+  ASSERT_EQ(marks.sheetHeight(), height);
+  int different = 0;
+  constexpr int kRows = 7;  // bands starting on and between the canvas rows
+  for (int top = 0; top < height; top += kRows) {
+    cDIBSection band;
+    ASSERT_TRUE(band.CreateWhite(width, std::min(kRows, height - top)));
+    marks.draw(band, top, slow.SheetLineColor);
+    for (int y = 0; y < band.Height(); ++y) {
+      for (int x = 0; x < width; ++x) different += band.pixel(x, y) != slowSheet.pixel(x, top + y);
+    }
+  }
+  EXPECT_EQ(different, 0);
 }
 
 class NumberingAgainstReference : public ::testing::TestWithParam<int> {};

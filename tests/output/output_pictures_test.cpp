@@ -322,6 +322,63 @@ TEST(SaveDIBPicture, LetsTheLaterStippleCoverTheOverlapAtEasy) {
   EXPECT_EQ(reference.pixel(31, 15), data.PaintColors[2].color());
 }
 
+// The reference painting drawn whole, stipple after stipple: an 18 x 18 square from sheet pixel
+// (scale * (X - half - 1) + 1, scale * (Y - half - 1) + 1) in the paint's colour (black for a paint
+// outside the palette), then the paint's symbol points from scale * (X - half - 1 + s), the same
+// for Y, with s = 1 at Hard and 2 otherwise, white on paints whose rounded mean is below 100.
+Canvas LiteralReference(const ProgramData& data) {
+  const int scale = data.StippleSize == 4 ? 4 : data.StippleSize == 6 ? 3 : 2;
+  const int o = data.StippleSize / 2 + 1;
+  const int s = data.StippleSize == 4 ? 1 : 2;
+  Canvas picture(data.WorkFrame.width() * scale, data.WorkFrame.height() * scale, kWhite);
+  for (int row = 1; row <= data.GridRows; ++row) {
+    for (int column = 1; column <= data.GridColumns; ++column) {
+      const StippleCell& stipple = data.StippleGrid(column, row);
+      const bool known = stipple.Paint >= 1 && stipple.Paint <= data.PaintColors.count();
+      const PaintRecord paint = known ? data.PaintColors[stipple.Paint] : PaintRecord{};
+      const int left = scale * (stipple.X - o) + 1;
+      const int top = scale * (stipple.Y - o) + 1;
+      for (int y = top; y < top + 18; ++y) {
+        for (int x = left; x < left + 18; ++x) picture.setPixel(x, y, paint.color());
+      }
+      if (stipple.Paint < 1 || stipple.Paint > 50) continue;
+      const bool dark = (paint.Red + paint.Green + paint.Blue + 1) / 3 < 100;
+      for (const SymbolPoint& point : data.symbols.SymbolTable[stipple.Paint].points) {
+        picture.setPixel(scale * (stipple.X - o + s) + point.x,
+                         scale * (stipple.Y - o + s) + point.y, dark ? kWhite : kBlack);
+      }
+    }
+  }
+  return picture;
+}
+
+TEST(SaveDIBPicture, MatchesTheWholePictureDrawnStippleAfterStipple) {
+  // Tall enough for several bands of rows and one short band; symbols that reach far up and down
+  // cross the bands' edges.
+  for (const int stippleSize : {8, 6, 4}) {
+    TemporaryFolder folder;
+    ProgramData data = testing::RandomPaintedPicture(7u + stippleSize, stippleSize, 23, 61, 6);
+    for (int row = 1; row <= data.GridRows; row += 4) data.StippleGrid(5, row).Paint = 0;
+    data.StippleGrid(9, 30).Paint = 7;  // beyond the palette
+    data.symbols.SymbolTable[3].points = {{0, -40}, {1, 0}, {-2, 37}, {30, 5}, {-25, -3}};
+    SilentProgress progress;
+    ASSERT_TRUE(SaveDIBPicture(data, folder.path(), progress).ok());
+    const BmpFile reference(OutputPath(folder.path(), data, OutputPicture::Reference));
+    const Canvas expected = LiteralReference(data);
+    ASSERT_EQ(reference.width(), expected.width());
+    ASSERT_EQ(reference.height(), expected.height());
+    ASSERT_EQ(reference.size(), 54 + static_cast<std::size_t>(expected.height()) *
+                                         ((3 * expected.width() + 3) / 4 * 4));
+    int different = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        different += reference.pixel(x, y) != expected.pixel(x, y);
+      }
+    }
+    EXPECT_EQ(different, 0) << "stipple size " << stippleSize;
+  }
+}
+
 TEST(SaveSymbolReference, GivesIdenticalFilesWhenSavedTwice) {
   TemporaryFolder folder;
   ProgramData data = TwoPaintPicture(4, 10, 6);

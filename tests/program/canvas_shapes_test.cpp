@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program/canvas.h"
@@ -131,6 +134,83 @@ TEST(CanvasShapes, DrawingTwiceInExclusiveOrRestoresThePicture) {
   // The first drawing changed each pixel it covered by the drawing colour.
   canvas.rectangle(0, 0, 1, 1);
   EXPECT_EQ(canvas.pixel(0, 0), original.pixel(0, 0) ^ RGB(255, 255, 255));
+}
+
+TEST(CanvasShapes, HorizontalSpanSetsTheClippedRunInEitherMode) {
+  struct Case {
+    int x1, x2, y;
+    const char* row;  // row 1 afterwards
+  };
+  const Case cases[] = {{1, 3, 1, ".fff.."}, {-2, 1, 1, "ff...."}, {4, 9, 1, "....ff"},
+                        {3, 2, 1, "......"}, {0, 5, -1, "......"}, {0, 5, 2, "......"}};
+  for (const Case& c : cases) {
+    Canvas canvas(6, 2, kBackground);
+    canvas.horizontalSpan(c.x1, c.x2, c.y, kFill);
+    EXPECT_EQ(Picture(canvas)[1], c.row) << c.x1 << ".." << c.x2 << " row " << c.y;
+  }
+  Canvas xored(6, 1, kBackground);
+  xored.drawMode = Canvas::DrawMode::Xor;
+  xored.horizontalSpan(1, 4, 0, kFill);
+  xored.horizontalSpan(3, 5, 0, kFill);
+  EXPECT_EQ(xored.pixel(2, 0), kBackground ^ kFill);
+  EXPECT_EQ(xored.pixel(3, 0), kBackground);
+  EXPECT_EQ(xored.pixel(5, 0), kBackground ^ kFill);
+  EXPECT_EQ(xored.pixel(0, 0), kBackground);
+}
+
+// The box filter written out pixel by pixel in single precision: each target pixel t of an axis
+// covers source coordinates [t s, t s + s) with s = source / target size; a source pixel weighs
+// its covered length divided by the sum of the covered lengths. The covered rows are summed
+// first, for each covered column, then the columns.
+ColorValue LiteralBoxFilter(const Canvas& picture, int width, int height, int tx, int ty) {
+  const auto taps = [](int source, int target, int t) {
+    const double scale = static_cast<double>(source) / target;
+    const double s0 = t * scale;
+    std::vector<std::pair<int, float>> weights;
+    double total = 0;
+    for (int p = static_cast<int>(s0); p < source && p < s0 + scale; ++p) {
+      const double w = std::min<double>(p + 1, s0 + scale) - std::max<double>(p, s0);
+      weights.emplace_back(p, static_cast<float>(w));
+      total += w;
+    }
+    for (auto& weight : weights) weight.second /= static_cast<float>(total);
+    return weights;
+  };
+  float sum[3] = {0, 0, 0};
+  for (const auto& [column, wx] : taps(picture.width(), width, tx)) {
+    float rowSum[3] = {0, 0, 0};
+    for (const auto& [row, wy] : taps(picture.height(), height, ty)) {
+      const RgbComponents c = GetRgb(picture.pixel(column, row));
+      rowSum[0] += wy * static_cast<float>(c.red);
+      rowSum[1] += wy * static_cast<float>(c.green);
+      rowSum[2] += wy * static_cast<float>(c.blue);
+    }
+    for (int k = 0; k < 3; ++k) sum[k] += wx * rowSum[k];
+  }
+  const auto component = [](float v) {
+    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+  };
+  return RGB(component(sum[0]), component(sum[1]), component(sum[2]));
+}
+
+TEST(CanvasShapes, DrawScaledOfLargePicturesMatchesTheFilterPixelByPixel) {
+  // Large enough to be filtered on several threads; shrinking and enlarging.
+  std::mt19937 random(5);
+  Canvas photo(731, 487);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, random() & 0xFFFFFF);
+  }
+  for (const auto& [width, height] : {std::pair{523, 311}, std::pair{997, 703}}) {
+    Canvas target(width, height, kBackground);
+    target.drawScaled(photo, 0, 0, width, height);
+    int different = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        different += target.pixel(x, y) != LiteralBoxFilter(photo, width, height, x, y);
+      }
+    }
+    EXPECT_EQ(different, 0) << width << " x " << height;
+  }
 }
 
 TEST(CanvasShapes, DrawScaledAveragesTheCoveredPixels) {
