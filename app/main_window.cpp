@@ -13,15 +13,18 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "editor/cleanup_window.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
+#include "imaging/photo_warnings.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
+#include "output/unlabelled_paints.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "paints/paint_exchange.h"
@@ -442,8 +445,11 @@ void Main::EndItAll_Click() {
 
 Status Main::importPhoto(const std::filesystem::path& path) {
   const QSize screenSize = screen()->size();  // the screen the window is on
-  Status imported = ImportPhoto(data_, path, {screenSize.width(), screenSize.height()}, progress());
+  std::vector<std::string> warnings;
+  Status imported = ImportPhoto(data_, path, {screenSize.width(), screenSize.height()}, progress(),
+                                nullptr, &warnings);
   if (!imported) return imported;
+  std::fputs(PhotoWarningLines("tessaro", path, warnings).c_str(), stderr);
   showWorkFrame(true);
   fitWindowToPicture();
   return imported;
@@ -593,7 +599,14 @@ void Main::PrintAll_Click() {
   refreshCanvas();
   const Status saved = SavePaintBySymbol(data_, data_.folder.results(), progress());
   refreshCanvas();
-  reportFailure(saved, Caption(PrintAll));
+  if (reportFailure(saved, Caption(PrintAll))) tellUnlabelledPaints(Caption(PrintAll));
+}
+
+void Main::tellUnlabelledPaints(const QString& title) {
+  const std::string note = UnlabelledSheetMessage(data_.PaintColors.count());
+  if (note.empty()) return;
+  messages_.show(this, QString::fromStdString(note), title, MessageBoxes::Buttons::Ok,
+                 MessageBoxes::Icon::Information);
 }
 
 void Main::PrintColorChart_Click() {
@@ -613,7 +626,7 @@ void Main::SaveItAll_Click() {
     return written;
   });
   refreshCanvas();
-  reportFailure(saved, Caption(SaveItAll));
+  if (reportFailure(saved, Caption(SaveItAll))) tellUnlabelledPaints(Caption(SaveItAll));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,6 +133,8 @@ class Main : public QMainWindow {
   void showStartupPicture();
   // Shows a message for a failed operation; true when it succeeded.
   bool reportFailure(const Status& status, const QString& title);
+  // After a sheet was written: names the paints whose areas it leaves blank, if there are any.
+  void tellUnlabelledPaints(const QString& title);
   // The colour chart window, made and filled on first use; "Close" discards it.
   ColorChart* colorChart();
 

@@ -11,6 +11,7 @@
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
+#include "output/unlabelled_paints.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "paints/color_match_chart.h"
@@ -276,6 +277,12 @@ std::string ConvertCommand::reportJson() const {
               JsonString(PercentText(PaintShare(tally, data_.GridColumns, data_.GridRows))) + "}";
   }
   field("paints", paints + (data_.PaintColors.empty() ? "]" : "\n  ]"));
+  // The paints without a symbol, whose areas the sheet leaves blank.
+  std::string unlabelled = "[";
+  for (const int p : UnlabelledPaints(data_.PaintColors.count())) {
+    unlabelled += std::string(unlabelled.size() > 1 ? ", " : "") + std::to_string(p);
+  }
+  field("unlabelled_paints", unlabelled + "]");
 
   std::string outputs = "{";
   for (std::size_t i = 0; i < outputs_.size(); ++i) {

@@ -1,7 +1,11 @@
 #include "output/color_chart.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "output/unlabelled_paints.h"
+#include "program/symbol_shapes.h"
 
 namespace tessaro {
 
@@ -16,23 +20,40 @@ const ChartRect kChartCloseButton{528, 664, 81, 17};
 
 namespace {
 
-constexpr int kRowsPerColumn = 25;
 constexpr int kRowPitch = 24;
 
-// Rows 1..25 fill the left half of the chart, rows 26..50 the right half.
-bool InLeftHalf(int k) { return k <= kRowsPerColumn; }
-int RowOffset(int k) { return kRowPitch * ((k - 1) % kRowsPerColumn); }
+// Rows 1..rowsPerColumn fill the left half of the chart, the others the right half.
+bool InLeftHalf(int k, int rowsPerColumn) { return k <= rowsPerColumn; }
+int RowOffset(int k, int rowsPerColumn) { return kRowPitch * ((k - 1) % rowsPerColumn); }
+
+ChartRect MovedDown(ChartRect rect, int by) {
+  rect.y += by;
+  return rect;
+}
 
 }  // namespace
 
-ChartRect ChartRowMarkRect(int k) { return {InLeftHalf(k) ? 24 : 320, 64 + RowOffset(k), 17, 17}; }
-
-ChartRect ChartSwatchRect(int k) { return {InLeftHalf(k) ? 40 : 344, 56 + RowOffset(k), 25, 25}; }
-
-ChartRect ChartDescriptionRect(int k) {
-  return InLeftHalf(k) ? ChartRect{72, 64 + RowOffset(k), 241, 17}
-                       : ChartRect{376, 64 + RowOffset(k), 249, 17};
+ChartRect ChartRowMarkRect(int k, int rowsPerColumn) {
+  return {InLeftHalf(k, rowsPerColumn) ? 24 : 320, 64 + RowOffset(k, rowsPerColumn), 17, 17};
 }
+
+ChartRect ChartSwatchRect(int k, int rowsPerColumn) {
+  return {InLeftHalf(k, rowsPerColumn) ? 40 : 344, 56 + RowOffset(k, rowsPerColumn), 25, 25};
+}
+
+ChartRect ChartDescriptionRect(int k, int rowsPerColumn) {
+  return InLeftHalf(k, rowsPerColumn) ? ChartRect{72, 64 + RowOffset(k, rowsPerColumn), 241, 17}
+                                      : ChartRect{376, 64 + RowOffset(k, rowsPerColumn), 249, 17};
+}
+
+int ChartRowsPerColumn(int rows) { return std::max(kChartRowsPerColumn, (rows + 1) / 2); }
+
+int ChartExtraHeight(int rowsPerColumn) {
+  if (rowsPerColumn <= kChartRowsPerColumn) return 0;
+  return kRowPitch * (rowsPerColumn - kChartRowsPerColumn) + kRowPitch;
+}
+
+ChartRect ChartNoteRect(int rowsPerColumn) { return {24, 64 + kRowPitch * rowsPerColumn, 588, 17}; }
 
 std::vector<std::int32_t> CountStipples(const ProgramData& data) {
   const int paintCount = data.PaintColors.count();
@@ -54,6 +75,7 @@ void CountColors(ProgramData& data) {
 }
 
 int ChartRowsInUse(int maxFinalColors, int paintColorCount) {
+  if (paintColorCount > kSymbolCount) return paintColorCount;
   const bool offered =
       maxFinalColors == 16 || maxFinalColors == 32 || maxFinalColors == 40 || maxFinalColors == 50;
   int rows = offered ? maxFinalColors : paintColorCount;
@@ -121,21 +143,32 @@ ColorChartContent FillColorChart(ProgramData& data) {
   label("CellCount", std::to_string(data.CellTotal), {480, 16, 49, 17});
   label("Label5", "areas to paint.", {536, 16, 73, 17});
   label("Label24", "Name", {112, 40, 49, 17});
-  for (int k = 1; k <= kChartRows; ++k) {
-    label("RowMark" + std::to_string(k), kChartRowMarks[k], ChartRowMarkRect(k));
-  }
-
   CountColors(data);
   const int rows = ChartRowsInUse(data.MaxFinalColors, data.PaintColors.count());
+  const int perColumn = ChartRowsPerColumn(rows);
+  for (int k = 1; k <= std::max(rows, kChartRows); ++k) {
+    label("RowMark" + std::to_string(k), k <= kChartRows ? kChartRowMarks[k] : kNoSymbolRowMark,
+          ChartRowMarkRect(k, perColumn));
+  }
   for (int k = 1; k <= rows; ++k) {
     const PaintRecord& paint = data.PaintColors[k];
     const std::string index = std::to_string(k - 1);
-    chart.swatches.push_back({"c" + index, paint.color(), ChartSwatchRect(k)});
+    chart.swatches.push_back({"c" + index, paint.color(), ChartSwatchRect(k, perColumn)});
     const float share = PaintShare(paint.Tally, data.GridColumns, data.GridRows);
     const PaintDescription description = DescribePaint(paint, share);
     chart.labels.push_back(
-        {"cn" + index, description.text(), ChartDescriptionRect(k), description});
+        {"cn" + index, description.text(), ChartDescriptionRect(k, perColumn), description});
   }
+  if (const std::string none = NoSymbolText(data.PaintColors.count()); !none.empty()) {
+    label("SymbolNote",
+          none + " (rows marked " + kNoSymbolRowMark +
+              ") on the sheet: their areas there are left blank.",
+          ChartNoteRect(perColumn));
+  }
+  const int extra = ChartExtraHeight(perColumn);
+  chart.height = kChartHeight + extra;
+  chart.saveButton = MovedDown(kChartSaveButton, extra);
+  chart.closeButton = MovedDown(kChartCloseButton, extra);
   return chart;
 }
 

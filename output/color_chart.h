@@ -23,16 +23,29 @@ struct ChartRect {
 constexpr int kChartWidth = 636;
 constexpr int kChartHeight = 686;
 constexpr int kChartRows = 50;
+constexpr int kChartRowsPerColumn = 25;
 
-// Row k (1..50) of the chart: its fixed mark, its swatch and its description label.
-ChartRect ChartRowMarkRect(int k);
-ChartRect ChartSwatchRect(int k);
-ChartRect ChartDescriptionRect(int k);
+// Row k (1..) of the chart: its fixed mark, its swatch and its description label. The window's
+// two columns hold 25 rows each; a palette of more paints than have symbols lengthens both
+// columns to rowsPerColumn.
+ChartRect ChartRowMarkRect(int k, int rowsPerColumn = kChartRowsPerColumn);
+ChartRect ChartSwatchRect(int k, int rowsPerColumn = kChartRowsPerColumn);
+ChartRect ChartDescriptionRect(int k, int rowsPerColumn = kChartRowsPerColumn);
 extern const ChartRect kChartSaveButton;
 extern const ChartRect kChartCloseButton;
 
+// The rows a column holds for a chart of rows rows: 25, or half of them when there are more.
+int ChartRowsPerColumn(int rows);
+// How far a chart of rowsPerColumn rows a column moves the buttons and its bottom edge down: by
+// its extra rows and a line for the note on the paints without symbols.
+int ChartExtraHeight(int rowsPerColumn);
+// The note's place: the line under both columns.
+ChartRect ChartNoteRect(int rowsPerColumn);
+
 // The row marks "1." .. "z."; row 24 shows the digit zero, like the symbol of paint 24.
 extern const std::array<const char*, kChartRows + 1> kChartRowMarks;
+// The mark of a row beyond 50, whose paint has no symbol.
+inline constexpr const char* kNoSymbolRowMark = "-";
 
 // A paint's description on the chart in the parts that give way, in this order, when it is too
 // long for its label: the maker, then the colour name; the part number and share always stay.
@@ -60,11 +73,16 @@ struct ChartSwatch {
   bool operator==(const ChartSwatch&) const = default;
 };
 
-// What the chart shows: the heading, the 50 row marks and, for the rows in use, the swatches and
-// descriptions. The window and the saved image are both made from it.
+// What the chart shows: the heading, the 50 row marks (and one for each further row) and, for
+// the rows in use, the swatches and descriptions; under a palette of more than 50 paints, the
+// note "SymbolNote" naming the paints without symbols. The window and the saved image are both made
+// from it.
 struct ColorChartContent {
   std::vector<ChartLabel> labels;
   std::vector<ChartSwatch> swatches;
+  int height = kChartHeight;  // the width is always kChartWidth
+  ChartRect saveButton = kChartSaveButton;
+  ChartRect closeButton = kChartCloseButton;
   bool operator==(const ColorChartContent&) const = default;
 };
 
@@ -74,7 +92,8 @@ std::vector<std::int32_t> CountStipples(const ProgramData& data);
 void CountColors(ProgramData& data);
 
 // How many rows the chart lists: the chosen final paint count, at most the palette's size and
-// the window's 50 rows.
+// the window's 50 rows; every paint of a palette of more paints than have symbols, so that the
+// chart names the paints whose areas the sheet leaves blank.
 int ChartRowsInUse(int maxFinalColors, int paintColorCount);
 
 // The share of the picture in percent that tally stipples of a grid cover, in single precision.

@@ -43,7 +43,7 @@ std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart) {
 }
 
 QImage RenderColorChart(const ColorChartContent& chart) {
-  QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
+  QImage image(kChartWidth, chart.height, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);

@@ -4,6 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
@@ -36,29 +40,38 @@ ColorChart::ColorChart(ProgramData& data, MessageBoxes& messages, Progress& main
   setObjectName("ColorChart");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(kCaption);
-  setFixedSize(kChartWidth, kChartHeight);
   setFont(ChartLabelFont());
-  setAutoFillBackground(true);
-  QPalette page = palette();
-  page.setColor(QPalette::Window, Qt::white);
-  setPalette(page);
+
+  // The chart is drawn on a white page of its own size; a chart taller than the screen (a palette
+  // of many paints) scrolls.
+  page_ = new QWidget;
+  page_->setAutoFillBackground(true);
+  QPalette white = page_->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  page_->setPalette(white);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(page_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
 
   for (int k = 1; k <= kChartRows; ++k) {
     const QString index = QString::number(k - 1);
     swatchNamed("c" + index)->setGeometry(ToQRect(ChartSwatchRect(k)));
     labelNamed("cn" + index)->setGeometry(ToQRect(ChartDescriptionRect(k)));
   }
-  PrintMe = MakeButton(this, "PrintMe", "Save", kChartSaveButton);
+  PrintMe = MakeButton(page_, "PrintMe", "Save", kChartSaveButton);
   PrintMe->setToolTip("Save Color Chart to Results folder");
-  CloseMe = MakeButton(this, "CloseMe", "Close", kChartCloseButton);
+  CloseMe = MakeButton(page_, "CloseMe", "Close", kChartCloseButton);
   connect(PrintMe, &QPushButton::clicked, this, &ColorChart::PrintMe_Click);
   connect(CloseMe, &QPushButton::clicked, this, &ColorChart::CloseMe_Click);
   Form_Load();
 }
 
 QLabel* ColorChart::labelNamed(const QString& name) {
-  if (auto* label = findChild<QLabel*>(name, Qt::FindDirectChildrenOnly)) return label;
-  auto* label = new QLabel(this);
+  if (auto* label = page_->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly)) return label;
+  auto* label = new QLabel(page_);
   label->setObjectName(name);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->hide();
@@ -66,8 +79,8 @@ QLabel* ColorChart::labelNamed(const QString& name) {
 }
 
 QFrame* ColorChart::swatchNamed(const QString& name) {
-  if (auto* swatch = findChild<QFrame*>(name, Qt::FindDirectChildrenOnly)) return swatch;
-  auto* swatch = new QFrame(this);
+  if (auto* swatch = page_->findChild<QFrame*>(name, Qt::FindDirectChildrenOnly)) return swatch;
+  auto* swatch = new QFrame(page_);
   swatch->setObjectName(name);
   swatch->hide();
   return swatch;
@@ -85,12 +98,25 @@ void ColorChart::refill() {
   showContent();
 }
 
-void ColorChart::showContent() {
-  for (int k = 1; k <= kChartRows; ++k) {
-    const QString index = QString::number(k - 1);
-    swatchNamed("c" + index)->hide();
-    labelNamed("cn" + index)->hide();
+void ColorChart::fitToContent() {
+  page_->setFixedSize(kChartWidth, content_.height);
+  PrintMe->setGeometry(ToQRect(content_.saveButton));
+  CloseMe->setGeometry(ToQRect(content_.closeButton));
+  QSize size(kChartWidth, content_.height);
+  if (content_.height > kChartHeight) {
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().height() * 9 / 10 : content_.height;
+    if (room < content_.height) {
+      size = {kChartWidth + scroll_->verticalScrollBar()->sizeHint().width(), room};
+    }
   }
+  setFixedSize(size);
+}
+
+void ColorChart::showContent() {
+  // Labels and swatches; the content shows those it holds.
+  for (QFrame* item : page_->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) item->hide();
+  fitToContent();
   for (const PlacedLabel& entry : PlaceChartLabels(content_)) {
     QLabel* label = labelNamed(entry.name);
     label->setGeometry(entry.rect);

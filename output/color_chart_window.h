@@ -13,6 +13,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace tessaro {
 
@@ -50,6 +51,8 @@ class ColorChart : public QWidget {
   void Form_Load();
   // Shows the rows of content_ and hides the others.
   void showContent();
+  // Sizes the page and the window to content_ and places the buttons under its rows.
+  void fitToContent();
   QLabel* labelNamed(const QString& name);
   QFrame* swatchNamed(const QString& name);
 
@@ -58,6 +61,8 @@ class ColorChart : public QWidget {
   Progress& mainProgress_;
   BusyState& busy_;
   ColorChartContent content_;
+  QWidget* page_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace tessaro

@@ -5,7 +5,6 @@
 
 #include "paints/field_reader.h"
 #include "program/atomic_file.h"
-#include "program/symbol_shapes.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
@@ -22,16 +21,14 @@ std::string Size(int columns, int rows) {
 Status ReadHeader(FieldReader& reader, const StippleGridShape& shape, StipplePicture& picture) {
   std::int16_t count = 0, columns = 0, rows = 0, maxFinal = 0;
   reader.beginRecord();
-  // The sheet and the chart have a symbol and a row for each of 50 paints; the final paint
-  // menu gives 16 to 50, and so does a template of at most 50 paints.
-  const auto mostPaints = static_cast<std::int16_t>(kSymbolCount);
-  if (Status s = reader.readNumber<std::int16_t>(count, "the palette count", 1, mostPaints); !s) {
-    return s;
-  }
+  // The palette may hold as many paints as the grid has stipples (checked below): a template
+  // conversion keeps every paint, also beyond the 50 that have symbols. The final paint count is
+  // at least the menu's 16, and a template of more paints raises it to its paint count.
+  if (Status s = reader.readNumber<std::int16_t>(count, "the palette count", 1); !s) return s;
   if (Status s = reader.readNumber(columns, "the number of stipple columns"); !s) return s;
   if (Status s = reader.readNumber(rows, "the number of stipple rows"); !s) return s;
-  if (Status s = reader.readNumber<std::int16_t>(maxFinal, "the final paint count",
-                                                 kFewestFinalPaints, mostPaints);
+  if (Status s =
+          reader.readNumber<std::int16_t>(maxFinal, "the final paint count", kFewestFinalPaints);
       !s) {
     return s;
   }

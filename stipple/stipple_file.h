@@ -35,10 +35,10 @@ Status WriteStippleFile(const std::filesystem::path& path, const Palette& paints
                         const Grid<StippleCell>& grid, int columns, int rows, int maxFinalColors);
 
 // Reads a stipple file that must fit shape and be one the program can draw: the header's grid
-// size equals the shape's, the palette holds 1 to 50 paints (the paints that have symbols) and
-// no more than the grid has stipples, the final paint count is 16 to 50, each tally counts at
-// most the grid's stipples, every stipple's paint lies in the palette and its centre where the
-// shape puts it. A file that does not fit, is cut short or holds a malformed number is refused
+// size equals the shape's, the palette holds at least 1 paint and no more than the grid has
+// stipples, the final paint count is at least 16 (a template of more paints gives its paint
+// count), each tally counts at most the grid's stipples, every stipple's paint lies in the
+// palette and its centre where the shape puts it. A file that does not fit, is cut short or holds a malformed number is refused
 // with a message naming the file and the line; picture is then unchanged.
 Status ReadStippleFile(const std::filesystem::path& path, const StippleGridShape& shape,
                        StipplePicture& picture);

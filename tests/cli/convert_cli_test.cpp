@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/bmp_fixture.h"
@@ -290,13 +291,13 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   EXPECT_NE(json.find(stippleFile.string()), std::string::npos);
 }
 
-// A template of count greys 10, 20, 30, ... named "Grey n".
-std::string GreyTemplate(int count) {
+// A template of count greys step, 2 step, 3 step, ... named "Grey n".
+std::string GreyTemplate(int count, int step = 10) {
   std::string text = " ";
   text += std::to_string(count);
   text += " \r\n";
   for (int n = 1; n <= count; ++n) {
-    const std::string level = std::to_string(10 * n);
+    const std::string level = std::to_string(step * n);
     text += level + "," + level + "," + level + ",\"Kit\",\"G" + std::to_string(n) + "\",\"Grey " +
             std::to_string(n) + "\"\r\n";
   }
@@ -334,6 +335,37 @@ TEST_F(ConvertCli, ConvertsWithATemplateKeepingAtLeastItsPaintCount) {
   const std::string sets = ReadFile(report);
   EXPECT_NE(sets.find("\"template\": null"), std::string::npos);
   EXPECT_LE(JsonNumber(sets, "paint_count"), 16);
+}
+
+// Bands of count greys of a template, 20 pixels wide, so that every grey is matched.
+Canvas GreyBands(int count, int step) {
+  Canvas picture(20 * count, 80);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 20 * count; ++x) {
+      const int level = step * (x / 20 + 1);
+      picture.setPixel(x, y, RGB(level, level, level));
+    }
+  }
+  return picture;
+}
+
+TEST_F(ConvertCli, ReportsThePaintsThatHaveNoSymbolOnTheSheet) {
+  std::filesystem::create_directories(home / "templates");
+  WriteFile(home / "templates" / "Greys.csv", GreyTemplate(55, 4));
+  WriteFile(home / "templates" / "Few.csv", GreyTemplate(20, 4));
+  const auto report = scratch / "report.json";
+  for (const auto& [name, count, unlabelled] :
+       {std::tuple{"Greys", 55, "\"unlabelled_paints\": [51, 52, 53, 54, 55]"},
+        std::tuple{"Few", 20, "\"unlabelled_paints\": []"}}) {
+    SCOPED_TRACE(name);
+    WriteFile(scratch / "greys.bmp", testing::MakeBmp(GreyBands(count, 4)));
+    const CliRun run = convert(scratch / "greys.bmp", {"--template", name, "--report",
+                                                       report.string(), "--save-stipples"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string json = ReadFile(report);
+    EXPECT_EQ(JsonNumber(json, "paint_count"), count);
+    EXPECT_NE(json.find(unlabelled), std::string::npos) << json;
+  }
 }
 
 TEST_F(ConvertCli, RefusesUnusableTemplatesWithStatusThreeNamingTheFile) {

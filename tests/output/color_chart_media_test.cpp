@@ -159,6 +159,30 @@ TEST_F(ChartMedia, RendersSwatchesAndLabelsOnAWhitePage) {
   EXPECT_FALSE(HasInk(image, kChartSaveButton));
 }
 
+TEST_F(ChartMedia, RendersEveryPaintOfA55PaintPictureAndTheNoteOnThoseWithoutSymbols) {
+  // An 11 x 5 picture of 55 paints, one stipple each.
+  ProgramData data = testing::PictureData(8, 11, 5, 55);
+  for (int y = 1; y <= 5; ++y) {
+    for (int x = 1; x <= 11; ++x) {
+      data.StippleGrid(x, y).Paint = static_cast<std::int16_t>((y - 1) * 11 + x);
+    }
+  }
+  const ColorChartContent chart = FillColorChart(data);
+  const QImage image = RenderColorChart(chart);
+  ASSERT_EQ(image.size(), QSize(kChartWidth, 686 + 24 * 4));
+  ASSERT_EQ(chart.swatches.size(), 55u);
+  for (int k = 1; k <= 55; ++k) {
+    const RgbComponents color = GetRgb(data.PaintColors[k].color());
+    const ChartRect swatch = ChartSwatchRect(k, 28);
+    EXPECT_EQ(image.pixel(swatch.x + 12, swatch.y + 12), qRgb(color.red, color.green, color.blue))
+        << k;
+    EXPECT_TRUE(HasInk(image, ChartDescriptionRect(k, 28))) << k;
+    EXPECT_TRUE(HasInk(image, ChartRowMarkRect(k, 28))) << k;
+  }
+  EXPECT_TRUE(HasInk(image, ChartNoteRect(28)));
+  EXPECT_FALSE(HasInk(image, chart.saveButton));
+}
+
 TEST_F(ChartMedia, SavesTheChartAsABitmapOfTheWindowsSize) {
   testing::TemporaryFolder folder;
   const std::filesystem::path path = folder / "Lighthouse  Easy Color Chart.BMP";

@@ -48,9 +48,15 @@ TEST(PaintShare, IsComputedInSinglePrecisionOverTheWholeGrid) {
 TEST(ChartRowsInUse, FollowsTheFinalPaintCountWithinPaletteAndWindow) {
   EXPECT_EQ(ChartRowsInUse(16, 15), 15);
   EXPECT_EQ(ChartRowsInUse(16, 40), 16);
-  EXPECT_EQ(ChartRowsInUse(50, 60), 50);
-  EXPECT_EQ(ChartRowsInUse(20, 60), 50);
+  EXPECT_EQ(ChartRowsInUse(50, 50), 50);
+  EXPECT_EQ(ChartRowsInUse(32, 50), 32);
+  EXPECT_EQ(ChartRowsInUse(20, 40), 40);  // a template's count: the whole palette
   EXPECT_EQ(ChartRowsInUse(20, 12), 12);
+  // A palette beyond the 50 paints with symbols (a template conversion keeping all paints) is
+  // listed whole: the chart is where the paints the sheet leaves blank are named.
+  EXPECT_EQ(ChartRowsInUse(50, 60), 60);
+  EXPECT_EQ(ChartRowsInUse(16, 57), 57);
+  EXPECT_EQ(ChartRowsInUse(60, 60), 60);
 }
 
 TEST(ChartLayout, PlacesRowsInTwoHalvesOfTwentyFive) {
@@ -61,6 +67,19 @@ TEST(ChartLayout, PlacesRowsInTwoHalvesOfTwentyFive) {
   EXPECT_EQ(ChartSwatchRect(50), (ChartRect{344, 56 + 24 * 24, 25, 25}));
   EXPECT_EQ(ChartDescriptionRect(25), (ChartRect{72, 64 + 24 * 24, 241, 17}));
   EXPECT_EQ(ChartDescriptionRect(26), (ChartRect{376, 64, 249, 17}));
+}
+
+TEST(ChartLayout, LengthensBothColumnsForMoreThanFiftyRowsWithANoteLineUnderThem) {
+  EXPECT_EQ(ChartRowsPerColumn(50), 25);
+  EXPECT_EQ(ChartRowsPerColumn(51), 26);
+  EXPECT_EQ(ChartRowsPerColumn(55), 28);
+  EXPECT_EQ(ChartExtraHeight(25), 0);
+  EXPECT_EQ(ChartExtraHeight(28), 24 * 3 + 24);
+  EXPECT_EQ(ChartRowMarkRect(28, 28), (ChartRect{24, 64 + 24 * 27, 17, 17}));
+  EXPECT_EQ(ChartRowMarkRect(29, 28), (ChartRect{320, 64, 17, 17}));
+  EXPECT_EQ(ChartSwatchRect(55, 28), (ChartRect{344, 56 + 24 * 26, 25, 25}));
+  EXPECT_EQ(ChartDescriptionRect(29, 28), (ChartRect{376, 64, 249, 17}));
+  EXPECT_EQ(ChartNoteRect(28), (ChartRect{24, 64 + 24 * 28, 588, 17}));
 }
 
 TEST(ChartRowMarks, ShowTheSymbolCharactersOfTheirPaints) {
@@ -161,6 +180,54 @@ TEST(FillColorChart, ListsOnlyTheChosenFinalPaintCountWhileTheHeadingCountsAll) 
   EXPECT_EQ(FindLabel(chart, "ColorCount")->text, "20");
   EXPECT_NE(FindLabel(chart, "cn15"), nullptr);
   EXPECT_EQ(FindLabel(chart, "cn16"), nullptr);
+}
+
+TEST(FillColorChart, AnUpToFiftyPaintChartKeepsTheWindowsLayoutAndHasNoNote) {
+  ProgramData data = ChartPicture();
+  data.MaxFinalColors = 50;
+  for (int p = 5; p <= 50; ++p) data.PaintColors.append(PaintRecord{});
+  const ColorChartContent chart = FillColorChart(data);
+  EXPECT_EQ(chart.swatches.size(), 50u);
+  EXPECT_EQ(chart.swatches[49].rect, (ChartRect{344, 56 + 24 * 24, 25, 25}));
+  EXPECT_EQ(chart.height, 686);
+  EXPECT_EQ(chart.saveButton, (ChartRect{416, 664, 81, 17}));
+  EXPECT_EQ(chart.closeButton, (ChartRect{528, 664, 81, 17}));
+  EXPECT_EQ(FindLabel(chart, "SymbolNote"), nullptr);
+  EXPECT_EQ(FindLabel(chart, "RowMark51"), nullptr);
+}
+
+TEST(FillColorChart, ListsEveryPaintOfALargerPaletteAndNamesThoseWithoutSymbols) {
+  // A conversion keeping all 55 paints with the final count 16.
+  ProgramData data = ChartPicture();
+  for (int p = 5; p <= 55; ++p) {
+    PaintRecord paint;
+    paint.Mfg = "Set";
+    paint.ColorName = "Paint " + std::to_string(p);
+    paint.PartNumber = std::to_string(100 + p);
+    data.PaintColors.append(paint);
+  }
+  const ColorChartContent chart = FillColorChart(data);
+  ASSERT_EQ(chart.swatches.size(), 55u);
+  EXPECT_EQ(chart.swatches[54].name, "c54");
+  EXPECT_EQ(chart.swatches[54].rect, (ChartRect{344, 56 + 24 * 26, 25, 25}));
+  EXPECT_EQ(FindLabel(chart, "cn54")->text, "Set: Paint 55 [155] {0%}");
+  EXPECT_EQ(FindLabel(chart, "cn54")->rect, (ChartRect{376, 64 + 24 * 26, 249, 17}));
+  EXPECT_EQ(FindLabel(chart, "RowMark50")->text, "z.");
+  for (int k = 51; k <= 55; ++k) {
+    const ChartLabel* mark = FindLabel(chart, "RowMark" + std::to_string(k));
+    ASSERT_NE(mark, nullptr) << k;
+    EXPECT_EQ(mark->text, "-") << k;
+  }
+  EXPECT_EQ(FindLabel(chart, "RowMark56"), nullptr);
+  const ChartLabel* note = FindLabel(chart, "SymbolNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text,
+            "Paints 51 to 55 have no symbol (rows marked -) on the sheet: their areas there are "
+            "left blank.");
+  EXPECT_EQ(note->rect, (ChartRect{24, 64 + 24 * 28, 588, 17}));
+  EXPECT_EQ(chart.height, 686 + 24 * 4);
+  EXPECT_EQ(chart.saveButton, (ChartRect{416, 664 + 24 * 4, 81, 17}));
+  EXPECT_EQ(chart.closeButton, (ChartRect{528, 664 + 24 * 4, 81, 17}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "output/output_pictures.h"
 #include "painting/paint_run.h"
 #include "stipple/conversion.h"
+#include "stipple/stipple_render.h"
 #include "support/documented_values.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
@@ -257,6 +258,58 @@ class OutputPicturesWindowTest : public QObject {
       QVERIFY(std::filesystem::is_regular_file(output(picture)));
     }
     QVERIFY(main_->FileHeader->isEnabled());
+  }
+
+  // A picture of 55 paints, as a template conversion keeping every paint makes: the sheet leaves
+  // the areas of paints 51 to 55 without symbols, and says so once after it was written; the
+  // chart lists all 55.
+  void aSheetOfMorePaintsThanSymbolsSaysWhichAreasItLeavesBlank() {
+    ProgramData& data = main_->data();
+    Palette paints;
+    for (int p = 1; p <= 55; ++p) {
+      PaintRecord paint;
+      paint.Red = static_cast<std::uint8_t>(4 * p);
+      paint.Green = static_cast<std::uint8_t>(255 - 4 * p);
+      paint.Blue = static_cast<std::uint8_t>((37 * p) % 256);
+      paint.Mfg = "Kit";
+      paint.ColorName = "Paint " + std::to_string(p);
+      paint.PartNumber = std::to_string(p);
+      paints.append(paint);
+    }
+    data.PaintColors = paints;
+    // Blocks of 2 x 4 stipples, every paint in at least one.
+    for (int y = 1; y <= data.GridRows; ++y) {
+      for (int x = 1; x <= data.GridColumns; ++x) {
+        data.StippleGrid(x, y).Paint = static_cast<std::int16_t>(
+            ((x - 1) / 2 + (data.GridColumns / 2) * ((y - 1) / 4)) % 55 + 1);
+      }
+    }
+    SilentProgress progress;
+    EraseToColor(data, kBlack);
+    DrawStipplePicture(data, progress);
+    data.WorkFrame.copyFrom(data.StippleFrame);
+    PaintStipplePicture(data, progress);
+
+    const QString expected =
+        "Paints 51 to 55 have no symbol: their areas on the sheet are left blank; the colour "
+        "chart lists them.";
+    main_->PrintAll->trigger();
+    QVERIFY(std::filesystem::is_regular_file(output(OutputPicture::Sheet)));
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text, expected);
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Prepair and Save Paint by Symbol"));
+
+    main_->SaveItAll->trigger();
+    QCOMPARE(messages_->shown.size(), std::size_t{2});
+    QCOMPARE(messages_->shown[1].text, expected);
+    QCOMPARE(savedChart().size(), QSize(636, 686 + 24 * 4));
+    QCOMPARE(savedChart(), currentChart());
+    QVERIFY(chartLabel("cn54") != nullptr);
+    QVERIFY(chartLabel("cn54")->text().startsWith("Kit: Paint 55 [55] {"));
+    QCOMPARE(chartLabel("RowMark55")->text(), QStringLiteral("-"));
+    QVERIFY(chartLabel("SymbolNote")->text().startsWith("Paints 51 to 55 have no symbol"));
+    // The window holds the longer chart: its buttons lie under the note.
+    QCOMPARE(chart()->PrintMe->geometry(), QRect(416, 664 + 24 * 4, 81, 17));
   }
 
   void aFailedWriteIsReportedWithItsPath() {

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "paints/palette_source.h"
+#include "stipple/conversion.h"
+#include "stipple/stipple_file.h"
 #include "support/stipple_support.h"
+#include "support/test_folders.h"
 
 namespace tessaro {
 namespace {
@@ -91,6 +95,59 @@ TEST(PhotoTemplate, ARefusedConversionIsReturnedAndKeepsNoPaintsFlag) {
   EXPECT_FALSE(converted.message().empty());
   EXPECT_FALSE(data.KeepAllPaints);
   EXPECT_FALSE(data.ConversionDone);
+}
+
+// Saves the converted picture as the touch-up editor does and loads it back: the file the program
+// wrote must be one it can load, whatever the palette's size and final paint count.
+void ExpectSavedPictureLoadsBack(ProgramData& data) {
+  testing::TemporaryFolder home;
+  data.folder = ProgramFolder(home.path());
+  data.PhotoName = "blocks";
+  data.checkedDifficulty = Difficulty::Easy;
+  ASSERT_TRUE(SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+  ProgramData loaded = data;
+  loaded.PaintColors.clear();
+  loaded.MaxFinalColors = 50;
+  RecordedProgress progress;
+  const Status status = LoadStipples(loaded, progress);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(loaded.PaintColors, data.PaintColors);
+  EXPECT_EQ(loaded.StippleGrid, data.StippleGrid);
+  EXPECT_EQ(loaded.MaxFinalColors, data.MaxFinalColors);
+}
+
+TEST(PhotoTemplate, ThePictureOfAllItsPaintsSavesAndLoadsBack) {
+  ProgramData data = PhotoOfBlocks();
+  RecordedProgress progress;
+  ASSERT_TRUE(ConvertKeepingAllPaints(data, progress).ok());
+  ASSERT_EQ(data.PaintColors.count(), kUsed);
+  ASSERT_EQ(data.MaxFinalColors, 16);
+  ExpectSavedPictureLoadsBack(data);
+}
+
+TEST(PhotoTemplate, AConversionWithATemplateOfSixtyPaintsSavesAndLoadsBack) {
+  // 20 x 3 blocks, block b in paint b + 1 of the template's 60.
+  ProgramData data;
+  data.StippleSize = 8;
+  data.HalfStippleSize = 4;
+  data.WorkWidth = 20 * 8;
+  data.WorkHeight = 3 * 8;
+  data.WorkFrame.resize(data.WorkWidth, data.WorkHeight);
+  for (int y = 0; y < data.WorkHeight; ++y) {
+    for (int x = 0; x < data.WorkWidth; ++x) {
+      data.WorkFrame.setPixel(x, y, KitPaint(BlockOf(y) * 20 + BlockOf(x) + 1, "Kit").color());
+    }
+  }
+  data.CaptureFrame = data.WorkFrame;
+  data.PhotoLoaded = true;
+  for (int i = 1; i <= 60; ++i) data.PaintColors.append(KitPaint(i, "Kit"));
+  // The "16 Colors" menu item with a template of 60 paints gives a final count of 60.
+  data.MaxFinalColors = SetMaxFinalColors(60, 16);
+  ASSERT_EQ(data.MaxFinalColors, 60);
+  RecordedProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+  ASSERT_EQ(data.PaintColors.count(), 60);
+  ExpectSavedPictureLoadsBack(data);
 }
 
 }  // namespace

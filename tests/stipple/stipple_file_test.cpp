@@ -137,11 +137,10 @@ TEST(StippleFile, RefusesFilesThatDoNotFitNamingTheLineAndChangesNothing) {
       {"paint beyond the palette", replaceLine(5, "40002,3,10,4"), 5, "paint"},
       {"centre elsewhere", replaceLine(6, "40003,1,15,4"), 6, "x position"},
       {"cut short", good.substr(0, good.rfind("40003")), 9, "missing"},
-      // Pictures the program cannot draw: paints without symbols, impossible counts.
-      {"palette beyond the symbols", replaceLine(1, "51,3,2,40"), 1, "is 51, outside 1..50"},
-      {"final count beyond every menu", replaceLine(1, "2,3,2,999"), 1,
-       "the final paint count is 999, outside 16..50"},
-      {"final count below every menu", replaceLine(1, "2,3,2,8"), 1, "is 8, outside 16..50"},
+      // Counts no menu or template gives.
+      {"final count below every menu", replaceLine(1, "2,3,2,8"), 1, "is 8, outside 16..32767"},
+      {"final count beyond 16 bits", replaceLine(1, "2,3,2,32768"), 1,
+       "the final paint count is 32768, outside 16..32767"},
       {"negative tally", replaceLine(3, "200,100,0,\"Orange\",-7,\"S\",\"P\""), 3,
        "the tally of paint 2 is -7, outside 0..6"},
       // Reported on the line that is short, not with the first field of the next.
@@ -188,7 +187,7 @@ std::string StippleFileText(const std::string& header, int paletteLines,
 
 // Each limit of the reader, just inside (read) and just outside (refused): the palette may hold
 // as many paints as the grid has stipples, the paints run from 1 to the palette count, the final
-// paint count from 1, the area numbers from 0.
+// paint count from 16 to the largest 16-bit value, the area numbers from 0.
 TEST(StippleFile, ReadsEveryValueUpToItsLimitAndRefusesTheNextOne) {
   const std::vector<int> ones(6, 1);
   const std::vector<int> sixPaints = {1, 2, 3, 4, 5, 6};
@@ -206,6 +205,9 @@ TEST(StippleFile, ReadsEveryValueUpToItsLimitAndRefusesTheNextOne) {
       {"one palette paint", StippleFileText("1,3,2,40", 1, ones, ones), true},
       {"final paint count 16", StippleFileText("1,3,2,16", 1, ones, ones), true},
       {"final paint count 15", StippleFileText("1,3,2,15", 1, ones, ones), false},
+      // A template of more paints than the menu offers raises the final count to its size.
+      {"final paint count 999", StippleFileText("1,3,2,999", 1, ones, ones), true},
+      {"final paint count 32767", StippleFileText("1,3,2,32767", 1, ones, ones), true},
       {"area number 0", StippleFileText("1,3,2,40", 1, {0, 0, 0, 0, 0, 0}, ones), true},
       {"area number -1", StippleFileText("1,3,2,40", 1, {1, 1, -1, 1, 1, 1}, ones), false},
   };
