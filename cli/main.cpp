@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "cli/convert_command.h"
+#include "painting/area_merge.h"
 #include "paints/template_library.h"
 #include "program/level.h"
 #include "program/program_folder.h"
@@ -176,8 +177,13 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Write the colour match chart (every final paint with four alternatives "
                      "from the selected paint sets) to FILE as PDF."),
       QStringLiteral("FILE"));
-  parser.addOptions(
-      {home, level, paints, sample, templateName, screen, out, saveStipples, report, matchChart});
+  const QCommandLineOption minArea(
+      QStringLiteral("min-area"),
+      QStringLiteral("Before painting, merge areas of fewer than N stipples into a touching area "
+                     "(0, the default, is off)."),
+      QStringLiteral("N"), QStringLiteral("0"));
+  parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report,
+                     matchChart, minArea});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("The photo: BMP, PNG or JPEG."));
@@ -236,6 +242,12 @@ int main(int argc, char* argv[]) {
     return Fail(ExitCode::Usage, "--screen must be WIDTHxHEIGHT, each 200 to 20000 pixels");
   }
   options.screen = *chosenScreen;
+  bool minAreaIsNumber = false;
+  options.minimumArea = parser.value(minArea).toInt(&minAreaIsNumber);
+  if (!minAreaIsNumber || options.minimumArea < 0 || options.minimumArea > kLargestMinimumArea) {
+    return Fail(ExitCode::Usage, "--min-area must be a whole number from 0 (off) to " +
+                                     std::to_string(kLargestMinimumArea));
+  }
   options.out = parser.value(out).toStdString();
   options.saveStipples = parser.isSet(saveStipples);
   options.report = parser.value(report).toStdString();
