@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/area_merge_menu.h"
 #include "editor/cleanup_window.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
@@ -25,6 +26,7 @@
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "output/unlabelled_paints.h"
+#include "painting/area_merge.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "paints/paint_exchange.h"
@@ -154,6 +156,7 @@ void Main::buildMenus() {
   SampleMethod->setObjectName(QStringLiteral("SampleMethod"));
   AveragePixel = AddItem(sampleMethod, QStringLiteral("Pixel &Averaging"), "AveragePixel", true);
   SamplePixel = AddItem(sampleMethod, QStringLiteral("Pixel &Sampleing"), "SamplePixel", true);
+  AddAreaMergeMenu(tools, data_.minimumArea);
 
   // "About" and "Exit" are commands of their own on the menu bar.
   ShowAbout = bar->addAction(QStringLiteral("&About"));
@@ -565,6 +568,7 @@ void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); 
 void Main::PaintItNow_Click() {
   const BusyCommand busy = busyCommand();
   data_.WorkFrame.copyFrom(data_.StippleFrame);
+  MergeSmallAreasBeforePainting(data_, progress());
   PaintStipplePicture(data_, progress());
   SetupMenuItems(4);
   PrintMenu->setEnabled(true);

@@ -12,6 +12,7 @@
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "output/unlabelled_paints.h"
+#include "painting/area_merge.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "paints/color_match_chart.h"
@@ -134,6 +135,7 @@ PhaseOutcome ConvertCommand::setUp() {
   data_.MaxFinalColors = options_.finalPaints;
   data_.checkedFinalPaints = options_.finalPaints;
   data_.sampleMethod = options_.sample;
+  data_.minimumArea = options_.minimumArea;
   return choosePalette(paintList);
 }
 
@@ -181,6 +183,7 @@ PhaseOutcome ConvertCommand::changeToStipples() {
 }
 
 PhaseOutcome ConvertCommand::paintIt() {
+  MergeSmallAreasBeforePainting(data_, progress_);
   PaintStipplePicture(data_, progress_);
   return PhaseOutcome::Done();
 }
@@ -260,6 +263,7 @@ std::string ConvertCommand::reportJson() const {
   field("grid_columns", std::to_string(data_.GridColumns));
   field("grid_rows", std::to_string(data_.GridRows));
   field("paint_count", std::to_string(data_.PaintColors.count()));
+  field("min_area", std::to_string(data_.minimumArea));
   field("areas", std::to_string(data_.CellTotal));
   field("pixel_areas", std::to_string(pixelAreas_));
 

@@ -19,6 +19,7 @@
 #include "cli/batch_convert.h"
 #include "cli/convert_command.h"
 #include "imaging/decoder_messages.h"
+#include "painting/area_merge.h"
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "program/level.h"
@@ -243,8 +244,13 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Photos converted at a time when several are given (default: the number "
                      "of processors)."),
       QStringLiteral("N"));
+  const QCommandLineOption minArea(
+      QStringLiteral("min-area"),
+      QStringLiteral("Before painting, merge areas of fewer than N stipples into a touching area "
+                     "(0, the default, is off)."),
+      QStringLiteral("N"), QStringLiteral("0"));
   parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report,
-                     matchChart, jobs});
+                     matchChart, jobs, minArea});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
@@ -304,6 +310,12 @@ int main(int argc, char* argv[]) {
     return Fail(ExitCode::Usage, "--screen must be WIDTHxHEIGHT, each 200 to 20000 pixels");
   }
   options.screen = *chosenScreen;
+  bool minAreaIsNumber = false;
+  options.minimumArea = parser.value(minArea).toInt(&minAreaIsNumber);
+  if (!minAreaIsNumber || options.minimumArea < 0 || options.minimumArea > kLargestMinimumArea) {
+    return Fail(ExitCode::Usage, "--min-area must be a whole number from 0 (off) to " +
+                                     std::to_string(kLargestMinimumArea));
+  }
   options.out = parser.value(out).toStdString();
   options.saveStipples = parser.isSet(saveStipples);
   options.report = parser.value(report).toStdString();

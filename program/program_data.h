@@ -71,6 +71,9 @@ struct ProgramData {
   // MaxFinalColors differs from it after a template of more paints set the count.
   int checkedFinalPaints = 50;
   SampleMethod sampleMethod = SampleMethod::Averaging;
+  // "Merge Areas Smaller Than": before painting, groups of fewer stipples of one paint take a
+  // neighbouring paint; 0 is off.
+  int minimumArea = 0;
 
   // The photo.
   std::string PhotoFileName;

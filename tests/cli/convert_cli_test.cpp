@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -99,6 +100,9 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--template", "../Data/tessaropaint"},
       {"templates", "extra"},
       {"convert", "a.bmp", "--no-such-option"},
+      {"convert", "a.bmp", "--min-area", "many"},
+      {"convert", "a.bmp", "--min-area", "-1"},
+      {"convert", "a.bmp", "--min-area", "65"},
       {"convert", "-name.bmp"},
   };
   for (const auto& arguments : cases) {
@@ -289,6 +293,46 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   const std::string saved = ReadFile(stippleFile);
   EXPECT_EQ(saved.substr(0, saved.find("\r\n")), std::to_string(paintCount) + ",141,105,16");
   EXPECT_NE(json.find(stippleFile.string()), std::string::npos);
+}
+
+TEST_F(ConvertCli, MergesSmallAreasOnlyWhenAskedAndOtherwiseWritesTheSamePictures) {
+  // Blocks of random colour, so that the stipple picture has many areas of one or two stipples.
+  Canvas picture(240, 160, kWhite);
+  std::mt19937 random(15);
+  std::uniform_int_distribution<int> level(0, 255);
+  for (int by = 0; by < 160; by += 4) {
+    for (int bx = 0; bx < 240; bx += 4) {
+      const ColorValue color = RGB(level(random), level(random), level(random));
+      for (int y = by; y < by + 4; ++y) {
+        for (int x = bx; x < bx + 4; ++x) picture.setPixel(x, y, color);
+      }
+    }
+  }
+  WriteFile(scratch / "noise.bmp", testing::MakeBmp(picture));
+  const auto runWith = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> options = {"--level",  "hard",
+                                        "--screen", "320x240",
+                                        "--out",    (scratch / name).string(),
+                                        "--report", (scratch / (name + ".json")).string()};
+    options.insert(options.end(), extra.begin(), extra.end());
+    const CliRun run = convert(scratch / "noise.bmp", options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(scratch / (name + ".json"));
+  };
+  const std::string plain = runWith("plain", {});
+  const std::string off = runWith("off", {"--min-area", "0"});
+  const std::string merged = runWith("merged", {"--min-area", "3"});
+  EXPECT_EQ(JsonNumber(plain, "min_area"), 0);
+  EXPECT_EQ(JsonNumber(merged, "min_area"), 3);
+  EXPECT_EQ(JsonNumber(off, "areas"), JsonNumber(plain, "areas"));
+  EXPECT_LT(JsonNumber(merged, "areas"), JsonNumber(plain, "areas") / 2);
+  for (const char* name : {"noise  Difficult Painting.BMP", "noise Difficult Symbol Reference.BMP",
+                           "noise Difficult PBS.BMP", "noise  Difficult Color Chart.BMP"}) {
+    const std::string plainPicture = ReadFile(scratch / "plain" / name);
+    EXPECT_FALSE(plainPicture.empty()) << name;
+    EXPECT_TRUE(plainPicture == ReadFile(scratch / "off" / name)) << name;
+    EXPECT_FALSE(plainPicture == ReadFile(scratch / "merged" / name)) << name;
+  }
 }
 
 // A template of count greys step, 2 step, 3 step, ... named "Grey n".
