@@ -76,7 +76,8 @@ mkdir "$work/home"
 user=$work/home/.local/share/tessaro
 for data in "$share"/tessaro/Data/*; do
   cmp -s "$data" "$user/Data/$(basename "$data")" || fail "$(basename "$data") was not copied"
-  [ -w "$user/Data/$(basename "$data")" ] || fail "the copy of $(basename "$data") is read-only"
+  [[ $(stat -c %A "$user/Data/$(basename "$data")") == ?rw* ]] ||
+    fail "the copy of $(basename "$data") is not writable by its owner"
 done
 pictures=$(find "$user/Results" -iname '*.bmp' | wc -l)
 [ "$pictures" -eq 4 ] || fail "expected the four pictures in $user/Results, found $pictures"
