@@ -120,6 +120,11 @@ TEST(ProgramHome, AnInstalledProgramUsesThePerUserFolderWithAWritableCopyOfItsDa
   const fs::perms copied = fs::status(user / "tessaro" / "Data" / "paintlist.txt").permissions();
   EXPECT_NE(copied & fs::perms::owner_write, fs::perms::none);
   EXPECT_FALSE(fs::exists(prefix / "bin" / "Data"));
+
+  // A home named on the command line receives the installed data as well.
+  TemporaryFolder requested;
+  EXPECT_EQ(ResolveProgramHome(prefix / "bin", requested.path()), requested.path());
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "1\r\n");
 }
 
 }  // namespace
