@@ -35,6 +35,29 @@ fs::path PerUserDataFolder() {
   return fs::temp_directory_path() / "tessaro";
 }
 
+// An installed program keeps its delivered data in the prefix's share/tessaro/Data, beside bin/.
+fs::path InstalledDataFolder(const fs::path& executableFolder) {
+  return executableFolder.parent_path() / "share" / "tessaro" / "Data";
+}
+
+// True when the data comes from an installed prefix rather than a folder beside the executable.
+bool IsInstalledProgram(const fs::path& executableFolder) {
+  std::error_code error;
+  return !fs::is_directory(ProgramFolder::findEntry(executableFolder, "Data"), error) &&
+         fs::is_directory(InstalledDataFolder(executableFolder), error);
+}
+
+// The copied data files belong to the user, whatever the permissions of the delivered ones.
+void MakeWritableByOwner(const fs::path& folder) {
+  std::error_code error;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, error);
+  }
+}
+
 }  // namespace
 
 fs::path ProgramFolder::findEntry(const fs::path& folder, std::string_view name) {
@@ -72,7 +95,8 @@ fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& re
     home = fs::absolute(requestedHome, error);
     if (error) return requestedHome;
     fs::create_directory(home, error);
-  } else if (!IsWritableFolder(executableFolder)) {
+  } else if (IsInstalledProgram(executableFolder) || !IsWritableFolder(executableFolder)) {
+    // An installed program never writes beside its executable, even in a writable prefix.
     home = PerUserDataFolder();
     fs::create_directories(home, error);
   }
@@ -82,7 +106,9 @@ fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& re
 
 void ProvideDeliveredData(const fs::path& executableFolder, const fs::path& home) {
   std::error_code error;
-  const fs::path delivered = ProgramFolder::findEntry(executableFolder, "Data");
+  const fs::path delivered = IsInstalledProgram(executableFolder)
+                                 ? InstalledDataFolder(executableFolder)
+                                 : ProgramFolder::findEntry(executableFolder, "Data");
   if (!fs::is_directory(home, error) || fs::equivalent(executableFolder, home, error) ||
       !fs::is_directory(delivered, error) ||
       fs::exists(ProgramFolder::findEntry(home, "Data"), error)) {
@@ -91,6 +117,7 @@ void ProvideDeliveredData(const fs::path& executableFolder, const fs::path& home
   // Copying is best effort: a program folder that cannot take the files reports each missing
   // data file by name when it is read.
   fs::copy(delivered, home / "Data", fs::copy_options::recursive, error);
+  MakeWritableByOwner(home / "Data");
 }
 
 }  // namespace tessaro

@@ -41,10 +41,11 @@ class ProgramFolder {
 };
 
 // The program folder to use: the one given on the command line, else the executable's folder
-// when it is writable, else the per-user data folder. A requested folder that is missing is
-// created only when its parent exists; the per-user folder is created with its parents. A
-// program folder without a "Data" folder receives a copy of the data files delivered beside the
-// executable.
+// when it is writable, else the per-user data folder; an installed program, whose data sits in
+// the prefix's share/tessaro/Data, always uses the per-user folder. A requested folder that is
+// missing is created only when its parent exists; the per-user folder is created with its
+// parents. A program folder without a "Data" folder receives a copy of the data files delivered
+// beside the executable (or installed in the prefix); the copies are writable by their owner.
 std::filesystem::path ResolveProgramHome(const std::filesystem::path& executableFolder,
                                          const std::filesystem::path& requestedHome);
 void ProvideDeliveredData(const std::filesystem::path& executableFolder,

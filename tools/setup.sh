@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig
   poppler-utils
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
   clang libclang-rt-dev
 )
 if [ "${TESSARO_WITH_XVFB:-0}" = 1 ]; then

@@ -1,8 +1,10 @@
 #include "program/program_folder.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,41 @@ TEST(ProgramHome, ARequestedHomeIsCreatedOnlyInAnExistingFolder) {
 TEST(ProgramHome, AWritableExecutableFolderIsTheProgramFolder) {
   TemporaryFolder executable;
   EXPECT_EQ(ResolveProgramHome(executable.path(), {}), executable.path());
+}
+
+// An installed prefix: the executables in bin/, the delivered data read-only in
+// share/tessaro/Data. The prefix itself may be writable (an install into a home folder).
+TEST(ProgramHome, AnInstalledProgramUsesThePerUserFolderWithAWritableCopyOfItsData) {
+  TemporaryFolder prefix;
+  TemporaryFolder user;
+  fs::create_directories(prefix / "bin");
+  const fs::path installed = prefix / "share" / "tessaro" / "Data";
+  fs::create_directories(installed);
+  testing::WriteFile(installed / "paintlist.txt", "1\r\n");
+  fs::permissions(installed / "paintlist.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string saved = previous != nullptr ? previous : "";
+  ::setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+
+  const fs::path home = ResolveProgramHome(prefix / "bin", {});
+
+  if (previous != nullptr) {
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(home, user / "tessaro");
+  EXPECT_EQ(testing::ReadFile(user / "tessaro" / "Data" / "paintlist.txt"), "1\r\n");
+  // The user's paint sets are saved into the copy, so it must be writable.
+  const fs::perms copied = fs::status(user / "tessaro" / "Data" / "paintlist.txt").permissions();
+  EXPECT_NE(copied & fs::perms::owner_write, fs::perms::none);
+  EXPECT_FALSE(fs::exists(prefix / "bin" / "Data"));
+
+  // A home named on the command line receives the installed data as well.
+  TemporaryFolder requested;
+  EXPECT_EQ(ResolveProgramHome(prefix / "bin", requested.path()), requested.path());
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "1\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+# Bash completion of tessaro-cli: its commands, options and option values.
+_tessaro_cli() {
+  local cur prev
+  cur=${COMP_WORDS[COMP_CWORD]}
+  prev=${COMP_WORDS[COMP_CWORD - 1]}
+  case $prev in
+    --level) mapfile -t COMPREPLY < <(compgen -W "easy medium hard" -- "$cur"); return ;;
+    --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
+    --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
+    --paints) mapfile -t COMPREPLY < <(compgen -W "16 32 40 50" -- "$cur"); return ;;
+    --sample) mapfile -t COMPREPLY < <(compgen -W "average center" -- "$cur"); return ;;
+    --screen) mapfile -t COMPREPLY < <(compgen -W "1920x1080 1280x720 2560x1440 3840x2160" -- "$cur"); return ;;
+    --home | --out) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
+    --report | --match-chart) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
+    --template) mapfile -t COMPREPLY < <(compgen -W "$(tessaro-cli templates 2>/dev/null)" -- "$cur"); return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample
+      --template --screen --out --save-stipples --report --match-chart --jobs --min-area" -- "$cur")
+    return
+  fi
+  local word command=""
+  for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+    [[ $word == convert || $word == templates ]] && command=$word
+  done
+  if [[ -z $command ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "convert templates" -- "$cur")
+  elif [[ $command == convert ]]; then
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -X '!*.@(bmp|BMP|png|PNG|jpg|JPG|jpeg|JPEG)' -- "$cur"; compgen -d -- "$cur")
+  fi
+}
+complete -F _tessaro_cli tessaro-cli
