@@ -71,6 +71,7 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   if (options_.saveStipples) list.push_back({"stipple_file", &ConvertCommand::saveStipples});
   // Painted after the stipple file is saved, as the touch-up editor saves it before "Paint It".
   list.push_back({"paint_run", &ConvertCommand::paintIt});
+  if (!options_.report.empty()) list.push_back({"fidelity", &ConvertCommand::measureFidelity});
   list.push_back({"pictures", &ConvertCommand::savePictures});
   return list;
 }
@@ -184,6 +185,12 @@ PhaseOutcome ConvertCommand::paintIt() {
   return PhaseOutcome::Done();
 }
 
+// Measured on the painted picture before the pictures are drawn from it.
+PhaseOutcome ConvertCommand::measureFidelity() {
+  fidelity_ = MeasureFidelity(data_);
+  return PhaseOutcome::Done();
+}
+
 PhaseOutcome ConvertCommand::saveStipples() {
   if (Status s = SaveStipples(data_, data_.PaintColors, data_.StippleGrid); !s) {
     return PhaseOutcome::FromOther(s);
@@ -273,6 +280,13 @@ std::string ConvertCommand::reportJson() const {
               JsonString(PercentText(PaintShare(tally, data_.GridColumns, data_.GridRows))) + "}";
   }
   field("paints", paints + (data_.PaintColors.empty() ? "]" : "\n  ]"));
+
+  char difference[96];
+  std::snprintf(difference, sizeof difference, "\"mean_delta_e00\": %.4f, \"p95_delta_e00\": %.4f",
+                fidelity_.difference.mean, fidelity_.difference.percentile95);
+  field("fidelity",
+        std::string("{") + difference + ", \"areas\": " + std::to_string(fidelity_.areas) +
+            ", \"one_stipple_areas\": " + std::to_string(fidelity_.oneStippleAreas) + "}");
 
   std::string outputs = "{";
   for (std::size_t i = 0; i < outputs_.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/photo_geometry.h"
+#include "painting/fidelity.h"
 #include "program/program_data.h"
 #include "program/progress.h"
 #include "program/status.h"
@@ -80,6 +81,7 @@ class ConvertCommand {
   PhaseOutcome importPhoto();
   PhaseOutcome changeToStipples();
   PhaseOutcome paintIt();
+  PhaseOutcome measureFidelity();
   PhaseOutcome saveStipples();
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
@@ -90,6 +92,7 @@ class ConvertCommand {
   std::vector<std::pair<std::string, double>> timings_;
   std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
   std::int32_t pixelAreas_ = 0;  // areas found by the numbering of the sheet
+  Fidelity fidelity_;            // of the painted picture, measured for the report
 };
 
 }  // namespace tessaro
