@@ -398,6 +398,8 @@ TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
 }
 
 TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
+  // With one paint set selected every alternative comes from it.
+  WriteFile(home / "Data" / "paintlist.txt", "Golden Heavy Body Acrylics\r\n");
   WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
   const auto chart = scratch / "charts" / "dots matches.pdf";
   const auto report = scratch / "report.json";

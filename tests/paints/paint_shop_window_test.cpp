@@ -123,6 +123,8 @@ class PaintShopWindowTest : public QObject {
  private slots:
   void init() {
     home_ = std::make_unique<testing::ProgramHome>();
+    // These cases start from one selected set, the catalogue's first.
+    WriteText(home_->path() / "Data" / "paintlist.txt", kGolden.toStdString() + "\r\n");
     fs::create_directory(templates());
     WriteText(templates() / "Kit.csv", kKit);
     WriteText(templates() / "Empty.csv", " 0 \r\n");
