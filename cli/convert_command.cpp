@@ -134,6 +134,7 @@ PhaseOutcome ConvertCommand::setUp() {
   data_.MaxFinalColors = options_.finalPaints;
   data_.checkedFinalPaints = options_.finalPaints;
   data_.sampleMethod = options_.sample;
+  data_.matchMode = options_.match;
   return choosePalette(paintList);
 }
 

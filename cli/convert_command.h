@@ -23,6 +23,7 @@ struct ConvertOptions {
   Difficulty level = Difficulty::Easy;
   int finalPaints = 50;
   SampleMethod sample = SampleMethod::Averaging;
+  MatchMode match = MatchMode::Rgb;
   std::string templateName;  // the template whose paints are used; empty for the paint sets
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"

@@ -153,6 +153,12 @@ int main(int argc, char* argv[]) {
       QStringLiteral("sample"),
       QStringLiteral("Colour sample method: average or center (default average)."),
       QStringLiteral("METHOD"), QStringLiteral("average"));
+  const QCommandLineOption match(
+      QStringLiteral("match"),
+      QStringLiteral("Paint matching: rgb (RGB distance, least-used paints removed) or "
+                     "perceptual (CIEDE2000, paints removed by least added colour error); "
+                     "default rgb."),
+      QStringLiteral("MODE"), QStringLiteral("rgb"));
   const QCommandLineOption templateName(
       QStringLiteral("template"),
       QStringLiteral("Use the paints of a template instead of the selected paint sets."),
@@ -176,8 +182,8 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Write the colour match chart (every final paint with four alternatives "
                      "from the selected paint sets) to FILE as PDF."),
       QStringLiteral("FILE"));
-  parser.addOptions(
-      {home, level, paints, sample, templateName, screen, out, saveStipples, report, matchChart});
+  parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
+                     report, matchChart});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("The photo: BMP, PNG or JPEG."));
@@ -223,6 +229,12 @@ int main(int argc, char* argv[]) {
   }
   options.sample = parser.value(sample) == QStringLiteral("center") ? SampleMethod::Sampling
                                                                     : SampleMethod::Averaging;
+  if (parser.value(match) != QStringLiteral("rgb") &&
+      parser.value(match) != QStringLiteral("perceptual")) {
+    return Fail(ExitCode::Usage, "--match must be rgb or perceptual");
+  }
+  options.match =
+      parser.value(match) == QStringLiteral("perceptual") ? MatchMode::Perceptual : MatchMode::Rgb;
   if (parser.isSet(templateName)) {
     options.templateName = parser.value(templateName).toStdString();
     if (!IsPlainTemplateName(options.templateName)) {

@@ -26,6 +26,11 @@ struct StippleCell {
 
 enum class SampleMethod { Averaging, Sampling };
 
+// How a stipple colour is matched to a paint and the palette reduced: by RGB distance and paint
+// use (the default), or by CIEDE2000 in CIELAB with the reduction that raises the colour error
+// least.
+enum class MatchMode { Rgb, Perceptual };
+
 // Stipple size of a difficulty: Easy 8, Medium 6, Hard 4.
 int StippleSizeOf(Difficulty difficulty);
 // The word that names the difficulty in stipple file names; "Difficult" also when none is chosen.
@@ -71,6 +76,7 @@ struct ProgramData {
   // MaxFinalColors differs from it after a template of more paints set the count.
   int checkedFinalPaints = 50;
   SampleMethod sampleMethod = SampleMethod::Averaging;
+  MatchMode matchMode = MatchMode::Rgb;
 
   // The photo.
   std::string PhotoFileName;

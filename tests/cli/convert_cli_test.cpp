@@ -93,6 +93,7 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--level", "extreme"},
       {"convert", "a.bmp", "--paints", "17"},
       {"convert", "a.bmp", "--sample", "median"},
+      {"convert", "a.bmp", "--match", "lab"},
       {"convert", "a.bmp", "--screen", "wide"},
       {"convert", "a.bmp", "--template", "../Data/tessaropaint"},
       {"templates", "extra"},
