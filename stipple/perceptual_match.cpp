@@ -7,11 +7,6 @@ namespace tessaro {
 
 namespace {
 
-// The largest weight S_L that CIEDE2000 gives a lightness difference: 1 + 0.015 (L - 50)^2 /
-// sqrt(20 + (L - 50)^2) at a mean lightness of 0 or 100 is 1.747; 1.9 leaves room for Lab
-// values a little outside 0..100.
-constexpr double kLargestLightnessWeight = 1.9;
-
 // A bound is compared with the best difference so far after this relative margin, which covers
 // the rounding of both computations: a paint is skipped only when it is surely farther.
 constexpr double kBoundMargin = 1.0 - 1e-9;
@@ -29,11 +24,19 @@ double Seventh(double x) {
 // sin 60 / 2) (x^2 + y^2); S_H <= S_C, so x^2 + y^2 >= (dC'^2 + dH'^2) / S_C^2; and dC'^2 +
 // dH'^2 is the squared distance of the two (a', b) points, a' = (1 + G) a. The mean C' is at
 // most (1 + G) times the mean C*ab, which bounds S_C and R_C from above.
-double LowerBound(const LabColor& target, double targetChroma, const LabColor& paint,
-                  double paintChroma) {
+// The lightness term of CIEDE2000, |dL| / S_L with S_L = 1 + 0.015 (Lm - 50)^2 / sqrt(20 +
+// (Lm - 50)^2) at the mean lightness Lm. For a fixed target it grows with |dL| on either side
+// (S_L rises by less than 0.0083 per unit of dL, and |dL| <= 100), so it also bounds every paint
+// farther out in lightness.
+double LightnessTerm(const LabColor& target, const LabColor& paint) {
   const double meanL = (target.L + paint.L) / 2 - 50;
   const double lightnessWeight = 1 + 0.015 * meanL * meanL / std::sqrt(20 + meanL * meanL);
-  const double lightness = (paint.L - target.L) / lightnessWeight;
+  return std::abs(paint.L - target.L) / lightnessWeight;
+}
+
+double LowerBound(const LabColor& target, double targetChroma, const LabColor& paint,
+                  double paintChroma) {
+  const double lightness = LightnessTerm(target, paint);
 
   const double meanChroma = (targetChroma + paintChroma) / 2;
   const double c7 = Seventh(meanChroma);
@@ -89,8 +92,7 @@ PerceptualMatcher::Match PerceptualMatcher::nearest(const LabColor& target,
   };
   // Beyond this lightness difference on either side no paint can be as near as the best.
   const auto outOfReach = [&](const SortedPaint& paint) {
-    return std::abs(paint.lab.L - target.L) / kLargestLightnessWeight * kBoundMargin >
-           best.distance;
+    return LightnessTerm(target, paint.lab) * kBoundMargin > best.distance;
   };
 
   const auto start = std::lower_bound(
