@@ -83,10 +83,12 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   } else {
     rgbMatcher.emplace(data.PaintColors);
   }
+  int previousPaint = 0;  // the perceptual search's hint: neighbours are often alike
   const auto nearestPaint = [&](RgbComponents color) {
     if (!perceptual) return rgbMatcher->nearest(color);
     stippleColors.push_back(RGB(color.red, color.green, color.blue));
-    return perceptualMatcher->nearest(stippleColors.back());
+    previousPaint = perceptualMatcher->nearest(stippleColors.back(), previousPaint);
+    return previousPaint;
   };
   StippleEntries entries(data, progress);
   Canvas& canvas = data.WorkFrame;

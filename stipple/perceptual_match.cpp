@@ -68,17 +68,23 @@ PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
                    [](const SortedPaint& a, const SortedPaint& b) { return a.lab.L < b.lab.L; });
 }
 
-int PerceptualMatcher::nearest(ColorValue color) {
+int PerceptualMatcher::nearest(ColorValue color, int hint) {
   const auto known = answers_.find(color);
   if (known != answers_.end()) return known->second;
-  const int index = nearest(SrgbToLab(color)).index;
+  const int index = nearest(SrgbToLab(color), {}, hint).index;
   answers_.emplace(color, index);
   return index;
 }
 
 PerceptualMatcher::Match PerceptualMatcher::nearest(const LabColor& target,
-                                                    const std::vector<bool>& skip) const {
+                                                    const std::vector<bool>& skip, int hint) const {
+  // A near hint makes the bounds below rule out more paints from the start; the scan still
+  // compares every paint they cannot rule out, the hint again among them.
   Match best;
+  if (hint > 0 && hint < static_cast<int>(labs_.size()) &&
+      (skip.empty() || !skip[static_cast<std::size_t>(hint)])) {
+    best = {hint, DeltaE2000(target, labOf(hint))};
+  }
   const double targetChroma = Chroma(target);
   const auto consider = [&](const SortedPaint& paint) {
     if (!skip.empty() && skip[static_cast<std::size_t>(paint.index)]) return;

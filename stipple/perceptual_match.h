@@ -27,12 +27,13 @@ class PerceptualMatcher {
   explicit PerceptualMatcher(const Palette& palette);
 
   // The position of the nearest paint to an sRGB colour; 0 for an empty palette. Remembers the
-  // answers, so repeated colours cost a look-up.
-  int nearest(ColorValue color);
+  // answers, so repeated colours cost a look-up. hint, a position likely to be near (such as
+  // the neighbouring stipple's paint), only speeds the search up; 0 for none.
+  int nearest(ColorValue color, int hint = 0);
 
   // The nearest paint to a Lab colour among the positions for which skip[position] is false
-  // (skip may be empty: no position is skipped).
-  Match nearest(const LabColor& target, const std::vector<bool>& skip = {}) const;
+  // (skip may be empty: no position is skipped); hint as above.
+  Match nearest(const LabColor& target, const std::vector<bool>& skip = {}, int hint = 0) const;
 
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }

@@ -63,9 +63,11 @@ TEST(PerceptualMatcher, ChoosesAsAScanOfEveryPaintOnRandomColours) {
     const Palette palette = RandomPalette(random, size);
     PerceptualMatcher matcher(palette);
     const std::vector<LabColor> labs = LabsOf(palette);
+    // A hint of any paint, or none, never changes the answer.
+    std::uniform_int_distribution<int> hint(0, palette.count());
     for (int i = 0; i < 1500; ++i) {
       const ColorValue color = RandomColor(random);
-      ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color))
+      ASSERT_EQ(matcher.nearest(color, hint(random)), ScanNearest(labs, color))
           << "palette of " << palette.count() << ", colour " << color;
     }
   }
@@ -99,7 +101,8 @@ TEST(PerceptualMatcher, SkipsTheMarkedPaintsAsAScanDoes) {
     std::vector<bool> skip(static_cast<std::size_t>(palette.count()) + 1);
     for (std::size_t p = 1; p < skip.size(); ++p) skip[p] = skipped(random);
     const ColorValue color = RandomColor(random);
-    const PerceptualMatcher::Match match = matcher.nearest(SrgbToLab(color), skip);
+    const int hint = i % palette.count();  // skipped or not
+    const PerceptualMatcher::Match match = matcher.nearest(SrgbToLab(color), skip, hint);
     ASSERT_EQ(match.index, ScanNearest(labs, color, skip));
     if (match.index != 0) {
       EXPECT_EQ(match.distance,
