@@ -556,8 +556,10 @@ void Main::toggleSampleMethod(QAction* clicked, QAction* other) {
 void Main::AveragePixel_Click() { toggleSampleMethod(AveragePixel, SamplePixel); }
 void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); }
 
-// The match mode takes effect at the next conversion, like the sample method.
+// The item toggles its own check mark; the match mode takes effect at the next conversion, like
+// the sample method.
 void Main::PerceptualMatch_Click() {
+  PerceptualMatch->setChecked(!PerceptualMatch->isChecked());
   data_.matchMode = PerceptualMatch->isChecked() ? MatchMode::Perceptual : MatchMode::Rgb;
   if (data_.PhotoLoaded) RefreshPhotoImage(data_);
   SetupMenuItems(2);
