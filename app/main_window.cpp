@@ -156,6 +156,8 @@ void Main::buildMenus() {
   SampleMethod->setObjectName(QStringLiteral("SampleMethod"));
   AveragePixel = AddItem(sampleMethod, QStringLiteral("Pixel &Averaging"), "AveragePixel", true);
   SamplePixel = AddItem(sampleMethod, QStringLiteral("Pixel &Sampleing"), "SamplePixel", true);
+  PerceptualMatch =
+      AddItem(tools, QStringLiteral("&Perceptual Color Matching"), "PerceptualMatch", true);
   AddAreaMergeMenu(tools, data_.minimumArea);
 
   // "About" and "Exit" are commands of their own on the menu bar.
@@ -204,6 +206,7 @@ void Main::buildMenus() {
   connectItem(NextBestColors, &Main::NextBestColors_Click);
   connectItem(AveragePixel, &Main::AveragePixel_Click);
   connectItem(SamplePixel, &Main::SamplePixel_Click);
+  connectItem(PerceptualMatch, &Main::PerceptualMatch_Click);
   connectItem(ShowAbout, &Main::ShowAbout_Click);
   connectItem(EndItAll, &Main::EndItAll_Click);
 }
@@ -561,6 +564,17 @@ void Main::toggleSampleMethod(QAction* clicked, QAction* other) {
 
 void Main::AveragePixel_Click() { toggleSampleMethod(AveragePixel, SamplePixel); }
 void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); }
+
+// The item toggles its own check mark; the match mode takes effect at the next conversion, like
+// the sample method.
+void Main::PerceptualMatch_Click() {
+  PerceptualMatch->setChecked(!PerceptualMatch->isChecked());
+  data_.matchMode = PerceptualMatch->isChecked() ? MatchMode::Perceptual : MatchMode::Rgb;
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  LockMenus(true);
+  refreshCanvas();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Painting

@@ -98,6 +98,7 @@ class Main : public QMainWindow {
   QAction* SampleMethod = nullptr;
   QAction* AveragePixel = nullptr;
   QAction* SamplePixel = nullptr;
+  QAction* PerceptualMatch = nullptr;  // "Perceptual Color Matching", off by default
 
  public slots:
   void LoadBMP_Click();
@@ -122,6 +123,7 @@ class Main : public QMainWindow {
   void NextBestColors_Click();
   void AveragePixel_Click();
   void SamplePixel_Click();
+  void PerceptualMatch_Click();
   void ShowAbout_Click();
   void EndItAll_Click();
 

@@ -57,9 +57,11 @@ const ProgramData& LoadedPhoto() {
   return *data;
 }
 
+// Argument 0: the default RGB matching; 1: the perceptual mode.
 void ApplyStipplesAndReduceColors(benchmark::State& state) {
   const ProgramData& loaded = LoadedPhoto();
   ProgramData data = loaded;
+  data.matchMode = state.range(0) == 1 ? MatchMode::Perceptual : MatchMode::Rgb;
   SilentProgress silent;
   for (auto _ : state) {
     state.PauseTiming();
@@ -72,7 +74,11 @@ void ApplyStipplesAndReduceColors(benchmark::State& state) {
   state.counters["final_paints"] = data.PaintColors.count();
   state.counters["palette"] = loaded.PaintColors.count();
 }
-BENCHMARK(ApplyStipplesAndReduceColors)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyStipplesAndReduceColors)
+    ->ArgName("perceptual")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void ReduceColorsAfterConversion(benchmark::State& state) {
   ProgramData converted = LoadedPhoto();

@@ -73,6 +73,7 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   if (options_.saveStipples) list.push_back({"stipple_file", &ConvertCommand::saveStipples});
   // Painted after the stipple file is saved, as the touch-up editor saves it before "Paint It".
   list.push_back({"paint_run", &ConvertCommand::paintIt});
+  if (!options_.report.empty()) list.push_back({"fidelity", &ConvertCommand::measureFidelity});
   list.push_back({"pictures", &ConvertCommand::savePictures});
   return list;
 }
@@ -136,6 +137,7 @@ PhaseOutcome ConvertCommand::setUp() {
   data_.checkedFinalPaints = options_.finalPaints;
   data_.sampleMethod = options_.sample;
   data_.minimumArea = options_.minimumArea;
+  data_.matchMode = options_.match;
   return choosePalette(paintList);
 }
 
@@ -185,6 +187,12 @@ PhaseOutcome ConvertCommand::changeToStipples() {
 PhaseOutcome ConvertCommand::paintIt() {
   MergeSmallAreasBeforePainting(data_, progress_);
   PaintStipplePicture(data_, progress_);
+  return PhaseOutcome::Done();
+}
+
+// Measured on the painted picture before the pictures are drawn from it.
+PhaseOutcome ConvertCommand::measureFidelity() {
+  fidelity_ = MeasureFidelity(data_);
   return PhaseOutcome::Done();
 }
 
@@ -287,6 +295,13 @@ std::string ConvertCommand::reportJson() const {
     unlabelled += std::string(unlabelled.size() > 1 ? ", " : "") + std::to_string(p);
   }
   field("unlabelled_paints", unlabelled + "]");
+
+  char difference[96];
+  std::snprintf(difference, sizeof difference, "\"mean_delta_e00\": %.4f, \"p95_delta_e00\": %.4f",
+                fidelity_.difference.mean, fidelity_.difference.percentile95);
+  field("fidelity",
+        std::string("{") + difference + ", \"areas\": " + std::to_string(fidelity_.areas) +
+            ", \"one_stipple_areas\": " + std::to_string(fidelity_.oneStippleAreas) + "}");
 
   std::string outputs = "{";
   for (std::size_t i = 0; i < outputs_.size(); ++i) {

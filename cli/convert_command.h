@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/photo_geometry.h"
+#include "painting/fidelity.h"
 #include "program/program_data.h"
 #include "program/progress.h"
 #include "program/status.h"
@@ -26,6 +27,7 @@ struct ConvertOptions {
   Difficulty level = Difficulty::Easy;
   int finalPaints = 50;
   SampleMethod sample = SampleMethod::Averaging;
+  MatchMode match = MatchMode::Rgb;
   std::string templateName;  // the template whose paints are used; empty for the paint sets
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"
@@ -85,6 +87,7 @@ class ConvertCommand {
   PhaseOutcome importPhoto();
   PhaseOutcome changeToStipples();
   PhaseOutcome paintIt();
+  PhaseOutcome measureFidelity();
   PhaseOutcome saveStipples();
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
@@ -95,6 +98,7 @@ class ConvertCommand {
   std::vector<std::pair<std::string, double>> timings_;
   std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
   std::int32_t pixelAreas_ = 0;  // areas found by the numbering of the sheet
+  Fidelity fidelity_;            // of the painted picture, measured for the report
 };
 
 }  // namespace tessaro

@@ -216,6 +216,12 @@ int main(int argc, char* argv[]) {
       QStringLiteral("sample"),
       QStringLiteral("Colour sample method: average or center (default average)."),
       QStringLiteral("METHOD"), QStringLiteral("average"));
+  const QCommandLineOption match(
+      QStringLiteral("match"),
+      QStringLiteral("Paint matching: rgb (RGB distance, least-used paints removed) or "
+                     "perceptual (CIEDE2000, paints removed by least added colour error); "
+                     "default rgb."),
+      QStringLiteral("MODE"), QStringLiteral("rgb"));
   const QCommandLineOption templateName(
       QStringLiteral("template"),
       QStringLiteral("Use the paints of a template instead of the selected paint sets."),
@@ -249,8 +255,8 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Before painting, merge areas of fewer than N stipples into a touching area "
                      "(0, the default, is off)."),
       QStringLiteral("N"), QStringLiteral("0"));
-  parser.addOptions({home, level, paints, sample, templateName, screen, out, saveStipples, report,
-                     matchChart, jobs, minArea});
+  parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
+                     report, matchChart, jobs, minArea});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
@@ -297,6 +303,12 @@ int main(int argc, char* argv[]) {
   }
   options.sample = parser.value(sample) == QStringLiteral("center") ? SampleMethod::Sampling
                                                                     : SampleMethod::Averaging;
+  if (parser.value(match) != QStringLiteral("rgb") &&
+      parser.value(match) != QStringLiteral("perceptual")) {
+    return Fail(ExitCode::Usage, "--match must be rgb or perceptual");
+  }
+  options.match =
+      parser.value(match) == QStringLiteral("perceptual") ? MatchMode::Perceptual : MatchMode::Rgb;
   if (parser.isSet(templateName)) {
     options.templateName = parser.value(templateName).toStdString();
     if (!IsPlainTemplateName(options.templateName)) {

@@ -26,6 +26,11 @@ struct StippleCell {
 
 enum class SampleMethod { Averaging, Sampling };
 
+// How a stipple colour is matched to a paint and the palette reduced: by RGB distance and paint
+// use (the default), or by CIEDE2000 in CIELAB with the reduction that raises the colour error
+// least.
+enum class MatchMode { Rgb, Perceptual };
+
 // Stipple size of a difficulty: Easy 8, Medium 6, Hard 4.
 int StippleSizeOf(Difficulty difficulty);
 // The word that names the difficulty in stipple file names; "Difficult" also when none is chosen.
@@ -74,6 +79,7 @@ struct ProgramData {
   // "Merge Areas Smaller Than": before painting, groups of fewer stipples of one paint take a
   // neighbouring paint; 0 is off.
   int minimumArea = 0;
+  MatchMode matchMode = MatchMode::Rgb;
 
   // The photo.
   std::string PhotoFileName;

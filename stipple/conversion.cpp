@@ -1,11 +1,14 @@
 #include "stipple/conversion.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "imaging/photo_import.h"
 #include "stipple/color_match.h"
 #include "stipple/paint_reduction.h"
+#include "stipple/perceptual_match.h"
+#include "stipple/perceptual_reduction.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
@@ -69,7 +72,24 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   data.CellGrid.reallocate(data.GridColumns, data.GridRows);
   const SampleMethod method = data.sampleMethod;
 
-  const PaintMatcher matcher(data.PaintColors);
+  // The perceptual mode keeps every stipple's photo colour for its reduction.
+  const bool perceptual = data.matchMode == MatchMode::Perceptual;
+  std::optional<PaintMatcher> rgbMatcher;
+  std::optional<PerceptualMatcher> perceptualMatcher;
+  std::vector<ColorValue> stippleColors;
+  if (perceptual) {
+    perceptualMatcher.emplace(data.PaintColors);
+    stippleColors.reserve(static_cast<std::size_t>(data.GridColumns) * data.GridRows);
+  } else {
+    rgbMatcher.emplace(data.PaintColors);
+  }
+  int previousPaint = 0;  // the perceptual search's hint: neighbours are often alike
+  const auto nearestPaint = [&](RgbComponents color) {
+    if (!perceptual) return rgbMatcher->nearest(color);
+    stippleColors.push_back(RGB(color.red, color.green, color.blue));
+    previousPaint = perceptualMatcher->nearest(stippleColors.back(), previousPaint);
+    return previousPaint;
+  };
   StippleEntries entries(data, progress);
   Canvas& canvas = data.WorkFrame;
   canvas.fillStyle = Canvas::FillStyle::Solid;
@@ -79,7 +99,7 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
     const int y = 1 + (row - 1) * size;
     for (int column = 1; column <= data.GridColumns; ++column) {
       const int x = 1 + (column - 1) * size;
-      const int paint = matcher.nearest(SampleStippleColor(data, method, x, y));
+      const int paint = nearestPaint(SampleStippleColor(data, method, x, y));
       progress.tick();
       StippleCell& stipple = data.StippleGrid(column, row);
       stipple.Paint = static_cast<std::int16_t>(entries.entryOf(paint));
@@ -94,7 +114,12 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   data.ConversionDone = true;
   data.PaintColors = std::move(data.StipplePaints);
   data.StipplePaints.clear();
-  if (!data.KeepAllPaints) ReduceColors(data, data.MaxFinalColors, progress);
+  if (data.KeepAllPaints) return Status::Ok();
+  if (perceptual) {
+    ReduceColorsByError(data, stippleColors, data.MaxFinalColors, progress);
+  } else {
+    ReduceColors(data, data.MaxFinalColors, progress);
+  }
   return Status::Ok();
 }
 

@@ -96,6 +96,7 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--level", "extreme"},
       {"convert", "a.bmp", "--paints", "17"},
       {"convert", "a.bmp", "--sample", "median"},
+      {"convert", "a.bmp", "--match", "lab"},
       {"convert", "a.bmp", "--screen", "wide"},
       {"convert", "a.bmp", "--template", "../Data/tessaropaint"},
       {"templates", "extra"},
@@ -273,6 +274,17 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   EXPECT_EQ(stipples, 141 * 105);
   EXPECT_NE(json.find("\"timings_ms\": {\"setup\": "), std::string::npos) << json;
   EXPECT_GT(JsonNumber(json, "pixel_areas"), 0);
+  // The painted bands match the photo's colours closely; the areas agree with the paint run's.
+  std::smatch fidelity;
+  ASSERT_TRUE(std::regex_search(
+      json, fidelity,
+      std::regex("\"fidelity\": \\{\"mean_delta_e00\": ([0-9.]+), \"p95_delta_e00\": "
+                 "([0-9.]+), \"areas\": ([0-9]+), \"one_stipple_areas\": ([0-9]+)\\}")))
+      << json;
+  EXPECT_LT(std::stod(fidelity[1]), 10.0);
+  EXPECT_LE(std::stod(fidelity[1]), std::stod(fidelity[2]));
+  EXPECT_EQ(std::stoi(fidelity[3]), JsonNumber(json, "areas"));
+  EXPECT_LE(std::stoi(fidelity[4]), std::stoi(fidelity[3]));
   EXPECT_TRUE(std::regex_search(json, std::regex("\"stipples\": [0-9]+, \"share\": \"[0-9.]+%\"")))
       << json;
   // The four pictures of "Save Everything" in the home's results folder, listed by kind.
@@ -460,6 +472,8 @@ TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
 }
 
 TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
+  // With one paint set selected every alternative comes from it.
+  WriteFile(home / "Data" / "paintlist.txt", "Golden Heavy Body Acrylics\r\n");
   WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
   const auto chart = scratch / "charts" / "dots matches.pdf";
   const auto report = scratch / "report.json";

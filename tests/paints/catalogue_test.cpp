@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,8 @@ TEST_F(CatalogueTest, APaletteNeverGrowsBeyondTheLargestPaintCount) {
   EXPECT_TRUE(data.PaintColors.empty());
 }
 
-TEST(DeliveredPaintFiles, TheDefaultPaintListSelectsAnExistingSet) {
+// The delivered paint list selects the two craft acrylic lines, 232 and 132 paints.
+TEST(DeliveredPaintFiles, TheDefaultPaintListSelectsTheCraftAcrylics) {
   const std::filesystem::path folder = testing::SourceFolder() / "data";
   ProgramData data;
   ASSERT_TRUE(LoadMasterColors(folder / "tessaropaint.csv", data).ok());
@@ -221,8 +223,11 @@ TEST(DeliveredPaintFiles, TheDefaultPaintListSelectsAnExistingSet) {
   EXPECT_GT(data.PaintSetCount(), 1);
   for (int j = 1; j <= data.PaintSetCount(); ++j) EXPECT_FALSE(data.PaintSets[j].Name.empty());
   ASSERT_TRUE(LoadPaintList(folder / "paintlist.txt", data).ok());
-  EXPECT_EQ(SelectedNames(data).size(), 1u);
-  EXPECT_FALSE(data.PaintColors.empty());
+  std::vector<std::string> selected = SelectedNames(data);
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected,
+            (std::vector<std::string>{"Apple Barrel Acrylic Colors", "FolkArt Acrylic Colors"}));
+  EXPECT_EQ(data.PaintColors.count(), 232 + 132);
 }
 
 TEST(PaintSetTransfer, AddsOnceRemovesAndRefusesToRemoveTheLastSet) {

@@ -113,6 +113,8 @@ class PaintShopWindowTest : public QObject {
  private slots:
   void init() {
     home_ = std::make_unique<testing::ProgramHome>();
+    // These cases start from one selected set, the catalogue's first.
+    testing::WriteFile(home_->path() / "Data" / "paintlist.txt", kGolden.toStdString() + "\r\n");
     fs::create_directory(templates());
     testing::WriteFile(templates() / "Kit.csv", kKit);
     testing::WriteFile(templates() / "Empty.csv", " 0 \r\n");

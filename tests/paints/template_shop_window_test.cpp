@@ -126,6 +126,9 @@ class TemplateShopWindowTest : public QObject {
  private slots:
   void init() {
     home_ = std::make_unique<testing::ProgramHome>();
+    // These cases convert with the paints of one set, the catalogue's first.
+    std::ofstream(home_->path() / "Data" / "paintlist.txt", std::ios::binary)
+        << "Golden Heavy Body Acrylics\r\n";
     fs::create_directory(templates());
   }
   void cleanup() {

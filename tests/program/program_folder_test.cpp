@@ -63,14 +63,20 @@ TEST(ProgramHome, ARequestedHomeReceivesTheDeliveredDataOnce) {
   TemporaryFolder requested;
   fs::create_directory(executable / "Data");
   testing::WriteFile(executable / "Data" / "tessaropaint.csv", "0\r\n");
+  testing::WriteFile(executable / "Data" / "paintlist.txt", "Delivered Set\r\n");
 
   EXPECT_EQ(ResolveProgramHome(executable.path(), requested.path()), requested.path());
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "tessaropaint.csv"), "0\r\n");
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "Delivered Set\r\n");
 
-  // The user's own data files are never replaced by the delivered ones.
+  // The user's own data files, their paint list above all, are never replaced by the delivered
+  // ones, not even when the delivered ones change.
   testing::WriteFile(requested / "Data" / "tessaropaint.csv", "1\r\n");
+  testing::WriteFile(requested / "Data" / "paintlist.txt", "Own Set\r\n");
+  testing::WriteFile(executable / "Data" / "paintlist.txt", "Other Delivered Set\r\n");
   ResolveProgramHome(executable.path(), requested.path());
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "tessaropaint.csv"), "1\r\n");
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "Own Set\r\n");
 }
 
 TEST(ProgramHome, ARequestedHomeIsCreatedOnlyInAnExistingFolder) {

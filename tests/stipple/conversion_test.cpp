@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "stipple/color_difference.h"
 #include "stipple/reference_conversion.h"
 #include "stipple/stipple_render.h"
 #include "support/documented_values.h"
@@ -206,6 +207,24 @@ TEST(ChangeToStipples, GivesTheLiteralRunsGridPaletteCanvasAndCaptionsOnRandomPh
     ASSERT_EQ(data.PixelPaintMap, literal.PixelPaintMap) << "trial " << trial;
     ASSERT_EQ(fastCaptions.captions, literalCaptions.captions) << "trial " << trial;
   }
+}
+
+TEST(ApplyStipples, InThePerceptualModeMatchesByCiede2000) {
+  // A dark navy block: by RGB distance the dark grey is nearer (about 37 against 46), by
+  // CIEDE2000 the navy paint is (about 10 against 18).
+  ProgramData data =
+      PhotoData(4, 2, 1, [](int c, int) { return c == 1 ? RGB(30, 35, 75) : kWhite; });
+  const PaintRecord grey = Paint(40, 40, 40, "Grey");
+  const PaintRecord navy = Paint(20, 30, 120, "Navy");
+  for (const PaintRecord& p : {grey, navy, kWhitePaint}) data.PaintColors.append(p);
+  ProgramData rgb = data;
+  data.matchMode = MatchMode::Perceptual;
+  RecordedProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+  ASSERT_TRUE(ApplyStipples(rgb, progress).ok());
+  EXPECT_EQ(data.PaintColors[1].ColorName, "Navy");
+  EXPECT_EQ(rgb.PaintColors[1].ColorName, "Grey");
+  EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -202,6 +202,14 @@ class ConversionWindowTest : public QObject {
     QCOMPARE(data.sampleMethod, tessaro::SampleMethod::Averaging);
     QVERIFY(window.FileHeader->isEnabled());
 
+    QVERIFY(window.PerceptualMatch->isCheckable() && !window.PerceptualMatch->isChecked());
+    QCOMPARE(data.matchMode, tessaro::MatchMode::Rgb);
+    window.PerceptualMatch->trigger();
+    QCOMPARE(data.matchMode, tessaro::MatchMode::Perceptual);
+    QVERIFY(window.ChangeToStipples->isEnabled());
+    window.PerceptualMatch->trigger();
+    QCOMPARE(data.matchMode, tessaro::MatchMode::Rgb);
+
     window.ChangeToStipples->trigger();  // no photo: refused with a message
     QCOMPARE(shown().size(), std::size_t{1});
     QVERIFY(!data.PaintColors.empty());

@@ -1,0 +1,135 @@
+#include "stipple/perceptual_match.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "paints/catalogue.h"
+#include "support/stipple_support.h"
+
+namespace tessaro {
+namespace {
+
+using testing::MakePaint;
+
+// The Lab colours of a palette's paints, by position from slot 1.
+std::vector<LabColor> LabsOf(const Palette& palette) {
+  std::vector<LabColor> labs(1);
+  for (int i = 1; i <= palette.count(); ++i) labs.push_back(SrgbToLab(palette[i].color()));
+  return labs;
+}
+
+// The nearest paint by a scan of every position: the smallest difference, the later paint of
+// equally near ones, skipping the positions marked in skip.
+int ScanNearest(const std::vector<LabColor>& labs, ColorValue color,
+                const std::vector<bool>& skip = {}) {
+  const LabColor target = SrgbToLab(color);
+  double best = 1e300;
+  int result = 0;
+  for (std::size_t i = 1; i < labs.size(); ++i) {
+    if (!skip.empty() && skip[i]) continue;
+    const double d = DeltaE2000(target, labs[i]);
+    if (d <= best) {
+      best = d;
+      result = static_cast<int>(i);
+    }
+  }
+  return result;
+}
+
+ColorValue RandomColor(std::mt19937& random) {
+  std::uniform_int_distribution<int> component(0, 255);
+  return RGB(component(random), component(random), component(random));
+}
+
+Palette RandomPalette(std::mt19937& random, int count) {
+  Palette palette;
+  for (int i = 0; i < count; ++i) {
+    const RgbComponents c = GetRgb(RandomColor(random));
+    palette.append(MakePaint(c.red, c.green, c.blue));
+  }
+  // Paints of one colour under two positions, and near-neutral paints where the hue is unstable.
+  palette.append(palette[palette.count()]);
+  palette.append(MakePaint(128, 128, 128));
+  palette.append(MakePaint(128, 128, 129));
+  return palette;
+}
+
+TEST(PerceptualMatcher, ChoosesAsAScanOfEveryPaintOnRandomColours) {
+  std::mt19937 random(15);
+  for (const int size : {1, 2, 7, 60, 400}) {
+    const Palette palette = RandomPalette(random, size);
+    PerceptualMatcher matcher(palette);
+    const std::vector<LabColor> labs = LabsOf(palette);
+    // A hint of any paint, or none, never changes the answer.
+    std::uniform_int_distribution<int> hint(0, palette.count());
+    for (int i = 0; i < 1500; ++i) {
+      const ColorValue color = RandomColor(random);
+      ASSERT_EQ(matcher.nearest(color, hint(random)), ScanNearest(labs, color))
+          << "palette of " << palette.count() << ", colour " << color;
+    }
+  }
+}
+
+TEST(PerceptualMatcher, ChoosesAsAScanOfTheWholeCatalogue) {
+  ProgramData data;
+  const auto catalogue = std::filesystem::path(TESSARO_SOURCE_DIR) / "data" / "tessaropaint.csv";
+  ASSERT_TRUE(LoadMasterColors(catalogue, data).ok());
+  PerceptualMatcher matcher(data.MasterColors);
+  const std::vector<LabColor> labs = LabsOf(data.MasterColors);
+  std::mt19937 random(1401);
+  for (int i = 0; i < 600; ++i) {
+    const ColorValue color = RandomColor(random);
+    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+  }
+  // The paints' own colours, where the nearest is at distance 0 or a later twin.
+  for (int i = 1; i <= data.MasterColors.count(); i += 7) {
+    const ColorValue color = data.MasterColors[i].color();
+    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+  }
+}
+
+TEST(PerceptualMatcher, SkipsTheMarkedPaintsAsAScanDoes) {
+  std::mt19937 random(7);
+  const Palette palette = RandomPalette(random, 80);
+  const PerceptualMatcher matcher(palette);
+  const std::vector<LabColor> labs = LabsOf(palette);
+  std::bernoulli_distribution skipped(0.6);
+  for (int i = 0; i < 1000; ++i) {
+    std::vector<bool> skip(static_cast<std::size_t>(palette.count()) + 1);
+    for (std::size_t p = 1; p < skip.size(); ++p) skip[p] = skipped(random);
+    const ColorValue color = RandomColor(random);
+    const int hint = i % palette.count();  // skipped or not
+    const PerceptualMatcher::Match match = matcher.nearest(SrgbToLab(color), skip, hint);
+    ASSERT_EQ(match.index, ScanNearest(labs, color, skip));
+    if (match.index != 0) {
+      EXPECT_EQ(match.distance,
+                DeltaE2000(SrgbToLab(color), labs[static_cast<std::size_t>(match.index)]));
+    }
+  }
+}
+
+TEST(PerceptualMatcher, FindsNothingInAnEmptyOrFullySkippedPalette) {
+  PerceptualMatcher empty{Palette{}};
+  EXPECT_EQ(empty.nearest(RGB(1, 2, 3)), 0);
+  Palette one;
+  one.append(MakePaint(9, 9, 9));
+  const PerceptualMatcher matcher(one);
+  EXPECT_EQ(matcher.nearest(SrgbToLab(RGB(1, 2, 3)), {false, true}).index, 0);
+}
+
+TEST(PerceptualMatcher, PrefersTheLaterOfTwoPaintsOfOneColour) {
+  Palette palette;
+  palette.append(MakePaint(0, 0, 255));
+  palette.append(MakePaint(50, 60, 70));
+  palette.append(MakePaint(50, 60, 70));
+  palette.append(MakePaint(255, 255, 255));
+  PerceptualMatcher matcher(palette);
+  EXPECT_EQ(matcher.nearest(RGB(50, 60, 70)), 3);
+  EXPECT_EQ(matcher.nearest(RGB(52, 58, 75)), 3);
+}
+
+}  // namespace
+}  // namespace tessaro

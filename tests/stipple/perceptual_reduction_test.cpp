@@ -1,0 +1,156 @@
+#include "stipple/perceptual_reduction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stipple/color_difference.h"
+#include "stipple/paint_reduction.h"
+#include "support/stipple_support.h"
+
+namespace tessaro {
+namespace {
+
+using testing::GridPaints;
+using testing::MakePaint;
+using testing::RecordedProgress;
+
+// A stipple's error in millionths of a CIEDE2000 unit, rounded.
+std::int64_t Error(ColorValue photo, const PaintRecord& paint) {
+  return std::llround(DeltaE2000(SrgbToLab(photo), SrgbToLab(paint.color())) * 1e6);
+}
+
+// The nearest paint by a full scan, skipping one position; later paints win ties.
+int NearestExcept(const Palette& palette, ColorValue photo, int skipped) {
+  double best = 1e300;
+  int result = 0;
+  for (int i = 1; i <= palette.count(); ++i) {
+    if (i == skipped) continue;
+    const double d = DeltaE2000(SrgbToLab(photo), SrgbToLab(palette[i].color()));
+    if (d <= best) {
+      best = d;
+      result = i;
+    }
+  }
+  return result;
+}
+
+// The reduction written out literally: at every step each paint's removal is tried on the whole
+// grid, every one of its stipples re-matched by a full scan; the smallest rise in total error
+// wins, the lowest position among equal rises.
+void LiteralReduction(Palette& palette, std::vector<int>& paints,
+                      const std::vector<ColorValue>& photo, int max) {
+  while (palette.count() > max) {
+    int chosen = 0;
+    std::int64_t chosenRise = 0;
+    for (int p = 1; p <= palette.count(); ++p) {
+      std::int64_t rise = 0;
+      for (std::size_t k = 0; k < paints.size(); ++k) {
+        if (paints[k] != p) continue;
+        rise += Error(photo[k], palette[NearestExcept(palette, photo[k], p)]) -
+                Error(photo[k], palette[p]);
+      }
+      if (chosen == 0 || rise < chosenRise) {
+        chosen = p;
+        chosenRise = rise;
+      }
+    }
+    for (std::size_t k = 0; k < paints.size(); ++k) {
+      if (paints[k] == chosen) paints[k] = NearestExcept(palette, photo[k], chosen);
+      if (paints[k] > chosen) --paints[k];
+    }
+    palette.erase(chosen);
+  }
+}
+
+// A grid of columns x rows stipples of the given photo colours, each on its nearest paint.
+ProgramData MatchedGrid(const Palette& palette, int columns, const std::vector<ColorValue>& photo) {
+  ProgramData data;
+  data.PaintColors = palette;
+  data.GridColumns = columns;
+  data.GridRows = static_cast<int>(photo.size()) / columns;
+  data.StippleGrid.reallocate(data.GridColumns, data.GridRows);
+  for (std::size_t k = 0; k < photo.size(); ++k) {
+    data.StippleGrid(1 + static_cast<int>(k) % columns, 1 + static_cast<int>(k) / columns).Paint =
+        static_cast<std::int16_t>(NearestExcept(palette, photo[k], 0));
+  }
+  return data;
+}
+
+TEST(ReduceColorsByError, RemovesAsTheLiteralReductionOnRandomPalettes) {
+  std::mt19937 random(16);
+  std::uniform_int_distribution<int> component(0, 255);
+  const auto color = [&] { return RGB(component(random), component(random), component(random)); };
+  for (int round = 0; round < 40; ++round) {
+    // Photo colours from a small pool, so that many stipples share a colour.
+    std::vector<ColorValue> pool(8 + round % 9);
+    for (ColorValue& c : pool) c = color();
+    const int columns = 6;
+    std::vector<ColorValue> photo(static_cast<std::size_t>(columns) * (3 + round % 5));
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    for (ColorValue& c : photo) c = pool[pick(random)];
+    Palette palette;
+    const int paintCount = 4 + round % 9;
+    for (int i = 0; i < paintCount; ++i) {
+      const RgbComponents c = GetRgb(color());
+      palette.append(MakePaint(c.red, c.green, c.blue, "paint " + std::to_string(i)));
+    }
+    // Only paints that some stipple uses, as after a conversion.
+    ProgramData data = MatchedGrid(palette, columns, photo);
+    const int max = 1 + round % 4;
+
+    Palette literalPalette = data.PaintColors;
+    std::vector<int> literalPaints = GridPaints(data);
+    LiteralReduction(literalPalette, literalPaints, photo, max);
+    RecordedProgress progress;
+    ReduceColorsByError(data, photo, max, progress);
+
+    ASSERT_EQ(data.PaintColors, literalPalette) << "round " << round;
+    ASSERT_EQ(GridPaints(data), literalPaints) << "round " << round;
+  }
+}
+
+TEST(ReduceColorsByError, KeepsARareDistinctColourAndMergesNearTwins) {
+  // Forty stipples of two nearly equal blues and two of a red boat: the count-based reduction
+  // drops the red, the error-driven one merges the blues.
+  Palette palette;
+  palette.append(MakePaint(40, 70, 160, "Blue"));
+  palette.append(MakePaint(42, 71, 163, "Blue too"));
+  palette.append(MakePaint(200, 30, 30, "Red"));
+  std::vector<ColorValue> photo;
+  for (int i = 0; i < 20; ++i) photo.push_back(RGB(40, 70, 160));
+  for (int i = 0; i < 20; ++i) photo.push_back(RGB(42, 71, 163));
+  photo.push_back(RGB(200, 30, 30));
+  photo.push_back(RGB(200, 30, 30));
+  ProgramData byError = MatchedGrid(palette, 6, photo);
+  ProgramData byCount = byError;
+
+  RecordedProgress progress;
+  ReduceColorsByError(byError, photo, 2, progress);
+  ASSERT_EQ(byError.PaintColors.count(), 2);
+  EXPECT_EQ(byError.PaintColors[2].ColorName, "Red");
+  EXPECT_EQ(progress.captions, std::vector<std::string>{"Number of Paints Reduced to 2 Colors"});
+
+  ReduceColors(byCount, 2, progress);
+  EXPECT_EQ(byCount.PaintColors[1].ColorName, "Blue");
+  EXPECT_EQ(byCount.PaintColors[2].ColorName, "Blue too");
+}
+
+TEST(ReduceColorsByError, LeavesAPaletteThatIsSmallEnoughAndItsCaptionAlone) {
+  Palette palette;
+  palette.append(MakePaint(0, 0, 0));
+  palette.append(MakePaint(250, 250, 250));
+  const std::vector<ColorValue> photo{RGB(1, 1, 1), RGB(240, 240, 240)};
+  ProgramData data = MatchedGrid(palette, 2, photo);
+  RecordedProgress progress;
+  ReduceColorsByError(data, photo, 2, progress);
+  EXPECT_EQ(data.PaintColors, palette);
+  EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(progress.captions.empty());
+}
+
+}  // namespace
+}  // namespace tessaro
