@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "stipple/color_difference.h"
@@ -11,18 +13,24 @@
 namespace tessaro {
 namespace {
 
-// The CIELAB colours of the rectangle's pixels, row by row.
-std::vector<LabColor> LabOfRectangle(const Canvas& canvas, int width, int height) {
-  std::vector<LabColor> lab(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    SrgbToLab(
-        std::span<const ColorValue>(
-            canvas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width()),
-            static_cast<std::size_t>(width)),
-        std::span<LabColor>(lab.data() + row, static_cast<std::size_t>(width)));
+std::span<const ColorValue> RowOf(const Canvas& canvas, int y, int width) {
+  return {canvas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width()),
+          static_cast<std::size_t>(width)};
+}
+
+// The difference at every pixel of rows first, first + step, ... of the rectangle.
+void DifferencesOfRows(const Canvas& photo, const Canvas& picture, int width, int height, int first,
+                       int step, std::vector<double>& differences) {
+  std::vector<LabColor> photoLab(static_cast<std::size_t>(width));
+  std::vector<LabColor> pictureLab(static_cast<std::size_t>(width));
+  for (int y = first; y < height; y += step) {
+    SrgbToLab(RowOf(photo, y, width), photoLab);
+    SrgbToLab(RowOf(picture, y, width), pictureLab);
+    double* row =
+        differences.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (std::size_t x = 0; x < photoLab.size(); ++x)
+      row[x] = DeltaE2000(photoLab[x], pictureLab[x]);
   }
-  return lab;
 }
 
 }  // namespace
@@ -32,12 +40,19 @@ ColorDifferenceSummary SummarizeColorDifference(const Canvas& photo, const Canva
   assert(width <= photo.width() && height <= photo.height());
   assert(width <= picture.width() && height <= picture.height());
   if (width <= 0 || height <= 0) return {};
-  const std::vector<LabColor> photoLab = LabOfRectangle(photo, width, height);
-  const std::vector<LabColor> pictureLab = LabOfRectangle(picture, width, height);
-  std::vector<double> differences(photoLab.size());
-  for (std::size_t i = 0; i < differences.size(); ++i) {
-    differences[i] = DeltaE2000(photoLab[i], pictureLab[i]);
+  // Each pixel's difference stands alone, so rows are shared out among a few threads; the sums
+  // below run in pixel order, so the result does not depend on the thread count.
+  std::vector<double> differences(static_cast<std::size_t>(width) *
+                                  static_cast<std::size_t>(height));
+  const int threads =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, height));
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) {
+    workers.emplace_back(DifferencesOfRows, std::cref(photo), std::cref(picture), width, height, t,
+                         threads, std::ref(differences));
   }
+  DifferencesOfRows(photo, picture, width, height, 0, threads, differences);
+  for (std::thread& worker : workers) worker.join();
   ColorDifferenceSummary summary;
   summary.mean = std::accumulate(differences.begin(), differences.end(), 0.0) /
                  static_cast<double>(differences.size());

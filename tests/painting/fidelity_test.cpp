@@ -5,12 +5,13 @@
 namespace tessaro {
 namespace {
 
-// A black photo, 12 x 11, and a copy whose first `changed` pixels of the top row are white. Black
-// against white differs by exactly 100 in CIEDE2000 (L* 0 against 100 at the mean lightness 50
-// where the lightness weight is 1), every other pixel by 0.
+// A black photo, 12 x 11, and a copy whose first `changed` pixels of the left column are white
+// (rows that different threads measure). Black against white differs by exactly 100 in CIEDE2000
+// (L* 0 against 100 at the mean lightness 50 where the lightness weight is 1), every other pixel by
+// 0.
 struct BlackAndWhite {
   explicit BlackAndWhite(int changed) : photo(12, 11, kBlack), picture(12, 11, kBlack) {
-    for (int x = 0; x < changed; ++x) picture.setPixel(x, 0, kWhite);
+    for (int y = 0; y < changed; ++y) picture.setPixel(0, y, kWhite);
     // Outside the measured 10 x 10 rectangle the pictures differ everywhere.
     for (int y = 0; y < 11; ++y) picture.setPixel(10, y, kWhite);
     for (int x = 0; x < 12; ++x) picture.setPixel(x, 10, kWhite);
