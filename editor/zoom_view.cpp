@@ -4,6 +4,7 @@
 
 #include "editor/auto_clean.h"
 #include "output/paint_symbols.h"
+#include "program/level.h"
 
 namespace tessaro {
 
@@ -138,12 +139,11 @@ class CellPainter {
 }  // namespace
 
 SymbolPlacement PlaceSymbol(int stippleSize, int zoom) {
-  switch (stippleSize) {
-    case 8: return {zoom > 1, 4 * (zoom - 1), 2 * zoom, zoom};
-    case 6: return {zoom > 2, 4 * zoom, 2 * zoom - 2, zoom - 4};
-    case 4: return {zoom > 3, 2 * zoom, 2 * zoom - 6, zoom - 4};
-    default: return {};
-  }
+  const Level* level = FindLevelOfSize(stippleSize);
+  if (level == nullptr) return {};
+  const EditorSymbolLayout& symbol = level->editorSymbol;
+  return {zoom >= symbol.fromZoom, symbol.pointSize.at(zoom), symbol.dx.at(zoom),
+          symbol.dy.at(zoom)};
 }
 
 ColorValue SymbolTextColor(const PaintRecord& paint) {

@@ -144,7 +144,7 @@ Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvas
                             const std::filesystem::path& path, Progress& progress) {
   const int scale = OutputScaleOf(data.StippleSize);
   const int o = data.HalfStippleSize + 1;
-  const int s = data.StippleSize == 4 ? 1 : 2;
+  const int s = LevelOfSizeOrEasy(data.StippleSize).referenceSymbolOffset;
   const std::vector<std::pair<int, int>> reach = ReferenceRowReach(data, scale, o, s);
   // Each band is drawn with every stipple that reaches into it, in the order of the whole
   // picture, clipped to the band: every pixel ends as the last stipple drawn over it left it.
