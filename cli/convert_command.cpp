@@ -73,7 +73,10 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   if (options_.saveStipples) list.push_back({"stipple_file", &ConvertCommand::saveStipples});
   // Painted after the stipple file is saved, as the touch-up editor saves it before "Paint It".
   list.push_back({"paint_run", &ConvertCommand::paintIt});
-  if (!options_.report.empty()) list.push_back({"fidelity", &ConvertCommand::measureFidelity});
+  // The measure costs about as much as the whole conversion, so it is made only when asked for.
+  if (options_.fidelity && !options_.report.empty()) {
+    list.push_back({"fidelity", &ConvertCommand::measureFidelity});
+  }
   list.push_back({"pictures", &ConvertCommand::savePictures});
   return list;
 }
@@ -299,9 +302,11 @@ std::string ConvertCommand::reportJson() const {
   char difference[96];
   std::snprintf(difference, sizeof difference, "\"mean_delta_e00\": %.4f, \"p95_delta_e00\": %.4f",
                 fidelity_.difference.mean, fidelity_.difference.percentile95);
-  field("fidelity",
-        std::string("{") + difference + ", \"areas\": " + std::to_string(fidelity_.areas) +
-            ", \"one_stipple_areas\": " + std::to_string(fidelity_.oneStippleAreas) + "}");
+  if (options_.fidelity) {
+    field("fidelity",
+          std::string("{") + difference + ", \"areas\": " + std::to_string(fidelity_.areas) +
+              ", \"one_stipple_areas\": " + std::to_string(fidelity_.oneStippleAreas) + "}");
+  }
 
   std::string outputs = "{";
   for (std::size_t i = 0; i < outputs_.size(); ++i) {

@@ -32,8 +32,9 @@ struct ConvertOptions {
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"
   bool saveStipples = false;
-  int minimumArea = 0;               // areas of fewer stipples are merged before painting; 0 is off
-  std::filesystem::path report;      // the JSON summary; empty for none
+  int minimumArea = 0;           // areas of fewer stipples are merged before painting; 0 is off
+  std::filesystem::path report;  // the JSON summary; empty for none
+  bool fidelity = false;         // the report also measures how close the painting is to the photo
   std::filesystem::path matchChart;  // the colour match chart as PDF; empty for none
 };
 

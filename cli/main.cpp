@@ -240,6 +240,10 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption report(QStringLiteral("report"),
                                   QStringLiteral("Write a JSON summary of the run to FILE."),
                                   QStringLiteral("FILE"));
+  const QCommandLineOption fidelity(
+      QStringLiteral("fidelity"),
+      QStringLiteral("Also measure, for the report, how close the painted picture is to the "
+                     "photo (CIEDE2000) and how many areas are single stipples."));
   const QCommandLineOption matchChart(
       QStringLiteral("match-chart"),
       QStringLiteral("Write the colour match chart (every final paint with four alternatives "
@@ -256,7 +260,7 @@ int main(int argc, char* argv[]) {
                      "(0, the default, is off)."),
       QStringLiteral("N"), QStringLiteral("0"));
   parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, matchChart, jobs, minArea});
+                     report, fidelity, matchChart, jobs, minArea});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
@@ -330,6 +334,7 @@ int main(int argc, char* argv[]) {
   }
   options.out = parser.value(out).toStdString();
   options.saveStipples = parser.isSet(saveStipples);
+  options.fidelity = parser.isSet(fidelity);
   options.report = parser.value(report).toStdString();
   options.matchChart = parser.value(matchChart).toStdString();
   const std::filesystem::path requestedHome = parser.value(home).toStdString();

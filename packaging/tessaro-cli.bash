@@ -17,7 +17,7 @@ _tessaro_cli() {
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
-      --template --screen --out --save-stipples --report --match-chart --jobs --min-area" -- "$cur")
+      --template --screen --out --save-stipples --report --fidelity --match-chart --jobs --min-area" -- "$cur")
     return
   fi
   local word command=""

@@ -250,7 +250,7 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   const auto report = scratch / "report.json";
   const CliRun run = convert(scratch / "bands.photo.bmp",
                              {"--level", "medium", "--paints", "16", "--screen", "1024x768",
-                              "--report", report.string(), "--save-stipples"});
+                              "--report", report.string(), "--fidelity", "--save-stipples"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");  // no progress when stderr is no terminal
 
@@ -335,6 +335,7 @@ TEST_F(ConvertCli, MergesSmallAreasOnlyWhenAskedAndOtherwiseWritesTheSamePicture
   const std::string off = runWith("off", {"--min-area", "0"});
   const std::string merged = runWith("merged", {"--min-area", "3"});
   EXPECT_EQ(JsonNumber(plain, "min_area"), 0);
+  EXPECT_EQ(plain.find("\"fidelity\""), std::string::npos);  // measured only when asked for
   EXPECT_EQ(JsonNumber(merged, "min_area"), 3);
   EXPECT_EQ(JsonNumber(off, "areas"), JsonNumber(plain, "areas"));
   EXPECT_LT(JsonNumber(merged, "areas"), JsonNumber(plain, "areas") / 2);
