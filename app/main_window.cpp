@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -17,6 +17,9 @@
 #include <optional>
 
 #include "app/area_merge_menu.h"
+#include "app/main_status.h"
+#include "app/main_view.h"
+#include "app/photo_sources.h"
 #include "editor/cleanup_window.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
@@ -85,7 +88,10 @@ QAction* AddMenu(QMenuBar* bar, QMenu* menu, const char* name) {
 
 Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
     : QMainWindow(parent),
-      busy_([this](bool enabled) { LockMenus(enabled); }),
+      busy_([this](bool enabled) {
+        LockMenus(enabled);
+        if (status_) status_->setBusy(!enabled);
+      }),
       messages_(messages, busy_) {
   data_.folder = folder;
   setObjectName(QStringLiteral("Main"));
@@ -99,15 +105,19 @@ Main::Main(const ProgramFolder& folder, MessageBoxes& messages, QWidget* parent)
   frames_->addWidget(captureView_);
   frames_->addWidget(workView_);
   // The picture scrolls where the window cannot grow to its size on the screen.
-  auto* pictureArea = new QScrollArea(this);
-  pictureArea->setObjectName(QStringLiteral("PictureArea"));
-  pictureArea->setFrameShape(QFrame::NoFrame);
-  pictureArea->setWidgetResizable(true);
-  pictureArea->setWidget(frames_);
-  setCentralWidget(pictureArea);
+  view_ = new MainView(frames_, {captureView_, workView_}, this);
+  setCentralWidget(view_);
+  status_ = new MainStatus(statusBar());
+  connect(view_, &MainView::zoomChanged, status_, &MainStatus::showZoom);
 
-  progress_ = std::make_unique<WindowProgress>(this, [this] { refreshCanvas(); });
+  progress_ = std::make_unique<WindowProgress>(this, [this] {
+    refreshCanvas();
+    if (status_) status_->tick(windowTitle());
+  });
   buildMenus();
+  new PhotoDropTarget(
+      this, [this] { return FileHeader->isEnabled() && LoadBMP->isEnabled(); },
+      [this](const QString& path) { openPhotoFile(path); });
 }
 
 Main::~Main() = default;
@@ -118,6 +128,12 @@ void Main::buildMenus() {
   auto* picture = new QMenu(QStringLiteral("&Picture"), this);
   FileHeader = AddMenu(bar, picture, "FileHeader");
   LoadBMP = AddItem(picture, QStringLiteral("&Load Photo"), "LoadBMP");
+  OpenPhoto = AddItem(picture, QStringLiteral("&Open Photo\u2026"), "OpenPhoto");
+  auto* recent = picture->addMenu(QStringLiteral("&Recent Photos"));
+  recent->setObjectName(QStringLiteral("RecentPhotosMenuMenu"));
+  RecentPhotosMenu = recent->menuAction();
+  RecentPhotosMenu->setObjectName(QStringLiteral("RecentPhotosMenu"));
+  recentPhotos_ = new RecentPhotos(recent, [this](const QString& path) { openPhotoFile(path); });
   LoadStipples = AddItem(picture, QStringLiteral("Load &Stipple Picture"), "LoadStipples");
   StartupPaintShop = AddItem(picture, QStringLiteral("Paint S&hop"), "StartupPaintShop");
   ChangeToStipples = AddItem(picture, QStringLiteral("&Change To Stipples"), "ChangeToStipples");
@@ -165,8 +181,13 @@ void Main::buildMenus() {
   ShowAbout->setObjectName(QStringLiteral("ShowAbout"));
   EndItAll = bar->addAction(QStringLiteral("E&xit"));
   EndItAll->setObjectName(QStringLiteral("EndItAll"));
+  view_->addViewMenu(bar);
 
   LoadBMP->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  OpenPhoto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  // The other ways to a photo are open whenever "Load Photo" is.
+  connect(LoadBMP, &QAction::enabledChanged, OpenPhoto, &QAction::setEnabled);
+  connect(LoadBMP, &QAction::enabledChanged, RecentPhotosMenu, &QAction::setEnabled);
   SaveItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   EndItAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   ShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
@@ -185,6 +206,7 @@ void Main::buildMenus() {
     });
   };
   connectItem(LoadBMP, &Main::LoadBMP_Click);
+  connectItem(OpenPhoto, &Main::OpenPhoto_Click);
   connectItem(LoadStipples, &Main::LoadStipples_Click);
   connectItem(StartupPaintShop, &Main::StartupPaintShop_Click);
   connectItem(ChangeToStipples, &Main::ChangeToStipples_Click);
@@ -385,7 +407,7 @@ void Main::fitWindowToPicture() {
   // At least as wide as the menu bar, so that no menu hides behind its overflow button.
   const int width = std::max(picture.width(), menuBar()->sizeHint().width());
   const int menuHeight = menuBar()->heightForWidth(std::min(width, room.width()));
-  QSize wanted(width, picture.height() + std::max(menuHeight, 0));
+  QSize wanted(width, picture.height() + std::max(menuHeight, 0) + statusBar()->height());
   // Where the picture scrolls, its scroll bar takes room beside or below it.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (wanted.height() > room.height()) wanted.rwidth() += scrollBar;
@@ -456,12 +478,39 @@ Status Main::importPhoto(const std::filesystem::path& path) {
                                 nullptr, &warnings);
   if (!imported) return imported;
   std::fputs(PhotoWarningLines("tessaro", path, warnings).c_str(), stderr);
+  // A new picture shows at its own size, in a window sized to it.
+  view_->zoomToActualSize();
   showWorkFrame(true);
   fitWindowToPicture();
   return imported;
 }
 
 void Main::LoadBMP_Click() {
+  openPickedPhoto([this]() -> std::optional<std::filesystem::path> {
+    FileImport import(ToQString(data_.folder.pictures()), QString::fromStdString(data_.PhotoPath),
+                      messages_, this);
+    if (import.exec() != QDialog::Accepted) return std::nullopt;
+    return import.pickedPath().toStdString();
+  });
+}
+
+void Main::OpenPhoto_Click() {
+  openPickedPhoto([this]() -> std::optional<std::filesystem::path> {
+    const std::filesystem::path earlier(data_.PhotoPath);
+    const std::filesystem::path folder =
+        earlier.empty() ? data_.folder.pictures() : earlier.parent_path();
+    const QString picked = AskForPhoto(this, ToQString(folder));
+    if (picked.isEmpty()) return std::nullopt;
+    return picked.toStdString();
+  });
+}
+
+void Main::openPhotoFile(const QString& path) {
+  if (!FileHeader->isEnabled() || !LoadBMP->isEnabled()) return;
+  openPickedPhoto([&path] { return std::optional<std::filesystem::path>(path.toStdString()); });
+}
+
+void Main::openPickedPhoto(const std::function<std::optional<std::filesystem::path>()>& pick) {
   // A cancelled or failed import leaves the photo, its picture and the stage as they were.
   const bool photoLoaded = data_.PhotoLoaded;
   const ItemStates stage({LoadStipples, StartupPaintShop, TemplateMenu, ChangeToStipples,
@@ -469,11 +518,10 @@ void Main::LoadBMP_Click() {
   data_.PhotoLoaded = false;
   showWorkFrame(false);
   PrintMenu->setEnabled(false);
-  FileImport import(ToQString(data_.folder.pictures()), QString::fromStdString(data_.PhotoPath),
-                    messages_, this);
-  if (import.exec() == QDialog::Accepted) {
+  if (const std::optional<std::filesystem::path> picked = pick()) {
     const BusyCommand busy = busyCommand();
-    if (reportFailure(importPhoto(import.pickedPath().toStdString()), Caption(LoadBMP))) {
+    if (reportFailure(importPhoto(*picked), Caption(LoadBMP))) {
+      recentPhotos_->add(ToQString(*picked));
       LoadStipples->setEnabled(StippleFileExists(data_));
       if (data_.ConversionDone) restorePaintColors();
       SetupMenuItems(2);
@@ -602,14 +650,15 @@ ColorChart* Main::colorChart() {
 
 void Main::PrintWorkform_Click() {
   const BusyCommand busy = busyCommand();
-  reportFailure(SavePaintedPicture(data_, data_.folder.results()), Caption(PrintWorkform));
+  reportSave(SavePaintedPicture(data_, data_.folder.results()), PrintWorkform,
+             {OutputPicture::Painting});
 }
 
 void Main::SaveReference_Click() {
   const BusyCommand busy = busyCommand();
   const Status saved = SaveSymbolReference(data_, data_.folder.results(), progress());
   refreshCanvas();
-  reportFailure(saved, Caption(SaveReference));
+  reportSave(saved, SaveReference, {OutputPicture::Reference});
 }
 
 void Main::PrintAll_Click() {
@@ -617,7 +666,7 @@ void Main::PrintAll_Click() {
   refreshCanvas();
   const Status saved = SavePaintBySymbol(data_, data_.folder.results(), progress());
   refreshCanvas();
-  if (reportFailure(saved, Caption(PrintAll))) tellUnlabelledPaints(Caption(PrintAll));
+  if (reportSave(saved, PrintAll, {OutputPicture::Sheet})) tellUnlabelledPaints(Caption(PrintAll));
 }
 
 void Main::tellUnlabelledPaints(const QString& title) {
@@ -644,7 +693,21 @@ void Main::SaveItAll_Click() {
     return written;
   });
   refreshCanvas();
-  if (reportFailure(saved, Caption(SaveItAll))) tellUnlabelledPaints(Caption(SaveItAll));
+  const bool written = reportSave(saved, SaveItAll,
+                                  {OutputPicture::Painting, OutputPicture::Reference,
+                                   OutputPicture::Chart, OutputPicture::Sheet});
+  if (written) tellUnlabelledPaints(Caption(SaveItAll));
+}
+
+bool Main::reportSave(const Status& saved, const QAction* item,
+                      std::initializer_list<OutputPicture> pictures) {
+  if (!reportFailure(saved, Caption(item))) return false;
+  QStringList written;
+  for (const OutputPicture picture : pictures) {
+    written << QString::fromStdString(OutputFileName(data_.PhotoName, data_.StippleSize, picture));
+  }
+  status_->showSaved(written, data_.folder.results());
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "program/message_boxes.h"
 #include "program/program_data.h"
@@ -17,6 +21,10 @@ namespace tessaro {
 
 class CanvasView;
 class ColorChart;
+class MainStatus;
+class MainView;
+class RecentPhotos;
+enum class OutputPicture;
 class PaintExchange;
 class PaintShop;
 class TemplateShop;
@@ -72,6 +80,8 @@ class Main : public QMainWindow {
 
   // "Picture"
   QAction* LoadBMP = nullptr;
+  QAction* OpenPhoto = nullptr;
+  QAction* RecentPhotosMenu = nullptr;
   QAction* LoadStipples = nullptr;
   QAction* StartupPaintShop = nullptr;
   QAction* ChangeToStipples = nullptr;
@@ -102,6 +112,10 @@ class Main : public QMainWindow {
 
  public slots:
   void LoadBMP_Click();
+  // "Open Photo…": the photo picked in the platform's file dialog.
+  void OpenPhoto_Click();
+  // Opens the photo file as "Load Photo" opens the import window's pick.
+  void openPhotoFile(const QString& path);
   void LoadStipples_Click();
   void StartupPaintShop_Click();
   void ChangeToStipples_Click();
@@ -143,6 +157,14 @@ class Main : public QMainWindow {
   // Decodes the photo and resamples it onto the work canvas for the current stipple size,
   // sizing the window to it; a failure changes nothing.
   Status importPhoto(const std::filesystem::path& path);
+  // The photo opening of every way to a photo: pick names the photo, or nothing when the user
+  // gave up. A photo that cannot be imported leaves the photo, its picture and the stage as they
+  // were.
+  void openPickedPhoto(const std::function<std::optional<std::filesystem::path>()>& pick);
+  // Reports a failed save; after a save that succeeded, the status bar names the pictures written
+  // and true is returned.
+  bool reportSave(const Status& saved, const QAction* item,
+                  std::initializer_list<OutputPicture> pictures);
   // Puts the window's frame, title bar included, at the top-left corner of the screen's free
   // area.
   void placeFrame();
@@ -166,6 +188,10 @@ class Main : public QMainWindow {
   MessagesOutsideBusy messages_;
   std::unique_ptr<WindowProgress> progress_;
   QStackedWidget* frames_ = nullptr;
+  MainView* view_ = nullptr;
+  // The status bar's parts go with the window's children, before the window's own members.
+  QPointer<MainStatus> status_;
+  RecentPhotos* recentPhotos_ = nullptr;
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;
   QPointer<ColorChart> colorChart_;

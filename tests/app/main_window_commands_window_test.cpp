@@ -268,8 +268,9 @@ class MainWindowCommandsTest : public QObject {
     Started started;
     QVERIFY(started.ready);
     Main& window = started.window;
-    const QStringList topLevel = {"Picture", "Difficulty", "Final Paints",
-                                  "Tools",   "About",      "Exit"};
+    // "View" follows the program's own menus.
+    const QStringList topLevel = {"Picture", "Difficulty", "Final Paints", "Tools",
+                                  "About",   "Exit",       "View"};
     QStringList captions;
     for (QAction* menu : window.menuBar()->actions()) captions << Caption(menu);
     QCOMPARE(captions, topLevel);
