@@ -131,9 +131,9 @@ void NearestPaintMatcher(benchmark::State& state) {
 }
 BENCHMARK(NearestPaintMatcher)->Unit(benchmark::kMillisecond);
 
-// Decoding the real photo and resampling it onto the work canvas.
-void ImportPhotoFile(benchmark::State& state) {
-  if (!std::filesystem::exists(kPhoto)) {
+// Decoding a photo and resampling it onto the work canvas at Hard.
+void ImportPhotoAtHard(benchmark::State& state, const std::filesystem::path& photo) {
+  if (!std::filesystem::exists(photo)) {
     state.SkipWithError("the shared photos are not available");
     return;
   }
@@ -142,11 +142,14 @@ void ImportPhotoFile(benchmark::State& state) {
   data.HalfStippleSize = 2;
   SilentProgress silent;
   for (auto _ : state) {
-    if (!ImportPhoto(data, kPhoto, kScreen, silent).ok()) state.SkipWithError("import failed");
+    if (!ImportPhoto(data, photo, kScreen, silent).ok()) state.SkipWithError("import failed");
   }
   state.counters["work_width"] = data.WorkWidth;
   state.counters["work_height"] = data.WorkHeight;
 }
+
+// The real photo.
+void ImportPhotoFile(benchmark::State& state) { ImportPhotoAtHard(state, kPhoto); }
 BENCHMARK(ImportPhotoFile)->Unit(benchmark::kMillisecond);
 
 // The import of the photo as a PNG against its bare decode by Qt, to show what the import adds.
@@ -165,19 +168,7 @@ void DecodePngBare(benchmark::State& state) {
 }
 BENCHMARK(DecodePngBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ImportPngPhotoFile(benchmark::State& state) {
-  if (!std::filesystem::exists(kPngPhoto)) {
-    state.SkipWithError("the shared photos are not available");
-    return;
-  }
-  ProgramData data;
-  data.StippleSize = 4;
-  data.HalfStippleSize = 2;
-  SilentProgress silent;
-  for (auto _ : state) {
-    if (!ImportPhoto(data, kPngPhoto, kScreen, silent).ok()) state.SkipWithError("import failed");
-  }
-}
+void ImportPngPhotoFile(benchmark::State& state) { ImportPhotoAtHard(state, kPngPhoto); }
 BENCHMARK(ImportPngPhotoFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -16,15 +16,8 @@
 
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_header.h"
+#include "support/address_sanitizer.h"
 #include "support/test_folders.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARO_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARO_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace tessaro {
 namespace {

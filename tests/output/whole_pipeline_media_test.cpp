@@ -18,18 +18,11 @@
 #include "program/level.h"
 #include "stipple/conversion.h"
 #include "stipple/reference_conversion.h"
+#include "support/address_sanitizer.h"
 #include "support/bmp_file.h"
 #include "support/documented_values.h"
 #include "support/stipple_support.h"
 #include "support/test_folders.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARO_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARO_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace tessaro {
 namespace {

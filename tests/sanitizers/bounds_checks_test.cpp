@@ -5,20 +5,13 @@
 #include <vector>
 
 #include "program/grid.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARO_SANITIZER_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARO_SANITIZER_BUILD 1
-#endif
-#endif
+#include "support/address_sanitizer.h"
 
 namespace tessaro {
 namespace {
 
 TEST(BoundsChecks, StopAnIndexOutsideAGridOrAVector) {
-#ifndef TESSARO_SANITIZER_BUILD
+#ifndef TESSARO_ADDRESS_SANITIZER
   GTEST_SKIP() << "Only the sanitizer build checks every index";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
