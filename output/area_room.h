@@ -18,8 +18,10 @@ namespace tessaro {
 // pixel for a pixel next to another area, three for one with its eight neighbours in its area.
 class AreaRoom {
  public:
-  // The reach of every canvas pixel, exact, in time linear in the pixels.
+  // The reach of every canvas pixel, exact, in time linear in the pixels. Keeps a reference to
+  // the labels, which must outlive it.
   explicit AreaRoom(const AreaLabels& labels);
+  explicit AreaRoom(AreaLabels&&) = delete;
 
   // The reach of canvas pixel (x, y).
   int reach(int x, int y) const { return reach_[index(x, y)]; }
