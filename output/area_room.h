@@ -36,6 +36,9 @@ class AreaRoom {
            static_cast<std::size_t>(x + 1);
   }
 
+  // Farther than any pixel of a canvas can be from its edge.
+  static constexpr std::int32_t kFar = 1 << 30;
+
   const AreaLabels& labels_;
   // Per pixel -1..width x -1..height, like the labels; beyond the canvas a reach no pixel takes.
   std::vector<std::int32_t> reach_;

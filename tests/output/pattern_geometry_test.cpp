@@ -126,7 +126,9 @@ void ExpectBordersTraced(const std::vector<BorderPath>& paths,
       for (LatticePoint at{a.x + dx, a.y + dy}; !(at == b); at = {at.x + dx, at.y + dy}) {
         EXPECT_EQ(meetings.at({at.x, at.y}), 2) << "runs through " << at.x << "," << at.y;
       }
-      if (i > 0) EXPECT_EQ(meetings.at({a.x, a.y}), 2) << "turns at " << a.x << "," << a.y;
+      if (i > 0) {
+        EXPECT_EQ(meetings.at({a.x, a.y}), 2) << "turns at " << a.x << "," << a.y;
+      }
     }
     if (!path.closed) {
       EXPECT_GE(meetings.at({path.points.front().x, path.points.front().y}), 3);
@@ -478,6 +480,64 @@ TEST_P(PatternGeometryOnRandomPictures, OutlinesTheReferenceNumberingsAreasOnceE
     ExpectBordersTraced(geometry.borders,
                         EdgesBetweenAreas(geometry.width, geometry.height, label));
     EXPECT_EQ(geometry.areas.size(), static_cast<std::size_t>(numbering.CellCounter));
+  }
+}
+
+// The room of every symbol spot and the best spot of every area, against a look at every pixel
+// of the reference numbering's areas.
+TEST_P(PatternGeometryOnRandomPictures, MeasuresTheRoomOfTheReferenceNumberingsAreas) {
+  for (unsigned seed = 5; seed <= 7; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ProgramData picture = RandomPaintedPicture(seed, GetParam(), 5 + seed, 4 + seed, 3);
+    ProgramData traced = picture;
+    SilentProgress silent;
+    const PatternGeometry geometry = TracePatternGeometry(traced, silent);
+    cDIBSection sheet = reference::WhiteSheet(picture);
+    reference::Numbering numbering(picture, sheet, silent);
+    numbering.SetupCellNumbers();
+    const int width = geometry.width;
+    const int height = geometry.height;
+    const auto area = [&](int x, int y) {
+      const CellMark& mark = numbering.PixelMarks(x, y);
+      return mark.Marked ? mark.Cell : 0;
+    };
+    // Twice the L-infinity distance from (px, py) to the nearest pixel square of another area.
+    const auto roomOf = [&](std::int32_t own, double px, double py) {
+      const int x = static_cast<int>(std::floor(px));
+      const int y = static_cast<int>(std::floor(py));
+      if (x < 0 || y < 0 || x >= width || y >= height || area(x, y) != own) return 0.0;
+      double nearest = std::min({px, width - px, py, height - py});
+      for (int qy = 0; qy < height; ++qy) {
+        for (int qx = 0; qx < width; ++qx) {
+          if (area(qx, qy) == own) continue;
+          const double gx = std::max({0.0, qx - px, px - (qx + 1)});
+          const double gy = std::max({0.0, qy - py, py - (qy + 1)});
+          nearest = std::min(nearest, std::max(gx, gy));
+        }
+      }
+      return 2 * nearest;
+    };
+    for (const SymbolSpot& spot : geometry.symbols) {
+      EXPECT_NEAR(spot.room, roomOf(spot.area, spot.x, spot.y), 1e-9) << spot.x << "," << spot.y;
+    }
+    std::vector<PatternArea> best(geometry.areas.size());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::int32_t own = area(x, y);
+        if (own == 0) continue;
+        const double room = roomOf(own, x + 0.5, y + 0.5);
+        PatternArea& b = best[static_cast<std::size_t>(own)];
+        ++b.pixels;
+        if (room > b.bestRoom) b = {0, b.pixels, x + 0.5, y + 0.5, room};
+      }
+    }
+    for (std::size_t a = 1; a < best.size(); ++a) {
+      SCOPED_TRACE("area " + std::to_string(a));
+      EXPECT_EQ(geometry.areas[a].pixels, best[a].pixels);
+      EXPECT_DOUBLE_EQ(geometry.areas[a].bestX, best[a].bestX);
+      EXPECT_DOUBLE_EQ(geometry.areas[a].bestY, best[a].bestY);
+      EXPECT_DOUBLE_EQ(geometry.areas[a].bestRoom, best[a].bestRoom);
+    }
   }
 }
 
