@@ -382,6 +382,22 @@ TEST(TracePatternGeometry, FindsTheAreasTheirPixelsAndBestSpotsAndLeavesThePictu
   EXPECT_EQ(ring->points, Points({{10, 5}, {17, 5}, {17, 10}, {10, 10}}));
 }
 
+TEST(TracePatternGeometry, GivesNoPictureNothingAndAnUnpaintedPictureItsFrame) {
+  ProgramData none;
+  SilentProgress progress;
+  const PatternGeometry empty = TracePatternGeometry(none, progress);
+  EXPECT_EQ(empty.areas.size(), 1u);
+  EXPECT_TRUE(empty.borders.empty());
+  EXPECT_TRUE(empty.symbols.empty());
+
+  ProgramData unpainted = PictureData(6, 3, 2, 2);
+  const PatternGeometry frame = TracePatternGeometry(unpainted, progress);
+  EXPECT_EQ(frame.areas.size(), 1u);
+  ASSERT_EQ(frame.borders.size(), 1u);
+  EXPECT_TRUE(frame.borders[0].closed);
+  EXPECT_EQ(frame.borders[0].points, Points({{0, 0}, {18, 0}, {18, 12}, {0, 12}}));
+}
+
 TEST(TracePatternGeometry, CentresASymbolOnItsShapeOnTheSheet) {
   ProgramData data = HardPicture();
   RecordPaint(data, 10, 5, 17, 10, 2);
