@@ -121,20 +121,27 @@ PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
   PatternGeometry geometry;
   geometry.width = data.WorkFrame.width();
   geometry.height = data.WorkFrame.height();
-  const AreaLabels labels = PaintLabels(data);
-  auto borders = std::async(std::launch::async, [&labels] { return TraceBorders(labels); });
+  // The recorded paints' borders and room on two workers while this thread numbers the areas.
+  AreaLabels labels(0, 0);
   std::optional<AreaRoom> room;
-  auto measured = std::async(std::launch::async, [&labels, &room] { room.emplace(labels); });
+  auto measured = std::async(std::launch::async, [&] {
+    labels = PaintLabels(data);
+    auto traced = std::async(std::launch::async, [&labels] { return TraceBorders(labels); });
+    room.emplace(labels);
+    return traced.get();
+  });
 
   const int scale = OutputScaleOf(data.StippleSize);
   std::vector<PlacedSymbol> placed;
   CellNumbering numbering(data, {placed, scale}, progress, false);
   numbering.SetupCellNumbers();
 
-  measured.get();
+  geometry.borders = measured.get();
+  auto spotted = std::async(std::launch::async, [&] {
+    return SpotSymbols(placed, data.symbols, scale, numbering, labels, *room);
+  });
   geometry.areas = DescribeAreas(numbering, *room, geometry.width, geometry.height);
-  geometry.symbols = SpotSymbols(placed, data.symbols, scale, numbering, labels, *room);
-  geometry.borders = borders.get();
+  geometry.symbols = spotted.get();
   progress.tick();
   return geometry;
 }
