@@ -79,19 +79,23 @@ double AreaRoom::roomAt(std::int32_t area, std::int64_t nx, std::int64_t ny,
   // distance r lies at most r away from the point while one at r + 1 lies at least r away: the
   // nearest pixel of another area is on the ring at the reach.
   const int r = reach(x, y);
-  const auto consider = [&](int qx, int qy) {
-    if (!labels_.onCanvas(qx, qy) || labels_.at(qx, qy) == area) return;
-    const std::int64_t gx = Gap(nx, qx * denominator, (qx + 1) * denominator);
+  const int left = std::max(x - r, 0);
+  const int right = std::min(x + r, width - 1);
+  const auto considerRow = [&](int qy, int first, int last) {
+    if (qy < 0 || qy >= height) return;
     const std::int64_t gy = Gap(ny, qy * denominator, (qy + 1) * denominator);
-    nearest = std::min(nearest, std::max(gx, gy));
+    const std::int32_t* label = labels_.row(qy) + 1;
+    for (int qx = first; qx <= last; ++qx) {
+      if (label[qx] == area) continue;
+      const std::int64_t gx = Gap(nx, qx * denominator, (qx + 1) * denominator);
+      nearest = std::min(nearest, std::max(gx, gy));
+    }
   };
-  for (int i = -r; i <= r; ++i) {
-    consider(x + i, y - r);
-    consider(x + i, y + r);
-  }
-  for (int j = -r + 1; j <= r - 1; ++j) {
-    consider(x - r, y + j);
-    consider(x + r, y + j);
+  considerRow(y - r, left, right);
+  considerRow(y + r, left, right);
+  for (int qy = std::max(y - r + 1, 0); qy <= std::min(y + r - 1, height - 1); ++qy) {
+    if (x - r >= 0) considerRow(qy, x - r, x - r);
+    if (x + r < width) considerRow(qy, x + r, x + r);
   }
   return 2.0 * static_cast<double>(nearest) / static_cast<double>(denominator);
 }

@@ -7,11 +7,12 @@
 
 namespace tessaro {
 
-// How much room the areas leave around a point. The room at a point (x, y) of the canvas, in
-// canvas pixel units, for an area is the side of the largest axis-aligned square centred on
-// (x, y) whose inside meets only pixels of that area: twice the chessboard (L-infinity) distance
-// from the point to the nearest pixel square of another area or outside the canvas. A pixel's
-// square is closed, so the room is 0 on a pixel of another area and on the edge of one.
+// How much room the areas leave around a point, the areas being the pixels of one label. The room
+// at a point (x, y) of the canvas, in canvas pixel units, for an area is the side of the largest
+// axis-aligned square centred on (x, y) whose inside meets only pixels of that area: twice the
+// chessboard (L-infinity) distance from the point to the nearest pixel square of another area or
+// outside the canvas. A pixel's square is closed, so the room is 0 on a pixel of another area and
+// on the edge of one.
 //
 // At the centre of a pixel that lies at reach r (the chessboard distance, counted in pixels, to
 // the nearest pixel of another area or outside the canvas, at least 1) the room is 2r - 1: one

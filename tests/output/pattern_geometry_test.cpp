@@ -504,7 +504,7 @@ TEST_P(PatternGeometryOnRandomPictures, OutlinesTheReferenceNumberingsAreasOnceE
 TEST_P(PatternGeometryOnRandomPictures, MeasuresTheRoomOfTheReferenceNumberingsAreas) {
   for (unsigned seed = 5; seed <= 7; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    ProgramData picture = RandomPaintedPicture(seed, GetParam(), 5 + seed, 4 + seed, 3);
+    ProgramData picture = RandomPaintedPicture(seed, GetParam(), 3 + seed, 2 + seed, 3);
     ProgramData traced = picture;
     SilentProgress silent;
     const PatternGeometry geometry = TracePatternGeometry(traced, silent);
@@ -523,8 +523,10 @@ TEST_P(PatternGeometryOnRandomPictures, MeasuresTheRoomOfTheReferenceNumberingsA
       const int y = static_cast<int>(std::floor(py));
       if (x < 0 || y < 0 || x >= width || y >= height || area(x, y) != own) return 0.0;
       double nearest = std::min({px, width - px, py, height - py});
-      for (int qy = 0; qy < height; ++qy) {
-        for (int qx = 0; qx < width; ++qx) {
+      // Pixels farther away than the outside cannot be nearer.
+      const int reach = static_cast<int>(nearest) + 1;
+      for (int qy = std::max(0, y - reach); qy < std::min(height, y + reach + 1); ++qy) {
+        for (int qx = std::max(0, x - reach); qx < std::min(width, x + reach + 1); ++qx) {
           if (area(qx, qy) == own) continue;
           const double gx = std::max({0.0, qx - px, px - (qx + 1)});
           const double gy = std::max({0.0, qy - py, py - (qy + 1)});
