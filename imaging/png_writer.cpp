@@ -33,9 +33,15 @@ Status CannotWrite(const std::filesystem::path& path, const std::string& reason)
   return Status::Error("Cannot write " + path.string() + ": " + reason);
 }
 
-// Compresses the bytes as raw deflate blocks that end on a byte boundary without ending the
-// stream, so that segments compressed apart follow one another in one stream.
-PngBandWriter::Segment CompressSegment(std::vector<std::uint8_t> raw) {
+// Turns the segment's rows, each its filter byte and then blue, green and red of every pixel as
+// the bands store them, into the file's order of red, green and blue, then compresses them as
+// raw deflate blocks that end on a byte boundary without ending the stream, so that segments
+// compressed apart follow one another in one stream.
+PngBandWriter::Segment CompressSegment(std::vector<std::uint8_t> raw, std::size_t rowBytes) {
+  for (std::size_t row = 0; row < raw.size(); row += 1 + rowBytes) {
+    std::uint8_t* const pixels = raw.data() + row + 1;
+    for (std::size_t i = 0; i < rowBytes; i += 3) std::swap(pixels[i], pixels[i + 2]);
+  }
   PngBandWriter::Segment segment;
   segment.rawSize = raw.size();
   segment.adler = static_cast<std::uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size())));
@@ -61,7 +67,8 @@ PngBandWriter::Segment CompressSegment(std::vector<std::uint8_t> raw) {
 PngBandWriter::PngBandWriter(std::filesystem::path path, int width, int height)
     : file_(std::move(path), AtomicFile::Sync::ToCache), width_(width), height_(height) {}
 
-// A writer given up half way waits for its workers, which use none of its members.
+// A writer given up half way waits, through the futures, for the segments still being
+// compressed; the workers use none of its members.
 PngBandWriter::~PngBandWriter() = default;
 
 Status PngBandWriter::open() {
@@ -94,7 +101,7 @@ void PngBandWriter::startSegment() {
 
 void PngBandWriter::write(const cDIBSection& band) {
   if (!opened_ || band.Width() != width_ || band.Height() > height_ - rowsWritten_) {
-    failed_ = true;
+    wrongBand_ = true;
     return;
   }
   // The band stores its bottom row first.
@@ -108,28 +115,24 @@ void PngBandWriter::writeRow(const std::uint8_t* bgr) {
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(width_);
   const std::size_t at = segment_.size();
   segment_.resize(at + 1 + rowBytes);
-  std::uint8_t* const row = segment_.data() + at;
-  row[0] = kNoFilter;
-  std::uint8_t* const rgb = row + 1;
-  for (std::size_t i = 0; i < rowBytes; i += 3) {
-    rgb[i] = bgr[i + 2];
-    rgb[i + 1] = bgr[i + 1];
-    rgb[i + 2] = bgr[i];
-  }
+  segment_[at] = kNoFilter;
+  std::memcpy(segment_.data() + at + 1, bgr, rowBytes);
   ++rowsWritten_;
   if (rowsWritten_ % segmentRows_ == 0 || rowsWritten_ == height_) {
     if (compressing_.size() == kSegmentsInFlight) {
       writeSegment(compressing_.front().get());
       compressing_.pop_front();
     }
-    compressing_.push_back(std::async(std::launch::async, CompressSegment, std::move(segment_)));
+    // On a worker thread where one can be had, else when its turn comes to be written.
+    compressing_.push_back(std::async(std::launch::async | std::launch::deferred, CompressSegment,
+                                      std::move(segment_), rowBytes));
     startSegment();
   }
 }
 
 void PngBandWriter::writeSegment(Segment segment) {
   if (segment.blocks.empty()) {
-    failed_ = true;
+    compressionFailed_ = true;
     return;
   }
   adler_ = static_cast<std::uint32_t>(
@@ -154,9 +157,10 @@ Status PngBandWriter::commit() {
   for (; !compressing_.empty(); compressing_.pop_front()) {
     writeSegment(compressing_.front().get());
   }
-  if (failed_ || !opened_ || rowsWritten_ != height_) {
+  if (wrongBand_ || !opened_ || rowsWritten_ != height_) {
     return CannotWrite(file_.target(), "the bands do not make up the picture");
   }
+  if (compressionFailed_) return CannotWrite(file_.target(), "the picture cannot be compressed");
   // An empty last block ends the deflate stream, the checksum the zlib stream.
   std::uint8_t end[6] = {0x03, 0x00};
   Put32(end + 2, adler_);

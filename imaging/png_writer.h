@@ -50,9 +50,10 @@ class PngBandWriter {
   int height_;
   int rowsWritten_ = 0;
   bool opened_ = false;
-  bool failed_ = false;
+  bool wrongBand_ = false;  // a band that does not fit the picture
+  bool compressionFailed_ = false;
   std::size_t segmentRows_ = 0;        // rows of the picture per segment
-  std::vector<std::uint8_t> segment_;  // rows, each its filter byte and RGB bytes
+  std::vector<std::uint8_t> segment_;  // rows, each its filter byte and the band's BGR bytes
   std::deque<std::future<Segment>> compressing_;
   std::uint32_t adler_ = 1;  // of all the image data written so far
 };
