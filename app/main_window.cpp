@@ -20,6 +20,7 @@
 #include "app/main_status.h"
 #include "app/main_view.h"
 #include "app/photo_sources.h"
+#include "app/picture_format_menu.h"
 #include "editor/cleanup_window.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_decoder.h"
@@ -148,6 +149,7 @@ void Main::buildMenus() {
   PrintAll = AddItem(save, QStringLiteral("Prepair and Save Paint by &Symbol"), "PrintAll");
   PrintColorChart = AddItem(save, QStringLiteral("View/Save &Color Chart"), "PrintColorChart");
   SaveItAll = AddItem(save, QStringLiteral("Save &Everything"), "SaveItAll");
+  AddPictureFormatMenu(save, data_.pictureFormat);
 
   auto* difficulty = new QMenu(QStringLiteral("&Difficulty"), this);
   Difficulty = AddMenu(bar, difficulty, "Difficulty");
@@ -704,7 +706,8 @@ bool Main::reportSave(const Status& saved, const QAction* item,
   if (!reportFailure(saved, Caption(item))) return false;
   QStringList written;
   for (const OutputPicture picture : pictures) {
-    written << QString::fromStdString(OutputFileName(data_.PhotoName, data_.StippleSize, picture));
+    written << QString::fromStdString(
+        OutputFileName(data_.PhotoName, data_.StippleSize, picture, data_.pictureFormat));
   }
   status_->showSaved(written, data_.folder.results());
   return true;

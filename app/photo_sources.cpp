@@ -7,18 +7,17 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+
+#include "app/user_settings.h"
 
 namespace tessaro {
 
 namespace {
 
 const QString kRecentPhotosKey = QStringLiteral("RecentPhotos");
-
-QSettings UserSettings() { return QSettings(QStringLiteral("Tessaro"), QStringLiteral("Tessaro")); }
 
 // The one local file a drag carries, or an empty string.
 QString DraggedFile(const QMimeData* mime) {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "imaging/bitmap_writer.h"
 #include "imaging/photo_import.h"
+#include "imaging/picture_writer.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
 #include "output/output_pictures.h"
@@ -82,14 +82,16 @@ void NumberingAndSheet(benchmark::State& state) {
 }
 BENCHMARK(NumberingAndSheet)->Unit(benchmark::kMillisecond);
 
-// Writes one picture into a fresh folder per run; the work canvas is given back by the command.
+// Writes one picture, in the format, into a fresh folder per run; the work canvas is given back
+// by the command.
 template <class Save>
-void SavePicture(benchmark::State& state, Save save) {
+void SavePicture(benchmark::State& state, Save save, PictureFormat format = PictureFormat::Bmp) {
   ProgramData* data = PaintedPhoto(state);
   if (data == nullptr) return;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / "tessaro_output_bench";
   std::filesystem::create_directories(folder);
+  data->pictureFormat = format;
   for (auto _ : state) {
     SilentProgress silent;
     if (Status saved = save(*data, folder, silent); !saved) {
@@ -97,6 +99,7 @@ void SavePicture(benchmark::State& state, Save save) {
       break;
     }
   }
+  data->pictureFormat = PictureFormat::Bmp;
   std::filesystem::remove_all(folder);
 }
 
@@ -107,12 +110,32 @@ void SavePaintBySymbolFile(benchmark::State& state) {
 }
 BENCHMARK(SavePaintBySymbolFile)->Unit(benchmark::kMillisecond);
 
+void SavePaintBySymbolPngFile(benchmark::State& state) {
+  SavePicture(
+      state,
+      [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
+        return SavePaintBySymbol(data, folder, p);
+      },
+      PictureFormat::Png);
+}
+BENCHMARK(SavePaintBySymbolPngFile)->Unit(benchmark::kMillisecond);
+
 void SaveSymbolReferenceFile(benchmark::State& state) {
   SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
     return SaveSymbolReference(data, folder, p);
   });
 }
 BENCHMARK(SaveSymbolReferenceFile)->Unit(benchmark::kMillisecond);
+
+void SaveSymbolReferencePngFile(benchmark::State& state) {
+  SavePicture(
+      state,
+      [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
+        return SaveSymbolReference(data, folder, p);
+      },
+      PictureFormat::Png);
+}
+BENCHMARK(SaveSymbolReferencePngFile)->Unit(benchmark::kMillisecond);
 
 void SavePaintedPictureFile(benchmark::State& state) {
   SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress&) {
@@ -121,16 +144,28 @@ void SavePaintedPictureFile(benchmark::State& state) {
 }
 BENCHMARK(SavePaintedPictureFile)->Unit(benchmark::kMillisecond);
 
-// All four pictures of "Save Everything", the chart drawn by a stand-in that writes a small
-// picture, as the headless program's pictures phase runs them.
-void SaveEverythingFiles(benchmark::State& state) {
-  SavePicture(state, [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
-    return SaveEverything(data, folder, p, [&] {
-      return SaveCanvasAsBitmap(Canvas(636, 686, kWhite), folder / "chart.bmp");
-    });
-  });
+// All four pictures of "Save Everything" in the format, the chart drawn by a stand-in that writes
+// a small picture, as the headless program's pictures phase runs them.
+void SaveEverythingIn(benchmark::State& state, PictureFormat format) {
+  SavePicture(
+      state,
+      [](ProgramData& data, const std::filesystem::path& folder, Progress& p) {
+        return SaveEverything(data, folder, p, [&] {
+          return SaveCanvasAsPicture(Canvas(636, 686, kWhite),
+                                     OutputPath(folder, data, OutputPicture::Chart),
+                                     data.pictureFormat);
+        });
+      },
+      format);
 }
+
+void SaveEverythingFiles(benchmark::State& state) { SaveEverythingIn(state, PictureFormat::Bmp); }
 BENCHMARK(SaveEverythingFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SaveEverythingPngFiles(benchmark::State& state) {
+  SaveEverythingIn(state, PictureFormat::Png);
+}
+BENCHMARK(SaveEverythingPngFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The geometry a vector pattern is drawn from: the numbering, the traced borders and the room
 // around every symbol.

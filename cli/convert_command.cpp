@@ -5,8 +5,8 @@
 #include <future>
 #include <system_error>
 
-#include "imaging/bitmap_writer.h"
 #include "imaging/photo_decoder.h"
+#include "imaging/picture_writer.h"
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
@@ -141,6 +141,7 @@ PhaseOutcome ConvertCommand::setUp() {
   data_.sampleMethod = options_.sample;
   data_.minimumArea = options_.minimumArea;
   data_.matchMode = options_.match;
+  data_.pictureFormat = options_.format;
   return choosePalette(paintList);
 }
 
@@ -245,7 +246,8 @@ PhaseOutcome ConvertCommand::savePictures() {
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {
-        return SaveCanvasAsBitmap(chart.get(), OutputPath(folder, data_, OutputPicture::Chart));
+        return SaveCanvasAsPicture(chart.get(), OutputPath(folder, data_, OutputPicture::Chart),
+                                   data_.pictureFormat);
       },
       &pixelAreas_);
   if (!saved) return PhaseOutcome::FromOther(saved);

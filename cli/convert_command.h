@@ -8,6 +8,7 @@
 
 #include "imaging/photo_geometry.h"
 #include "painting/fidelity.h"
+#include "program/picture_format.h"
 #include "program/program_data.h"
 #include "program/progress.h"
 #include "program/status.h"
@@ -35,7 +36,8 @@ struct ConvertOptions {
   int minimumArea = 0;           // areas of fewer stipples are merged before painting; 0 is off
   std::filesystem::path report;  // the JSON summary; empty for none
   bool fidelity = false;         // the report also measures how close the painting is to the photo
-  std::filesystem::path matchChart;  // the colour match chart as PDF; empty for none
+  std::filesystem::path matchChart;           // the colour match chart as PDF; empty for none
+  PictureFormat format = PictureFormat::Bmp;  // of the four pictures
 };
 
 // How a phase ended: done, or failed with an exit status and a message for stderr.

@@ -259,8 +259,13 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Before painting, merge areas of fewer than N stipples into a touching area "
                      "(0, the default, is off)."),
       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption format(
+      QStringLiteral("format"),
+      QStringLiteral("Format of the four pictures: bmp or png (same pixels, smaller files); "
+                     "default bmp."),
+      QStringLiteral("FORMAT"), QStringLiteral("bmp"));
   parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, jobs, minArea});
+                     report, fidelity, matchChart, jobs, minArea, format});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
@@ -332,6 +337,12 @@ int main(int argc, char* argv[]) {
     return Fail(ExitCode::Usage, "--min-area must be a whole number from 0 (off) to " +
                                      std::to_string(kLargestMinimumArea));
   }
+  if (parser.value(format) != QStringLiteral("bmp") &&
+      parser.value(format) != QStringLiteral("png")) {
+    return Fail(ExitCode::Usage, "--format must be bmp or png");
+  }
+  options.format =
+      parser.value(format) == QStringLiteral("png") ? PictureFormat::Png : PictureFormat::Bmp;
   options.out = parser.value(out).toStdString();
   options.saveStipples = parser.isSet(saveStipples);
   options.fidelity = parser.isSet(fidelity);

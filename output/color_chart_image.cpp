@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "imaging/bitmap_writer.h"
+#include "imaging/picture_writer.h"
 #include "output/chart_text.h"
 #include "program/qt_canvas.h"
 
@@ -62,8 +62,9 @@ QImage RenderColorChart(const ColorChartContent& chart) {
   return image;
 }
 
-Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path) {
-  return SaveCanvasAsBitmap(CanvasFromImage(RenderColorChart(chart)), path);
+Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path,
+                           PictureFormat format) {
+  return SaveCanvasAsPicture(CanvasFromImage(RenderColorChart(chart)), path, format);
 }
 
 }  // namespace tessaro

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/color_chart.h"
+#include "program/picture_format.h"
 #include "program/status.h"
 
 namespace tessaro {
@@ -34,7 +35,8 @@ std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart);
 // white picture of the chart's size.
 QImage RenderColorChart(const ColorChartContent& chart);
 
-// Writes the rendered chart as a 24-bit BMP file.
-Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path);
+// Writes the rendered chart as a 24-bit picture file in the format.
+Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path,
+                           PictureFormat format = PictureFormat::Bmp);
 
 }  // namespace tessaro

@@ -150,8 +150,9 @@ Status ColorChart::PrintColorChart() {
   const BusyCommand busy(busy_);
   setWindowTitle(kSavingCaption);
   mainProgress_.caption(kSavingCaption);
-  Status saved = SaveColorChartImage(
-      content_, OutputPath(data_.folder.results(), data_, OutputPicture::Chart));
+  Status saved =
+      SaveColorChartImage(content_, OutputPath(data_.folder.results(), data_, OutputPicture::Chart),
+                          data_.pictureFormat);
   setWindowTitle(kCaption);
   mainProgress_.caption("Tessaro -" + data_.PhotoName);
   CloseMe->show();

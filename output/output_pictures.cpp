@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "imaging/bitmap_writer.h"
+#include "imaging/picture_writer.h"
 #include "output/area_borders.h"
 #include "output/cell_numbering.h"
 #include "output/sheet_marks.h"
@@ -21,20 +21,22 @@ int OutputScaleOf(int stippleSize) { return LevelOfSizeOrEasy(stippleSize).outpu
 
 const char* OutputLevelWord(int stippleSize) { return LevelOfSizeOrEasy(stippleSize).fileWord; }
 
-std::string OutputFileName(const std::string& photoName, int stippleSize, OutputPicture picture) {
+std::string OutputFileName(const std::string& photoName, int stippleSize, OutputPicture picture,
+                           PictureFormat format) {
   const std::string level = OutputLevelWord(stippleSize);
+  const std::string suffix = PictureSuffix(format);
   switch (picture) {
-    case OutputPicture::Painting: return photoName + "  " + level + " Painting.BMP";
-    case OutputPicture::Reference: return photoName + " " + level + " Symbol Reference.BMP";
-    case OutputPicture::Sheet: return photoName + " " + level + " PBS.BMP";
+    case OutputPicture::Painting: return photoName + "  " + level + " Painting" + suffix;
+    case OutputPicture::Reference: return photoName + " " + level + " Symbol Reference" + suffix;
+    case OutputPicture::Sheet: return photoName + " " + level + " PBS" + suffix;
     case OutputPicture::Chart: break;
   }
-  return photoName + "  " + level + " Color Chart.BMP";
+  return photoName + "  " + level + " Color Chart" + suffix;
 }
 
 std::filesystem::path OutputPath(const std::filesystem::path& folder, const ProgramData& data,
                                  OutputPicture picture) {
-  return folder / OutputFileName(data.PhotoName, data.StippleSize, picture);
+  return folder / OutputFileName(data.PhotoName, data.StippleSize, picture, data.pictureFormat);
 }
 
 namespace {
@@ -63,17 +65,19 @@ class KeptWorkCanvas {
 // band starts on a canvas row, and small enough to stay in the processor's cache.
 constexpr int kBandRows = 96;
 
-// Writes a picture of width x height pixels drawn band by band: draw is given each band, white,
-// and the picture row of its top.
-Status WriteInBands(const std::filesystem::path& path, int width, int height,
+// Writes a picture of width x height pixels drawn band by band in the format: draw is given each
+// band, white, and the picture row of its top.
+Status WriteInBands(const std::filesystem::path& path, int width, int height, PictureFormat format,
                     const std::function<void(cDIBSection& band, int top)>& draw,
                     Progress& progress) {
   if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
-  BitmapBandWriter writer(path, width, height);
+  PictureBandWriter writer(path, width, height, format);
   if (Status opened = writer.open(); !opened) return opened;
   cDIBSection band;
   const int bands = (height + kBandRows - 1) / kBandRows;
-  for (int b = bands - 1; b >= 0; --b) {  // the file stores the bottom rows first
+  for (int i = 0; i < bands; ++i) {
+    // The bands come in the order the file stores the rows.
+    const int b = writer.bandsFromTop() ? i : bands - 1 - i;
     const int top = b * kBandRows;
     const int rows = std::min(kBandRows, height - top);
     if (band.Height() == rows) {
@@ -117,7 +121,8 @@ std::vector<std::pair<int, int>> ReferenceRowReach(const ProgramData& data, int 
 }  // namespace
 
 Status SavePaintedPicture(const ProgramData& data, const std::filesystem::path& folder) {
-  return SaveCanvasAsBitmap(data.WorkFrame, OutputPath(folder, data, OutputPicture::Painting));
+  return SaveCanvasAsPicture(data.WorkFrame, OutputPath(folder, data, OutputPicture::Painting),
+                             data.pictureFormat);
 }
 
 int SymbolBrightness(const PaintRecord& paint) {
@@ -159,7 +164,8 @@ Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvas
       }
     }
   };
-  return WriteInBands(path, canvasWidth * scale, canvasHeight * scale, draw, progress);
+  return WriteInBands(path, canvasWidth * scale, canvasHeight * scale, data.pictureFormat, draw,
+                      progress);
 }
 
 Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
@@ -196,7 +202,7 @@ Status WritePaintBySymbol(const ProgramData& data, const SheetMarks& marks,
                           const std::filesystem::path& path, Progress& progress) {
   progress.caption("Saving File, Please Wait....");
   Status saved = WriteInBands(
-      path, marks.sheetWidth(), marks.sheetHeight(),
+      path, marks.sheetWidth(), marks.sheetHeight(), data.pictureFormat,
       [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress);
   progress.caption("Tessaro -" + data.PhotoName);
   progress.tick();
@@ -281,8 +287,8 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const int canvasHeight = data.WorkFrame.height();
   std::future<std::pair<Status, Status>> painted = std::async(
       std::launch::async, [&data, &folder, canvasWidth, canvasHeight, painting = data.WorkFrame] {
-        Status paintingSaved =
-            SaveCanvasAsBitmap(painting, OutputPath(folder, data, OutputPicture::Painting));
+        Status paintingSaved = SaveCanvasAsPicture(
+            painting, OutputPath(folder, data, OutputPicture::Painting), data.pictureFormat);
         SilentProgress silent;
         Status referenceSaved =
             WriteSymbolReference(data, canvasWidth, canvasHeight,

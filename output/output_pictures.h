@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imaging/dib_section.h"
+#include "program/picture_format.h"
 #include "program/program_data.h"
 #include "program/progress.h"
 #include "program/status.h"
@@ -19,8 +20,11 @@ int OutputScaleOf(int stippleSize);
 // "Easy", "Medium" or "Difficult" for stipple size 8, 6 or 4.
 const char* OutputLevelWord(int stippleSize);
 // The picture's file name: the photo's name, then for instance "  Easy Painting.BMP" (two
-// blanks), " Easy Symbol Reference.BMP", " Easy PBS.BMP" or "  Easy Color Chart.BMP".
-std::string OutputFileName(const std::string& photoName, int stippleSize, OutputPicture picture);
+// blanks), " Easy Symbol Reference.BMP", " Easy PBS.BMP" or "  Easy Color Chart.BMP"; a PNG
+// picture ends in ".PNG" instead.
+std::string OutputFileName(const std::string& photoName, int stippleSize, OutputPicture picture,
+                           PictureFormat format = PictureFormat::Bmp);
+// The picture's path in folder, named for the photo, the level and the picture format of data.
 std::filesystem::path OutputPath(const std::filesystem::path& folder, const ProgramData& data,
                                  OutputPicture picture);
 

@@ -5,6 +5,7 @@ _tessaro_cli() {
   prev=${COMP_WORDS[COMP_CWORD - 1]}
   case $prev in
     --level) mapfile -t COMPREPLY < <(compgen -W "easy medium hard" -- "$cur"); return ;;
+    --format) mapfile -t COMPREPLY < <(compgen -W "bmp png" -- "$cur"); return ;;
     --match) mapfile -t COMPREPLY < <(compgen -W "rgb perceptual" -- "$cur"); return ;;
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
     --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
@@ -17,7 +18,7 @@ _tessaro_cli() {
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
-      --template --screen --out --save-stipples --report --fidelity --match-chart --jobs --min-area" -- "$cur")
+      --template --screen --out --format --save-stipples --report --fidelity --match-chart --jobs --min-area" -- "$cur")
     return
   fi
   local word command=""

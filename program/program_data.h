@@ -10,6 +10,7 @@
 #include "program/grid.h"
 #include "program/level.h"
 #include "program/paint_record.h"
+#include "program/picture_format.h"
 #include "program/program_folder.h"
 #include "program/symbol_shapes.h"
 
@@ -80,6 +81,8 @@ struct ProgramData {
   // neighbouring paint; 0 is off.
   int minimumArea = 0;
   MatchMode matchMode = MatchMode::Rgb;
+  // The format every output picture is written in.
+  PictureFormat pictureFormat = PictureFormat::Bmp;
 
   // The photo.
   std::string PhotoFileName;

@@ -6,7 +6,7 @@ packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  liblcms2-dev
+  liblcms2-dev zlib1g-dev
   fonts-liberation fontconfig
   poppler-utils
   librsvg2-bin desktop-file-utils appstream dpkg-dev

@@ -277,7 +277,8 @@ class MainWindowCommandsTest : public QObject {
 
     std::vector<QList<QAction*>> groups = {window.menuBar()->actions()};
     for (QAction* menu : {window.FileHeader, window.Difficulty, window.SetPaintMax,
-                          window.TemplateMenu, window.PrintMenu, window.SampleMethod}) {
+                          window.TemplateMenu, window.PrintMenu, window.SampleMethod,
+                          window.findChild<QMenu*>("PictureFormatMenu")->menuAction()}) {
       groups.push_back(menu->menu()->actions());
     }
     for (const QList<QAction*>& group : groups) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <regex>
@@ -104,6 +105,8 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--min-area", "many"},
       {"convert", "a.bmp", "--min-area", "-1"},
       {"convert", "a.bmp", "--min-area", "65"},
+      {"convert", "a.bmp", "--format", "gif"},
+      {"convert", "a.bmp", "--format", ""},
       {"convert", "-name.bmp"},
   };
   for (const auto& arguments : cases) {
@@ -500,6 +503,71 @@ TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].rfind("Golden Heavy Body Acrylics ", 0), 0u) << lines[i];
   }
+}
+
+TEST_F(ConvertCli, WritesThePicturesAsPngOnlyWhenAsked) {
+  WriteFile(scratch / "sea.bmp", testing::MakeBmp(Canvas(96, 64, RGB(40, 90, 200))));
+  WriteFile(scratch / "sand.bmp", testing::MakeBmp(Canvas(64, 96, RGB(220, 200, 150))));
+  const char* const kinds[] = {"painting", "reference", "sheet", "chart"};
+  // The pictures' names by kind, for the level's word and the file name ending.
+  const auto names = [](const std::string& photo, const std::string& level,
+                        const std::string& suffix) {
+    return std::vector<std::string>{photo + "  " + level + " Painting" + suffix,
+                                    photo + " " + level + " Symbol Reference" + suffix,
+                                    photo + " " + level + " PBS" + suffix,
+                                    photo + "  " + level + " Color Chart" + suffix};
+  };
+  const auto contents = [](const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto sorted = [](std::vector<std::string> files) {
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+
+  // One photo: the four pictures as PNG, named so in the report.
+  const auto report = scratch / "report.json";
+  const auto png = scratch / "png";
+  const CliRun one = convert(scratch / "sea.bmp", {"--level", "hard", "--format", "png", "--out",
+                                                   png.string(), "--report", report.string()});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const std::vector<std::string> expected = names("sea", "Difficult", ".PNG");
+  EXPECT_EQ(contents(png), sorted(expected));
+  const std::string json = ReadFile(report);
+  for (int i = 0; i < 4; ++i) {
+    const auto path = png / expected[static_cast<std::size_t>(i)];
+    EXPECT_EQ(ReadFile(path).substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
+    EXPECT_NE(json.find(std::string("\"") + kinds[i] + "\": \"" + path.string() + "\""),
+              std::string::npos)
+        << kinds[i] << json;
+  }
+
+  // Without the option, and with --format bmp, the pictures are the BMP files.
+  for (const std::vector<std::string>& chosen :
+       {std::vector<std::string>{}, std::vector<std::string>{"--format", "bmp"}}) {
+    const auto bmp = scratch / ("bmp" + std::to_string(chosen.size()));
+    std::vector<std::string> options = {"--level", "hard", "--out", bmp.string()};
+    options.insert(options.end(), chosen.begin(), chosen.end());
+    ASSERT_EQ(convert(scratch / "sea.bmp", options).exitCode, 0);
+    const std::vector<std::string> bitmaps = names("sea", "Difficult", ".BMP");
+    EXPECT_EQ(contents(bmp), sorted(bitmaps)) << ::testing::PrintToString(chosen);
+    EXPECT_EQ(ReadFile(bmp / bitmaps[2]).substr(0, 2), "BM");
+  }
+
+  // A batch: every photo's pictures as PNG.
+  const auto batch = scratch / "batch";
+  const CliRun both =
+      RunCli(scratch, {"convert", (scratch / "sea.bmp").string(), (scratch / "sand.bmp").string(),
+                       "--home", home.path(), "--format", "png", "--out", batch.string()});
+  ASSERT_EQ(both.exitCode, 0) << both.err;
+  std::vector<std::string> all = names("sea", "Easy", ".PNG");
+  for (const std::string& name : names("sand", "Easy", ".PNG")) all.push_back(name);
+  EXPECT_EQ(contents(batch), sorted(all));
 }
 
 TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers) {

@@ -29,25 +29,33 @@ struct NameCase {
   int stippleSize;
   OutputPicture picture;
   const char* name;
+  PictureFormat format = PictureFormat::Bmp;
 };
 
 class OutputFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OutputFileNameTest, NamesThePictureAfterThePhotoAndLevel) {
-  EXPECT_EQ(OutputFileName("Harbour", GetParam().stippleSize, GetParam().picture), GetParam().name);
+  EXPECT_EQ(
+      OutputFileName("Harbour", GetParam().stippleSize, GetParam().picture, GetParam().format),
+      GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, OutputFileNameTest,
-    ::testing::Values(NameCase{8, OutputPicture::Painting, "Harbour  Easy Painting.BMP"},
-                      NameCase{8, OutputPicture::Reference, "Harbour Easy Symbol Reference.BMP"},
-                      NameCase{8, OutputPicture::Sheet, "Harbour Easy PBS.BMP"},
-                      NameCase{8, OutputPicture::Chart, "Harbour  Easy Color Chart.BMP"},
-                      NameCase{6, OutputPicture::Painting, "Harbour  Medium Painting.BMP"},
-                      NameCase{6, OutputPicture::Sheet, "Harbour Medium PBS.BMP"},
-                      NameCase{4, OutputPicture::Reference,
-                               "Harbour Difficult Symbol Reference.BMP"},
-                      NameCase{4, OutputPicture::Chart, "Harbour  Difficult Color Chart.BMP"}));
+    ::testing::Values(
+        NameCase{8, OutputPicture::Painting, "Harbour  Easy Painting.BMP"},
+        NameCase{8, OutputPicture::Reference, "Harbour Easy Symbol Reference.BMP"},
+        NameCase{8, OutputPicture::Sheet, "Harbour Easy PBS.BMP"},
+        NameCase{8, OutputPicture::Chart, "Harbour  Easy Color Chart.BMP"},
+        NameCase{6, OutputPicture::Painting, "Harbour  Medium Painting.BMP"},
+        NameCase{6, OutputPicture::Sheet, "Harbour Medium PBS.BMP"},
+        NameCase{4, OutputPicture::Reference, "Harbour Difficult Symbol Reference.BMP"},
+        NameCase{4, OutputPicture::Chart, "Harbour  Difficult Color Chart.BMP"},
+        NameCase{8, OutputPicture::Painting, "Harbour  Easy Painting.PNG", PictureFormat::Png},
+        NameCase{6, OutputPicture::Reference, "Harbour Medium Symbol Reference.PNG",
+                 PictureFormat::Png},
+        NameCase{4, OutputPicture::Sheet, "Harbour Difficult PBS.PNG", PictureFormat::Png},
+        NameCase{8, OutputPicture::Chart, "Harbour  Easy Color Chart.PNG", PictureFormat::Png}));
 
 struct BrightnessCase {
   int red, green, blue;

@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
 
@@ -30,6 +33,7 @@ class OutputPicturesWindowTest : public QObject {
   std::unique_ptr<testing::ProgramHome> home_;
   std::unique_ptr<testing::ScriptedMessages> messages_;
   std::unique_ptr<Main> main_;
+  QTemporaryDir settingsFolder_;  // the user's settings, kept apart from the real ones
 
   std::filesystem::path results() const { return main_->data().folder.results(); }
   std::filesystem::path output(OutputPicture picture) const {
@@ -73,7 +77,13 @@ class OutputPicturesWindowTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    QVERIFY(settingsFolder_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+  }
+
   void init() {
+    QSettings(QStringLiteral("Tessaro"), QStringLiteral("Tessaro")).clear();
     home_ = std::make_unique<testing::ProgramHome>();
     messages_ = std::make_unique<testing::ScriptedMessages>();
     main_ = std::make_unique<Main>(ProgramFolder(home_->path()), *messages_);
@@ -310,6 +320,66 @@ class OutputPicturesWindowTest : public QObject {
     QVERIFY(chartLabel("SymbolNote")->text().startsWith("Paints 51 to 55 have no symbol"));
     // The window holds the longer chart: its buttons lie under the note.
     QCOMPARE(chart()->PrintMe->geometry(), QRect(416, 664 + 24 * 4, 81, 17));
+  }
+
+  // "Save" > "Picture Format": BMP at first; PNG once chosen, by every save command, and still
+  // at the next start.
+  void thePictureFormatChosenIsUsedByEverySaveAndKeptForTheNextStart() {
+    const auto item = [](const Main& window, const char* name) {
+      return window.findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QVERIFY(item(*main_, "PictureFormatBmp")->isChecked());
+    QVERIFY(!item(*main_, "PictureFormatPng")->isChecked());
+    QCOMPARE(item(*main_, "PictureFormatBmp")->text(), QStringLiteral("&BMP"));
+    QCOMPARE(item(*main_, "PictureFormatPng")->text(), QStringLiteral("&PNG"));
+    item(*main_, "PictureFormatPng")->trigger();
+    QVERIFY(item(*main_, "PictureFormatPng")->isChecked());
+    QVERIFY(!item(*main_, "PictureFormatBmp")->isChecked());
+
+    main_->SaveItAll->trigger();
+    QVERIFY(messages_->shown.empty());
+    const QStringList names = {"Harbour  Easy Painting.PNG", "Harbour Easy Symbol Reference.PNG",
+                               "Harbour Easy PBS.PNG", "Harbour  Easy Color Chart.PNG"};
+    QStringList written;
+    for (const auto& entry : std::filesystem::directory_iterator(results())) {
+      written << QString::fromStdString(entry.path().filename().string());
+    }
+    written.sort();
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(written, expected);
+    for (const QString& name : names) {
+      const QString path = QString::fromStdString((results() / name.toStdString()).string());
+      QVERIFY2(!QImage(path, "PNG").isNull(), qPrintable(path));
+      QVERIFY2(main_->statusBar()->currentMessage().contains(name),
+               qPrintable(main_->statusBar()->currentMessage()));
+    }
+    QCOMPARE(
+        QImage(QString::fromStdString((results() / "Harbour Easy PBS.PNG").string()), "PNG").size(),
+        QSize(2 * main_->data().WorkFrame.width(), 2 * main_->data().WorkFrame.height()));
+
+    // The single commands write PNG files too.
+    std::filesystem::remove_all(results());
+    std::filesystem::create_directory(results());
+    main_->PrintWorkform->trigger();
+    main_->SaveReference->trigger();
+    main_->PrintAll->trigger();
+    QVERIFY(std::filesystem::exists(results() / names[0].toStdString()));
+    QVERIFY(std::filesystem::exists(results() / names[1].toStdString()));
+    QVERIFY(std::filesystem::exists(results() / names[2].toStdString()));
+    QVERIFY(!std::filesystem::exists(results() / "Harbour Easy PBS.BMP"));
+
+    // The next start keeps the choice; choosing BMP again is kept as well.
+    const testing::ProgramHome otherHome;
+    {
+      Main next(ProgramFolder(otherHome.path()), *messages_);
+      QVERIFY(item(next, "PictureFormatPng")->isChecked());
+      QVERIFY(next.data().pictureFormat == PictureFormat::Png);
+      item(next, "PictureFormatBmp")->trigger();
+    }
+    Main third(ProgramFolder(otherHome.path()), *messages_);
+    QVERIFY(item(third, "PictureFormatBmp")->isChecked());
+    QVERIFY(third.data().pictureFormat == PictureFormat::Bmp);
   }
 
   void aFailedWriteIsReportedWithItsPath() {

@@ -13,6 +13,7 @@
 
 #include "imaging/bitmap_writer.h"
 #include "imaging/dib_section.h"
+#include "imaging/png_writer.h"
 #include "paints/catalogue.h"
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
@@ -61,6 +62,13 @@ Status WriteBitmap(const fs::path& path) {
   return SaveBitmapFile(image, path);
 }
 
+Status WritePng(const fs::path& path) {
+  cDIBSection image;
+  image.Create(3, 2);
+  image.Cls();
+  return SavePngFile(image, path);
+}
+
 Status WriteStipples(const fs::path& path) {
   Palette paints;
   paints.append(PaintRecord{10, 20, 30, "Acme Acrylics", "A-1", "Slate", 2});
@@ -79,9 +87,13 @@ Status WriteTemplate(const fs::path& path) {
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 const Writer kWriters[] = {
-    {"WriteFileAtomically", WriteSomeText}, {"AtomicFile", WriteSomeAtomicFile},
-    {"SavePaintList", WritePaintList},      {"SaveBitmapFile", WriteBitmap},
-    {"WriteStippleFile", WriteStipples},    {"WriteTemplateFile", WriteTemplate},
+    {"WriteFileAtomically", WriteSomeText},
+    {"AtomicFile", WriteSomeAtomicFile},
+    {"SavePaintList", WritePaintList},
+    {"SaveBitmapFile", WriteBitmap},
+    {"WriteStippleFile", WriteStipples},
+    {"WriteTemplateFile", WriteTemplate},
+    {"SavePngFile", WritePng},
 };
 
 std::vector<std::string> FolderContents(const fs::path& folder) {
