@@ -154,7 +154,7 @@ void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
       }
       if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
         const GridPoint anchor = FindNearestStipple(data_, tx, ty);
-        sheet_.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row);
+        sheet_.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row, area);
       }
       if (++k >= spacing) k = 0;
       if (ty - 1 >= 1) add(tx, ty - 1, i - stride);
