@@ -131,6 +131,12 @@ PatternLayout PlanPatternLayout(const PatternGeometry& geometry, const PaperSett
     layout.tiles.push_back(tile);
     return layout;
   }
+  // The tiles that scale needs are filled: the scale grows until the picture fills them.
+  const auto filling = [](int tiles, double roomMm, int pixels) {
+    return (tiles * (roomMm - kTileOverlapMm) + kTileOverlapMm) / pixels;
+  };
+  layout.scale = std::min({filling(layout.columns, room.width, geometry.width),
+                           filling(layout.rows, room.height, geometry.height), kLargestScale});
   const double stepX = (room.width - kTileOverlapMm) / layout.scale;
   const double stepY = (room.height - kTileOverlapMm) / layout.scale;
   for (int row = 1; row <= layout.rows; ++row) {

@@ -50,7 +50,7 @@ inline constexpr double kSymbolFill = 0.8;
 inline constexpr double kLargestScale = 2.0;
 // The picture is tiled when at this scale more than this share of the areas with a symbol would
 // have no room for one at the smallest size.
-inline constexpr double kCrowdedShareAllowed = 0.03;
+inline constexpr double kCrowdedShareAllowed = 0.05;
 
 inline constexpr double kMmPerPoint = 25.4 / 72;
 
