@@ -81,7 +81,7 @@ double FittingScale(int width, int height, SizeMm page) {
 }
 
 PatternLayout PlanPatternLayout(const PatternGeometry& geometry, const PaperSettings& paper,
-                                const SymbolGlyphs& glyphs) {
+                                const SymbolBoxes& glyphs) {
   PatternLayout layout;
   const SizeMm portrait = PaperSizeMm(paper.paper);
   layout.landscape =
@@ -163,7 +163,7 @@ double FittingPoints(SizeMm glyphBox, double roomMm) {
   return points >= kSmallestSymbolPoints ? points : 0;
 }
 
-SymbolPlan PlanSymbols(const PatternGeometry& geometry, double scale, const SymbolGlyphs& glyphs) {
+SymbolPlan PlanSymbols(const PatternGeometry& geometry, double scale, const SymbolBoxes& glyphs) {
   SymbolPlan plan;
   std::vector<bool> labelled(geometry.areas.size(), false);
   std::vector<bool> seen(geometry.areas.size(), false);

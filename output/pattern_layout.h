@@ -55,7 +55,7 @@ inline constexpr double kCrowdedShareAllowed = 0.05;
 inline constexpr double kMmPerPoint = 25.4 / 72;
 
 // The tight box of each paint's symbol character at one point, in millimetres; slot 0 unused.
-struct SymbolGlyphs {
+struct SymbolBoxes {
   std::array<SizeMm, kSymbolCount + 1> box{};
 };
 
@@ -86,7 +86,7 @@ double FittingScale(int width, int height, SizeMm page);
 // when too many areas would have no room for their symbol, the scale at which few enough lack it
 // (at most kLargestScale), with the picture tiled across as many pages as that needs.
 PatternLayout PlanPatternLayout(const PatternGeometry& geometry, const PaperSettings& paper,
-                                const SymbolGlyphs& glyphs);
+                                const SymbolBoxes& glyphs);
 
 // A symbol as printed: its paint's character centred on (x, y), in canvas pixels.
 struct PlacedSymbol {
@@ -114,6 +114,6 @@ double FittingPoints(SizeMm glyphBox, double roomMm);
 
 // For every symbol spot: printed there when it has room at the scale; an area none of whose spots
 // has room gets one symbol at its roomiest spot, or, without room there either, is listed.
-SymbolPlan PlanSymbols(const PatternGeometry& geometry, double scale, const SymbolGlyphs& glyphs);
+SymbolPlan PlanSymbols(const PatternGeometry& geometry, double scale, const SymbolBoxes& glyphs);
 
 }  // namespace tessaro

@@ -385,7 +385,7 @@ void PatternPainter::drawReference() {
 
 Status PatternPainter::draw(PatternPdfSummary& summary) {
   glyphs_ = MeasureGlyphs(document_.symbols, &writer_);
-  SymbolGlyphs boxes;
+  SymbolBoxes boxes;
   for (int p = 1; p <= kSymbolCount; ++p) {
     const QRectF& box = glyphs_.box[static_cast<std::size_t>(p)];
     boxes.box[static_cast<std::size_t>(p)] = {box.width() / kUnitsPerMm / kMeasurePoints,

@@ -43,9 +43,6 @@ struct PatternPdfSummary {
 // "<photo> <level word> Pattern.pdf", e.g. "beach Easy Pattern.pdf".
 std::string PatternPdfFileName(const std::string& photoName, int stippleSize);
 
-// The symbol characters' tight boxes at one point in the font the pattern prints them in.
-SymbolGlyphs PatternSymbolGlyphs(const PaintSymbols& symbols);
-
 // Traces the painted picture's areas and gathers the legend: everything the PDF shows. Leaves the
 // work canvas and the results as found (the paints' Tally is recounted, as the chart does).
 PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress);
