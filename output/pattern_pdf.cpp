@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -60,14 +62,21 @@ QString SymbolText(const PaintSymbols& symbols, int paint) {
 constexpr double kMeasurePoints = 100;
 
 struct GlyphShapes {
-  std::array<QRectF, kSymbolCount + 1> box;  // at kMeasurePoints, in device units
+  QRawFont font;
+  std::array<quint32, kSymbolCount + 1> index{};  // of each paint's symbol in the font
+  std::array<QRectF, kSymbolCount + 1> box;       // at kMeasurePoints, in device units
 };
 
 GlyphShapes MeasureGlyphs(const PaintSymbols& symbols, QPaintDevice* device) {
   GlyphShapes shapes;
-  const QFontMetricsF metrics(PrintFont(kMeasurePoints), device);
+  const QFont font = PrintFont(kMeasurePoints);
+  shapes.font = QRawFont::fromFont(font);
+  const QFontMetricsF metrics(font, device);
   for (int p = 1; p <= kSymbolCount; ++p) {
-    shapes.box[static_cast<std::size_t>(p)] = metrics.tightBoundingRect(SymbolText(symbols, p));
+    const QString text = SymbolText(symbols, p);
+    const QList<quint32> indexes = shapes.font.glyphIndexesForString(text);
+    shapes.index[static_cast<std::size_t>(p)] = indexes.isEmpty() ? 0 : indexes.front();
+    shapes.box[static_cast<std::size_t>(p)] = metrics.tightBoundingRect(text);
   }
   return shapes;
 }
@@ -191,26 +200,34 @@ void PatternPainter::drawOutlines(const PatternTile& tile) {
   painter_.drawPath(path);
 }
 
+// The symbols of one size go into the PDF as one run of glyphs, each glyph placed on its own:
+// text without the cost of laying out every character as a string of its own.
 void PatternPainter::drawSymbols(const PatternTile& tile) {
   painter_.setPen(kSymbolColor);
-  double fontPoints = -1;
   // The largest symbol reaches this far from its centre, in canvas pixels.
   const double reach = kLargestSymbolPoints * kMmPerPoint / layout_.scale;
+  std::map<int, std::pair<QList<quint32>, QList<QPointF>>> runs;  // by size in steps
   for (const PlacedSymbol& symbol : plan_.placed) {
     if (symbol.x + reach < tile.x0 || symbol.x - reach > tile.x1 || symbol.y + reach < tile.y0 ||
         symbol.y - reach > tile.y1) {
       continue;
     }
-    const double points = std::floor(symbol.points / kPointStep) * kPointStep;
-    if (points != fontPoints) {
-      painter_.setFont(PrintFont(points));
-      fontPoints = points;
-    }
+    const int steps = static_cast<int>(std::floor(symbol.points / kPointStep));
     // The glyph's tight box, scaled to the size, is centred on the spot.
-    const QRectF& box = glyphs_.box[static_cast<std::size_t>(symbol.paint)];
-    const double factor = points / kMeasurePoints;
-    const QPointF centre = toPage(tile, symbol.x, symbol.y);
-    painter_.drawText(centre - box.center() * factor, SymbolText(document_.symbols, symbol.paint));
+    const auto paint = static_cast<std::size_t>(symbol.paint);
+    const double factor = steps * kPointStep / kMeasurePoints;
+    auto& [glyphs, positions] = runs[steps];
+    glyphs.push_back(glyphs_.index[paint]);
+    positions.push_back(toPage(tile, symbol.x, symbol.y) - glyphs_.box[paint].center() * factor);
+  }
+  for (const auto& [steps, run] : runs) {
+    QRawFont font = glyphs_.font;
+    font.setPixelSize(steps * kPointStep * kUnitsPerPoint);
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(font);
+    glyphRun.setGlyphIndexes(run.first);
+    glyphRun.setPositions(run.second);
+    painter_.drawGlyphRun(QPointF(0, 0), glyphRun);
   }
 }
 
