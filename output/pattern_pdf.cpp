@@ -37,6 +37,7 @@ constexpr double kPointStep = 0.25;
 
 // The reference picture takes at most this share of the page's height.
 constexpr double kReferenceShare = 0.5;
+constexpr double kReferenceDpi = 150;
 
 double Units(double mm) { return mm * kUnitsPerMm; }
 
@@ -92,6 +93,12 @@ class PatternPainter {
   QPointF toPage(const PatternTile& tile, double x, double y) const {
     return {Units(tile.leftMm + (x - tile.x0) * layout_.scale),
             Units(tile.topMm + (y - tile.y0) * layout_.scale)};
+  }
+  // A lattice point on the page in widths of the outline (0.1 mm), rounded to whole ones: the PDF
+  // then holds short numbers, and runs along one pixel edge stay exactly straight.
+  QPointF inLineWidths(const PatternTile& tile, LatticePoint point) const {
+    const QPointF exact = toPage(tile, point.x, point.y) / (kOutlinePoints * kUnitsPerPoint);
+    return {std::round(exact.x()), std::round(exact.y())};
   }
   void newPage();
   void drawPageLabel(const QString& text);
@@ -178,26 +185,31 @@ void PatternPainter::drawTile(const PatternTile& tile) {
   if (tiled) drawAlignmentMarks(tile);
 }
 
+// The outlines are drawn in units of the line's width, so that the pen is one unit wide: the PDF
+// then strokes the paths itself, where a pen of another width would be turned into outlines of
+// every line.
 void PatternPainter::drawOutlines(const PatternTile& tile) {
   const QRectF shown(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1));
+  const double lineWidth = kOutlinePoints * kUnitsPerPoint;
   QPainterPath path;
   const std::vector<BorderPath>& borders = document_.geometry.borders;
   for (std::size_t i = 0; i < borders.size(); ++i) {
     if (!borderBounds_[i].intersects(shown)) continue;
     const std::vector<LatticePoint>& points = borders[i].points;
     if (points.empty()) continue;
-    path.moveTo(toPage(tile, points[0].x, points[0].y));
-    for (std::size_t k = 1; k < points.size(); ++k) {
-      path.lineTo(toPage(tile, points[k].x, points[k].y));
-    }
+    path.moveTo(inLineWidths(tile, points[0]));
+    for (std::size_t k = 1; k < points.size(); ++k) path.lineTo(inLineWidths(tile, points[k]));
     if (borders[i].closed) path.closeSubpath();
   }
-  QPen pen(kOutlineColor, kOutlinePoints * kUnitsPerPoint);
+  QPen pen(kOutlineColor, 1);
   pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
+  painter_.save();
+  painter_.scale(lineWidth, lineWidth);
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
   painter_.drawPath(path);
+  painter_.restore();
 }
 
 // The symbols of one size go into the PDF as one run of glyphs, each glyph placed on its own:
@@ -386,10 +398,12 @@ std::vector<PatternPainter::FlowRow> PatternPainter::listedRows(const QFont& fon
   return rows;
 }
 
+// The painted picture, small: a colour guide, not a pattern. It is stored at no more than
+// kReferenceDpi of its printed size, which keeps the file and the time to write it small.
 void PatternPainter::drawReference() {
   newPage();
   drawPageLabel(QStringLiteral(" \u2014 painted picture"));
-  const QImage image = ImageFromCanvas(document_.painting);
+  QImage image = ImageFromCanvas(document_.painting);
   if (image.isNull()) return;
   const SizeMm room = PictureRoomMm(layout_.page);
   const double scale =
@@ -397,6 +411,11 @@ void PatternPainter::drawReference() {
   const QRectF target(Units(kPageMarginMm + (room.width - image.width() * scale) / 2),
                       Units(PictureTopMm()), Units(image.width() * scale),
                       Units(image.height() * scale));
+  const int printedWidth =
+      static_cast<int>(std::ceil(image.width() * scale / 25.4 * kReferenceDpi));
+  if (printedWidth < image.width()) {
+    image = image.scaledToWidth(printedWidth, Qt::SmoothTransformation);
+  }
   painter_.drawImage(target, image);
 }
 
@@ -489,7 +508,10 @@ PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress) {
 
 Status WritePatternPdf(const std::filesystem::path& path, const PatternDocument& document,
                        const PaperSettings& paper, PatternPdfSummary* summary) {
-  QBuffer buffer;
+  QByteArray bytes;
+  // A pattern PDF takes a few hundred kilobytes: room for it at once, not in many steps.
+  bytes.reserve(2 << 20);
+  QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   PatternPdfSummary drawn;
   {
@@ -502,7 +524,6 @@ Status WritePatternPdf(const std::filesystem::path& path, const PatternDocument&
       return Status::Error("Cannot write " + path.string() + ": " + s.message());
     }
   }
-  const QByteArray& bytes = buffer.data();
   if (Status s = WriteFileAtomically(
           path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
       !s) {
