@@ -14,6 +14,7 @@
 #include "output/cell_numbering.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
+#include "output/pattern_geometry.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "program/qt_canvas.h"
@@ -130,6 +131,26 @@ void SaveEverythingFiles(benchmark::State& state) {
   });
 }
 BENCHMARK(SaveEverythingFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The geometry a vector pattern is drawn from: the numbering, the traced borders and the room
+// around every symbol.
+void PatternGeometryOfThePainting(benchmark::State& state) {
+  ProgramData* data = PaintedPhoto(state);
+  if (data == nullptr) return;
+  PatternGeometry geometry;
+  for (auto _ : state) {
+    SilentProgress silent;
+    geometry = TracePatternGeometry(*data, silent);
+    benchmark::DoNotOptimize(geometry.borders.data());
+  }
+  std::size_t points = 0;
+  for (const BorderPath& path : geometry.borders) points += path.points.size();
+  state.counters["areas"] = static_cast<double>(geometry.areas.size() - 1);
+  state.counters["paths"] = static_cast<double>(geometry.borders.size());
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["symbols"] = static_cast<double>(geometry.symbols.size());
+}
+BENCHMARK(PatternGeometryOfThePainting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessaro

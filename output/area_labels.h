@@ -27,6 +27,10 @@ class AreaLabels {
   std::int32_t& at(int x, int y) { return cells_[index(x, y)]; }
   std::int32_t at(int x, int y) const { return cells_[index(x, y)]; }
   bool onCanvas(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // Row y's pixels from x = -1 on: row(y)[x + 1] is pixel (x, y); rows lie stride() apart.
+  const std::int32_t* row(int y) const { return &cells_[index(-1, y)]; }
+  std::int32_t* row(int y) { return &cells_[index(-1, y)]; }
+  std::ptrdiff_t stride() const { return width_ + 2; }
 
  private:
   std::size_t index(int x, int y) const {

@@ -1,7 +1,6 @@
 #include "output/area_room.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tessaro {
 
@@ -24,39 +23,43 @@ AreaRoom::AreaRoom(const AreaLabels& labels)
     : labels_(labels),
       reach_(static_cast<std::size_t>(labels.width() + 2) *
                  static_cast<std::size_t>(labels.height() + 2),
-             std::numeric_limits<std::int32_t>::max() / 2) {
+             kFar) {
   const int width = labels.width();
   const int height = labels.height();
   // The nearest pixel of another area lies next to a pixel of this area that has a neighbour
   // of another area, one step closer, or is that neighbour itself: the reach is one more than the
   // chessboard distance to the pixels with a neighbour of another area, which have reach 1.
+  const std::ptrdiff_t stride = labels.stride();
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::int32_t own = labels.at(x, y);
-      const bool edge = labels.at(x - 1, y - 1) != own || labels.at(x, y - 1) != own ||
-                        labels.at(x + 1, y - 1) != own || labels.at(x - 1, y) != own ||
-                        labels.at(x + 1, y) != own || labels.at(x - 1, y + 1) != own ||
-                        labels.at(x, y + 1) != own || labels.at(x + 1, y + 1) != own;
-      if (edge) reach_[index(x, y)] = 1;
+    const std::int32_t* pixel = labels.row(y) + 1;
+    std::int32_t* reach = &reach_[index(0, y)];
+    for (int x = 0; x < width; ++x, ++pixel) {
+      const std::int32_t own = *pixel;
+      const bool edge = (pixel[-stride - 1] != own) | (pixel[-stride] != own) |
+                        (pixel[-stride + 1] != own) | (pixel[-1] != own) | (pixel[1] != own) |
+                        (pixel[stride - 1] != own) | (pixel[stride] != own) |
+                        (pixel[stride + 1] != own);
+      reach[x] = edge ? 1 : kFar;
     }
   }
-  // Chessboard distance by two sweeps over the eight neighbours, which is exact for this metric.
-  const std::ptrdiff_t stride = width + 2;
-  for (int y = 0; y < height; ++y) {
-    std::int32_t* cell = &reach_[index(0, y)];
-    for (int x = 0; x < width; ++x, ++cell) {
-      const std::int32_t before =
-          std::min({cell[-1], cell[-stride - 1], cell[-stride], cell[-stride + 1]});
-      *cell = std::min(*cell, before + 1);
+  // The chessboard distance by a sweep down and a sweep up over the eight neighbours, which is
+  // exact for this metric: each sweep takes the row before it at once, then runs along the row.
+  const auto sweep = [&](int y, std::ptrdiff_t before) {
+    std::int32_t* reach = &reach_[index(0, y)];
+    const std::int32_t* previous = reach + before;
+    for (int x = 0; x < width; ++x) {
+      reach[x] = std::min(reach[x], std::min({previous[x - 1], previous[x], previous[x + 1]}) + 1);
     }
+  };
+  for (int y = 0; y < height; ++y) {
+    sweep(y, -stride);
+    std::int32_t* reach = &reach_[index(0, y)];
+    for (int x = 1; x < width; ++x) reach[x] = std::min(reach[x], reach[x - 1] + 1);
   }
   for (int y = height - 1; y >= 0; --y) {
-    std::int32_t* cell = &reach_[index(width - 1, y)];
-    for (int x = width - 1; x >= 0; --x, --cell) {
-      const std::int32_t after =
-          std::min({cell[1], cell[stride + 1], cell[stride], cell[stride - 1]});
-      *cell = std::min(*cell, after + 1);
-    }
+    sweep(y, stride);
+    std::int32_t* reach = &reach_[index(0, y)];
+    for (int x = width - 2; x >= 0; --x) reach[x] = std::min(reach[x], reach[x + 1] + 1);
   }
 }
 
@@ -76,19 +79,23 @@ double AreaRoom::roomAt(std::int32_t area, std::int64_t nx, std::int64_t ny,
   // distance r lies at most r away from the point while one at r + 1 lies at least r away: the
   // nearest pixel of another area is on the ring at the reach.
   const int r = reach(x, y);
-  const auto consider = [&](int qx, int qy) {
-    if (!labels_.onCanvas(qx, qy) || labels_.at(qx, qy) == area) return;
-    const std::int64_t gx = Gap(nx, qx * denominator, (qx + 1) * denominator);
+  const int left = std::max(x - r, 0);
+  const int right = std::min(x + r, width - 1);
+  const auto considerRow = [&](int qy, int first, int last) {
+    if (qy < 0 || qy >= height) return;
     const std::int64_t gy = Gap(ny, qy * denominator, (qy + 1) * denominator);
-    nearest = std::min(nearest, std::max(gx, gy));
+    const std::int32_t* label = labels_.row(qy) + 1;
+    for (int qx = first; qx <= last; ++qx) {
+      if (label[qx] == area) continue;
+      const std::int64_t gx = Gap(nx, qx * denominator, (qx + 1) * denominator);
+      nearest = std::min(nearest, std::max(gx, gy));
+    }
   };
-  for (int i = -r; i <= r; ++i) {
-    consider(x + i, y - r);
-    consider(x + i, y + r);
-  }
-  for (int j = -r + 1; j <= r - 1; ++j) {
-    consider(x - r, y + j);
-    consider(x + r, y + j);
+  considerRow(y - r, left, right);
+  considerRow(y + r, left, right);
+  for (int qy = std::max(y - r + 1, 0); qy <= std::min(y + r - 1, height - 1); ++qy) {
+    if (x - r >= 0) considerRow(qy, x - r, x - r);
+    if (x + r < width) considerRow(qy, x + r, x + r);
   }
   return 2.0 * static_cast<double>(nearest) / static_cast<double>(denominator);
 }

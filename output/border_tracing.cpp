@@ -1,5 +1,6 @@
 #include "output/border_tracing.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,86 +11,75 @@ namespace {
 // Directions along the lattice, clockwise on the screen: right, down, left, up.
 constexpr int kDx[4] = {1, 0, -1, 0};
 constexpr int kDy[4] = {0, 1, 0, -1};
+constexpr int Reverse(int direction) { return (direction + 2) % 4; }
 
-// The unit edges of the lattice, flagged where they separate two labels and once a path took
-// them. Both kinds are stored with a spare slot before the first and after the last edge of a
-// line, so that every edge of every lattice point can be looked at without bounds tests.
-class LatticeEdges {
+// Per lattice point, how many border edges meet there (in the high half) and the directions in
+// which the edges no path has taken yet leave it (bit d of the low half for direction d).
+class LatticePoints {
  public:
-  static constexpr std::uint8_t kBorder = 1;
-  static constexpr std::uint8_t kTaken = 2;
-
-  explicit LatticeEdges(const AreaLabels& labels)
+  explicit LatticePoints(const AreaLabels& labels)
       : width_(labels.width()),
         height_(labels.height()),
-        across_(static_cast<std::size_t>(width_ + 2) * static_cast<std::size_t>(height_ + 1), 0),
-        down_(static_cast<std::size_t>(width_ + 1) * static_cast<std::size_t>(height_ + 2), 0) {
+        stride_(width_ + 1),
+        step_{1, stride_, -1, -stride_},
+        edges_(static_cast<std::size_t>(width_ + 1) * static_cast<std::size_t>(height_ + 1)) {
+    // Point (x, y) touches the pixels a = (x - 1, y - 1), b = (x, y - 1), c = (x - 1, y) and
+    // d = (x, y): its edge to the right separates b and d, down c and d, left a and c, up a and b.
     for (int y = 0; y <= height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        if (labels.at(x, y - 1) != labels.at(x, y)) acrossAt(x, y) = kBorder;
-      }
-    }
-    for (int y = 0; y < height_; ++y) {
+      const std::int32_t* above = labels.row(y - 1);  // from x = -1
+      const std::int32_t* below = labels.row(y);
+      std::uint8_t* edges = &edges_[index(0, y)];
       for (int x = 0; x <= width_; ++x) {
-        if (labels.at(x - 1, y) != labels.at(x, y)) downAt(x, y) = kBorder;
+        const std::int32_t a = above[x], b = above[x + 1], c = below[x], d = below[x + 1];
+        const unsigned right = b != d, down = c != d, left = a != c, up = a != b;
+        const unsigned count = right + down + left + up;
+        edges[x] = static_cast<std::uint8_t>(count << 4 | right | down << 1 | left << 2 | up << 3);
       }
     }
   }
 
   int width() const { return width_; }
   int height() const { return height_; }
-
-  // The edge leaving lattice point (x, y) in direction.
-  std::uint8_t& edge(int x, int y, int direction) {
-    switch (direction) {
-      case 0: return acrossAt(x, y);
-      case 1: return downAt(x, y);
-      case 2: return acrossAt(x - 1, y);
-      default: return downAt(x, y - 1);
-    }
+  std::ptrdiff_t index(int x, int y) const {
+    return static_cast<std::ptrdiff_t>(y) * stride_ + static_cast<std::ptrdiff_t>(x);
   }
-  bool border(int x, int y, int direction) { return (edge(x, y, direction) & kBorder) != 0; }
-  bool untaken(int x, int y, int direction) { return edge(x, y, direction) == kBorder; }
-  int borderCount(int x, int y) {
-    return border(x, y, 0) + border(x, y, 1) + border(x, y, 2) + border(x, y, 3);
+  // How many border edges meet at the point.
+  int borderCount(std::ptrdiff_t point) const { return edges_[point] >> 4; }
+  unsigned untaken(std::ptrdiff_t point) const { return edges_[point] & 15u; }
+  // Takes the edge from the point in direction, at both its ends; gives the point it leads to.
+  std::ptrdiff_t take(std::ptrdiff_t point, int direction) {
+    const std::ptrdiff_t next = point + step_[direction];
+    edges_[point] &= static_cast<std::uint8_t>(~(1u << direction));
+    edges_[next] &= static_cast<std::uint8_t>(~(1u << Reverse(direction)));
+    return next;
   }
 
  private:
-  // The edge from (x, y) to (x + 1, y), x from -1 to width.
-  std::uint8_t& acrossAt(int x, int y) {
-    return across_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_ + 2) +
-                   static_cast<std::size_t>(x + 1)];
-  }
-  // The edge from (x, y) to (x, y + 1), y from -1 to height.
-  std::uint8_t& downAt(int x, int y) {
-    return down_[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(width_ + 1) +
-                 static_cast<std::size_t>(x)];
-  }
-
   int width_;
   int height_;
-  std::vector<std::uint8_t> across_;
-  std::vector<std::uint8_t> down_;
+  std::ptrdiff_t stride_;
+  std::ptrdiff_t step_[4];
+  std::vector<std::uint8_t> edges_;
 };
 
 // Follows the border from lattice point (x, y) in direction through the points where only two
 // border edges meet, taking every edge it runs along, until it reaches a junction or its start.
-BorderPath Follow(LatticeEdges& edges, int x, int y, int direction) {
-  const LatticePoint start{x, y};
+BorderPath Follow(LatticePoints& lattice, int x, int y, int direction) {
+  const std::ptrdiff_t start = lattice.index(x, y);
   BorderPath path;
-  path.points.push_back(start);
+  path.points.push_back({x, y});
+  std::ptrdiff_t point = start;
   for (;;) {
-    edges.edge(x, y, direction) |= LatticeEdges::kTaken;
+    point = lattice.take(point, direction);
     x += kDx[direction];
     y += kDy[direction];
-    if (LatticePoint{x, y} == start || edges.borderCount(x, y) != 2) break;
-    const int straight = direction;
-    const int right = (direction + 1) % 4;
-    const int left = (direction + 3) % 4;
-    direction = edges.border(x, y, straight) ? straight : edges.border(x, y, right) ? right : left;
-    if (direction != straight) path.points.push_back({x, y});
+    if (point == start || lattice.borderCount(point) != 2) break;
+    // The edge it came along is taken: the other one is all that is left here.
+    const int next = std::countr_zero(lattice.untaken(point));
+    if (next != direction) path.points.push_back({x, y});
+    direction = next;
   }
-  if (LatticePoint{x, y} == start) {
+  if (point == start) {
     path.closed = true;
   } else {
     path.points.push_back({x, y});
@@ -100,21 +90,22 @@ BorderPath Follow(LatticeEdges& edges, int x, int y, int direction) {
 }  // namespace
 
 std::vector<BorderPath> TraceBorders(const AreaLabels& labels) {
-  LatticeEdges edges(labels);
+  LatticePoints lattice(labels);
   std::vector<BorderPath> paths;
-  for (int y = 0; y <= edges.height(); ++y) {
-    for (int x = 0; x <= edges.width(); ++x) {
-      if (edges.borderCount(x, y) <= 2) continue;
-      for (int direction = 0; direction < 4; ++direction) {
-        if (edges.untaken(x, y, direction)) paths.push_back(Follow(edges, x, y, direction));
+  for (int y = 0; y <= lattice.height(); ++y) {
+    for (int x = 0; x <= lattice.width(); ++x) {
+      const std::ptrdiff_t point = lattice.index(x, y);
+      if (lattice.borderCount(point) <= 2) continue;
+      for (unsigned left = lattice.untaken(point); left != 0; left = lattice.untaken(point)) {
+        paths.push_back(Follow(lattice, x, y, std::countr_zero(left)));
       }
     }
   }
   // What is left are rings without junctions. Met in row-major order, a ring's first point is
   // its top-left corner, with its edges to the right and downwards.
-  for (int y = 0; y <= edges.height(); ++y) {
-    for (int x = 0; x < edges.width(); ++x) {
-      if (edges.untaken(x, y, 0)) paths.push_back(Follow(edges, x, y, 0));
+  for (int y = 0; y <= lattice.height(); ++y) {
+    for (int x = 0; x < lattice.width(); ++x) {
+      if (lattice.untaken(lattice.index(x, y)) != 0) paths.push_back(Follow(lattice, x, y, 0));
     }
   }
   return paths;

@@ -1,6 +1,9 @@
 #include "output/pattern_geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <future>
+#include <optional>
 
 #include "output/area_borders.h"
 #include "output/area_labels.h"
@@ -13,73 +16,100 @@ namespace tessaro {
 
 namespace {
 
-// The areas of the canvas pixels as the numbering found them, 0 where a pixel joined none, and
-// each area's paint and number of canvas pixels. The numbering's grid reaches one column and row
-// beyond the canvas; an area there has its paint but no pixels.
-AreaLabels LabelAreas(const CellNumbering& numbering, int width, int height,
-                      std::vector<PatternArea>& areas) {
+// The paint of every canvas pixel as the numbering sees it: the recorded paint from column and
+// row 1 on, 0 for the first column and row and for a paint outside the palette, which join no
+// area.
+//
+// These labels give the same borders and the same room as the areas themselves, so they can be
+// worked on while the numbering runs. Two pixels side by side belong to one area exactly when
+// they have one paint (the flood joins every such neighbour on the canvas). Pixels of one paint
+// and different areas meet at most at a corner, and then the two pixels beside that corner are
+// of other paints: a pixel with a neighbour of another area has a neighbour of another paint,
+// and a pixel of another area at the corner of a square of the area is never nearer than those
+// two.
+AreaLabels PaintLabels(const ProgramData& data) {
+  const int width = data.WorkFrame.width();
+  const int height = data.WorkFrame.height();
+  const int paintCount = data.PaintColors.count();
+  const PaintMap& recorded = data.PixelPaintMap;
   AreaLabels labels(width, height);
-  areas.assign(static_cast<std::size_t>(numbering.CellCounter()), PatternArea{});
-  const Grid<CellMark>& marks = numbering.PixelMarks();
-  const Grid<std::int16_t>& paints = numbering.PixelGrid();
-  for (int y = 1; y <= numbering.PixelHeight(); ++y) {
-    for (int x = 1; x <= numbering.PixelWidth(); ++x) {
-      const CellMark& mark = marks(x, y);
-      if (!mark.Marked) continue;
-      PatternArea& area = areas[static_cast<std::size_t>(mark.Cell)];
-      area.paint = paints(x, y);
-      if (x < width && y < height) {
-        labels.at(x, y) = mark.Cell;
-        ++area.pixels;
-      }
+  for (int y = 1; y < height; ++y) {
+    std::int32_t* label = labels.row(y) + 1;
+    for (int x = 1; x < width; ++x) {
+      const int paint = recorded.contains(x, y) ? recorded(x, y) : 0;
+      label[x] = paint >= 1 && paint <= paintCount ? paint : 0;
     }
   }
   return labels;
 }
 
-// Each area's pixel with the largest reach, the first in row-major order among equals.
-void FindBestSpots(const AreaLabels& labels, const AreaRoom& room,
-                   std::vector<PatternArea>& areas) {
+// The area of canvas pixel (x, y) in the numbering, 0 for none.
+std::int32_t AreaAt(const CellNumbering& numbering, int x, int y) {
+  const CellMark& mark = numbering.PixelMarks()(x, y);
+  return mark.Marked ? mark.Cell : 0;
+}
+
+// Each area's paint, number of canvas pixels and the pixel with the largest reach, the first in
+// row-major order among equals. The numbering's grid reaches one column and row beyond the
+// canvas; an area there has its paint but no pixels.
+std::vector<PatternArea> DescribeAreas(const CellNumbering& numbering, const AreaRoom& room,
+                                       int width, int height) {
+  std::vector<PatternArea> areas(static_cast<std::size_t>(numbering.CellCounter()));
   std::vector<int> bestReach(areas.size(), 0);
-  for (int y = 0; y < labels.height(); ++y) {
-    for (int x = 0; x < labels.width(); ++x) {
-      const std::int32_t area = labels.at(x, y);
-      if (area <= 0) continue;
+  const int stride = numbering.PixelWidth() + 1;
+  const CellMark* const marks = numbering.PixelMarks().data();
+  const std::int16_t* const paints = numbering.PixelGrid().data();
+  for (int y = 1; y <= numbering.PixelHeight(); ++y) {
+    const CellMark* mark = marks + static_cast<std::ptrdiff_t>(y) * stride;
+    const std::int16_t* paint = paints + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 1; x <= numbering.PixelWidth(); ++x) {
+      if (!mark[x].Marked) continue;
+      const auto number = static_cast<std::size_t>(mark[x].Cell);
+      PatternArea& area = areas[number];
+      area.paint = paint[x];
+      if (x >= width || y >= height) continue;
+      ++area.pixels;
       const int reach = room.reach(x, y);
-      int& best = bestReach[static_cast<std::size_t>(area)];
-      if (reach <= best) continue;
-      best = reach;
-      PatternArea& spot = areas[static_cast<std::size_t>(area)];
-      spot.bestX = x + 0.5;
-      spot.bestY = y + 0.5;
-      spot.bestRoom = 2 * reach - 1;
+      if (reach <= bestReach[number]) continue;
+      bestReach[number] = reach;
+      area.bestX = x + 0.5;
+      area.bestY = y + 0.5;
+      area.bestRoom = 2 * reach - 1;
     }
   }
+  return areas;
 }
 
 // The symbols as the sheet shows them: each centred on its shape's box on the sheet, a sheet
 // pixel spanning 1 / scale of a canvas pixel, with the room its area leaves there.
 std::vector<SymbolSpot> SpotSymbols(const std::vector<PlacedSymbol>& placed,
-                                    const PaintSymbols& symbols, int scale, const AreaRoom& room) {
+                                    const PaintSymbols& symbols, int scale,
+                                    const CellNumbering& numbering, const AreaLabels& labels,
+                                    const AreaRoom& room) {
   std::vector<SymbolSpot> spots;
   spots.reserve(placed.size());
   // Coordinates in halves of a sheet pixel: the box of a shape's pixels minX..maxX has its
   // centre at (minX + maxX + 1) / 2 sheet pixels from the reference point.
-  const std::int64_t denominator = 2 * scale;
+  const int denominator = 2 * scale;
   for (const PlacedSymbol& symbol : placed) {
     const auto& points = symbols.SymbolTable[static_cast<std::size_t>(symbol.paint)].points;
     const auto [left, right] = std::minmax_element(
         points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     const auto [top, bottom] = std::minmax_element(
         points.begin(), points.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
-    const std::int64_t nx = denominator * symbol.x + left->x + right->x + 1;
-    const std::int64_t ny = denominator * symbol.y + top->y + bottom->y + 1;
+    const std::int64_t nx = std::int64_t{denominator} * symbol.x + left->x + right->x + 1;
+    const std::int64_t ny = std::int64_t{denominator} * symbol.y + top->y + bottom->y + 1;
     SymbolSpot spot;
     spot.area = symbol.area;
     spot.paint = symbol.paint;
-    spot.x = static_cast<double>(nx) / static_cast<double>(denominator);
-    spot.y = static_cast<double>(ny) / static_cast<double>(denominator);
-    spot.room = room.roomAt(symbol.area, nx, ny, denominator);
+    spot.x = static_cast<double>(nx) / denominator;
+    spot.y = static_cast<double>(ny) / denominator;
+    // On a pixel of another area of the same paint there is no room either.
+    const int px = static_cast<int>(std::floor(spot.x));
+    const int py = static_cast<int>(std::floor(spot.y));
+    if (labels.onCanvas(px, py) && AreaAt(numbering, px, py) == symbol.area) {
+      spot.room = room.roomAt(symbol.paint, nx, ny, denominator);
+    }
     spots.push_back(spot);
   }
   return spots;
@@ -88,21 +118,30 @@ std::vector<SymbolSpot> SpotSymbols(const std::vector<PlacedSymbol>& placed,
 }  // namespace
 
 PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
+  PatternGeometry geometry;
+  geometry.width = data.WorkFrame.width();
+  geometry.height = data.WorkFrame.height();
+  // The recorded paints' borders and room on two workers while this thread numbers the areas.
+  AreaLabels labels(0, 0);
+  std::optional<AreaRoom> room;
+  auto measured = std::async(std::launch::async, [&] {
+    labels = PaintLabels(data);
+    auto traced = std::async(std::launch::async, [&labels] { return TraceBorders(labels); });
+    room.emplace(labels);
+    return traced.get();
+  });
+
   const int scale = OutputScaleOf(data.StippleSize);
   std::vector<PlacedSymbol> placed;
   CellNumbering numbering(data, {placed, scale}, progress, false);
   numbering.SetupCellNumbers();
 
-  PatternGeometry geometry;
-  geometry.width = data.WorkFrame.width();
-  geometry.height = data.WorkFrame.height();
-  const AreaLabels labels = LabelAreas(numbering, geometry.width, geometry.height, geometry.areas);
-  progress.tick();
-  geometry.borders = TraceBorders(labels);
-  progress.tick();
-  const AreaRoom room(labels);
-  FindBestSpots(labels, room, geometry.areas);
-  geometry.symbols = SpotSymbols(placed, data.symbols, scale, room);
+  geometry.borders = measured.get();
+  auto spotted = std::async(std::launch::async, [&] {
+    return SpotSymbols(placed, data.symbols, scale, numbering, labels, *room);
+  });
+  geometry.areas = DescribeAreas(numbering, *room, geometry.width, geometry.height);
+  geometry.symbols = spotted.get();
   progress.tick();
   return geometry;
 }
