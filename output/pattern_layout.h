@@ -46,8 +46,8 @@ inline constexpr double kSmallestSymbolPoints = 4.5;
 inline constexpr double kLargestSymbolPoints = 14;
 // A symbol keeps this share of its room, so that it stays clear of the area's outline.
 inline constexpr double kSymbolFill = 0.8;
-// Tiling stops at this scale; a picture pixel is then 2 mm wide on paper.
-inline constexpr double kLargestScale = 2.0;
+// Tiling stops at this scale; a picture pixel is then 1 mm wide on paper (a Hard stipple 4 mm).
+inline constexpr double kLargestScale = 1.0;
 // The picture is tiled when at this scale more than this share of the areas with a symbol would
 // have no room for one at the smallest size.
 inline constexpr double kCrowdedShareAllowed = 0.05;
