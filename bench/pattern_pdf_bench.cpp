@@ -95,6 +95,9 @@ void PdfOfTracedPattern(benchmark::State& state) {
     }
   }
   Count(state, summary);
+  std::size_t points = 0;
+  for (const BorderPath& border : document.geometry.borders) points += border.points.size();
+  state.counters["border_points"] = static_cast<double>(points);
   std::filesystem::remove(PdfPath());
 }
 BENCHMARK(PdfOfTracedPattern)->Unit(benchmark::kMillisecond);

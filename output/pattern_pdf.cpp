@@ -38,6 +38,8 @@ constexpr double kPointStep = 0.25;
 // The reference picture takes at most this share of the page's height.
 constexpr double kReferenceShare = 0.5;
 constexpr double kReferenceDpi = 150;
+// The dot that marks a listed area.
+constexpr double kListedMarkMm = 0.5;
 
 double Units(double mm) { return mm * kUnitsPerMm; }
 
@@ -105,6 +107,7 @@ class PatternPainter {
   void drawTile(const PatternTile& tile);
   void drawOutlines(const PatternTile& tile);
   void drawSymbols(const PatternTile& tile);
+  void drawListedMarks(const PatternTile& tile);
   void drawAlignmentMarks(const PatternTile& tile);
   void drawRegistrationMark(QPointF centre, bool vertical);
   void drawLegend();
@@ -181,6 +184,7 @@ void PatternPainter::drawTile(const PatternTile& tile) {
       QRectF(topLeft, bottomRight).adjusted(-halfLine, -halfLine, halfLine, halfLine));
   drawOutlines(tile);
   drawSymbols(tile);
+  drawListedMarks(tile);
   painter_.restore();
   if (tiled) drawAlignmentMarks(tile);
 }
@@ -241,6 +245,24 @@ void PatternPainter::drawSymbols(const PatternTile& tile) {
     glyphRun.setPositions(run.second);
     painter_.drawGlyphRun(QPointF(0, 0), glyphRun);
   }
+}
+
+// A listed area gets a dot where its symbol would go, so that the list's place is easy to find,
+// where the dot fits inside the area.
+void PatternPainter::drawListedMarks(const PatternTile& tile) {
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(kSymbolColor);
+  for (const PlacedSymbol& area : plan_.listed) {
+    const double roomMm =
+        document_.geometry.areas[static_cast<std::size_t>(area.area)].bestRoom * layout_.scale;
+    if (roomMm < 1.4 * kListedMarkMm || area.x < tile.x0 || area.x > tile.x1 || area.y < tile.y0 ||
+        area.y > tile.y1) {
+      continue;
+    }
+    painter_.drawEllipse(toPage(tile, area.x, area.y), Units(kListedMarkMm / 2),
+                         Units(kListedMarkMm / 2));
+  }
+  painter_.setBrush(Qt::NoBrush);
 }
 
 // Where two tiles overlap, both carry the same marks at the middle of the shared strip: a crop
