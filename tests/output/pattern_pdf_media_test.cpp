@@ -248,10 +248,11 @@ TEST_F(PatternPdf, ACrowdedPictureIsTiledWithLabelledPages) {
 }
 
 TEST_F(PatternPdf, AnAreaTooSmallForItsSymbolIsListedNotSpilled) {
-  // Area 3 is one pixel high across the bottom: no room for a symbol at any scale that fits.
+  // Area 3 is given almost no room: 0.2 pixels, 0.9 mm at 4.575 mm a pixel, too little for a
+  // symbol (about 1.4 mm at 4.5 points) but enough for the 0.5 mm dot that marks it.
   PatternDocument document = ThreeAreas(60, 40);
-  document.geometry.areas[3].bestRoom = 0.05;
-  document.geometry.symbols[2].room = 0.05;
+  document.geometry.areas[3].bestRoom = 0.2;
+  document.geometry.symbols[2].room = 0.2;
   const std::filesystem::path pdf = folder / "listed.pdf";
   PatternPdfSummary summary;
   ASSERT_TRUE(WritePatternPdf(pdf, document, {}, &summary).ok());
@@ -267,6 +268,13 @@ TEST_F(PatternPdf, AnAreaTooSmallForItsSymbolIsListedNotSpilled) {
   EXPECT_TRUE(list.contains(QStringLiteral("Areas too small for their symbol")));
   EXPECT_TRUE(list.contains(QStringLiteral("page 1: 206 mm from the left, 137 mm down")))
       << list.toStdString();
+
+  // The dot: at 300 dpi the area's best spot (45, 30) is at (11.25 + 205.875, 17 + 137.25) mm.
+  const QImage page = RenderPdfPage(pdf, 1, 300, folder.path(), error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const auto dots = [](double mm) { return mm / 25.4 * 300; };
+  EXPECT_LT(Darkest(page, dots(217.125), dots(154.25), 1), 120);
+  EXPECT_GT(Darkest(page, dots(217.125 + 2), dots(154.25 + 2), 3), 245);
 }
 
 TEST_F(PatternPdf, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile) {
