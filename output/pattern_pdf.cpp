@@ -110,8 +110,6 @@ class PatternPainter {
   void drawListedMarks(const PatternTile& tile);
   void drawAlignmentMarks(const PatternTile& tile);
   void drawRegistrationMark(QPointF centre, bool vertical);
-  void drawLegend();
-  void drawListedAreas();
   void drawReference();
 
   // Text blocks that flow down columns and over pages: legend rows and listed areas.
