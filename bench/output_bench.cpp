@@ -145,6 +145,8 @@ void PatternGeometryOfThePainting(benchmark::State& state) {
   }
   std::size_t points = 0;
   for (const BorderPath& path : geometry.borders) points += path.points.size();
+  state.counters["width"] = geometry.width;
+  state.counters["height"] = geometry.height;
   state.counters["areas"] = static_cast<double>(geometry.areas.size() - 1);
   state.counters["paths"] = static_cast<double>(geometry.borders.size());
   state.counters["points"] = static_cast<double>(points);
