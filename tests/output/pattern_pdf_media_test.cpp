@@ -158,6 +158,36 @@ TEST_F(PatternPdf, TheLegendNamesEveryPaintAndThePagesTheirPlace) {
   EXPECT_TRUE(PdfPageText(pdf, 3, 3, error).contains(QStringLiteral("Page 3 of 3")));
 }
 
+TEST_F(PatternPdf, EveryLegendLineIsPrintedWholeHoweverLongAndMany) {
+  // Sixty paints, one with a name far wider than a column: the legend flows over columns and
+  // pages and wraps the long line instead of cutting it.
+  PatternDocument document = ThreeAreas(40, 60);
+  const std::string longName =
+      "Atelier Interactive Professional Artists' Acrylic: Permanent Alizarine Crimson Hue, "
+      "Extra Fine Heavy Body, Slow Drying with Unlocking Formula [AIP-2078-75ML] {12.5%}";
+  document.legend.clear();
+  for (int p = 1; p <= 60; ++p) {
+    document.legend.push_back({RGB(4 * p, 100, 200 - 3 * p), p <= 50 ? "x" : "-",
+                               p == 7 ? longName
+                                      : "Maker " + std::to_string(p) + ": Colour " +
+                                            std::to_string(p) + " [P-" + std::to_string(p) +
+                                            "] {1.5%}"});
+  }
+  const std::filesystem::path pdf = folder / "legend.pdf";
+  PatternPdfSummary summary;
+  ASSERT_TRUE(WritePatternPdf(pdf, document, {}, &summary).ok());
+  QString error;
+  // The pages between the pattern and the reference picture, read as one text with the line
+  // breaks of wrapped lines taken as spaces.
+  const QString legend = PdfPageText(pdf, 2, summary.pages - 1, error).simplified();
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_TRUE(legend.contains(QString::fromStdString(longName))) << legend.toStdString();
+  for (int p = 1; p <= 60; ++p) {
+    const QString line = QStringLiteral("Maker %1: Colour %1 [P-%1] {1.5%}").arg(p);
+    EXPECT_EQ(p == 7, !legend.contains(line)) << line.toStdString();
+  }
+}
+
 struct PaperCase {
   Paper paper;
   PaperOrientation orientation;
