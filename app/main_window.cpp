@@ -29,6 +29,8 @@
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
+#include "output/pattern_pdf.h"
+#include "output/pattern_pdf_dialog.h"
 #include "output/unlabelled_paints.h"
 #include "painting/area_merge.h"
 #include "painting/paint_run.h"
@@ -149,6 +151,8 @@ void Main::buildMenus() {
   PrintAll = AddItem(save, QStringLiteral("Prepair and Save Paint by &Symbol"), "PrintAll");
   PrintColorChart = AddItem(save, QStringLiteral("View/Save &Color Chart"), "PrintColorChart");
   SaveItAll = AddItem(save, QStringLiteral("Save &Everything"), "SaveItAll");
+  SavePatternAsPdf =
+      AddItem(save, QStringLiteral("Save Pattern as P&DF\u2026"), "SavePatternAsPdf");
   AddPictureFormatMenu(save, data_.pictureFormat);
 
   auto* difficulty = new QMenu(QStringLiteral("&Difficulty"), this);
@@ -219,6 +223,7 @@ void Main::buildMenus() {
   connectItem(PrintAll, &Main::PrintAll_Click);
   connectItem(PrintColorChart, &Main::PrintColorChart_Click);
   connectItem(SaveItAll, &Main::SaveItAll_Click);
+  connectItem(SavePatternAsPdf, &Main::SavePatternAsPdf_Click);
   connectItem(EasySet, &Main::EasySet_Click);
   connectItem(MediumSet, &Main::MediumSet_Click);
   connectItem(HardSet, &Main::HardSet_Click);
@@ -699,6 +704,20 @@ void Main::SaveItAll_Click() {
                                   {OutputPicture::Painting, OutputPicture::Reference,
                                    OutputPicture::Chart, OutputPicture::Sheet});
   if (written) tellUnlabelledPaints(Caption(SaveItAll));
+}
+
+void Main::SavePatternAsPdf_Click() {
+  const std::filesystem::path results = data_.folder.results();
+  PatternPdfDialog dialog(
+      ToQString(results / PatternPdfFileName(data_.PhotoName, data_.StippleSize)), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // A bare name goes into the results folder.
+  const std::filesystem::path path = results / dialog.path().toStdString();
+  const BusyCommand busy = busyCommand();
+  const Status saved = SavePatternPdf(data_, path, dialog.paper(), progress());
+  refreshCanvas();
+  if (!reportFailure(saved, Caption(SavePatternAsPdf))) return;
+  status_->showSaved({QString::fromStdString(path.filename().string())}, path.parent_path());
 }
 
 bool Main::reportSave(const Status& saved, const QAction* item,

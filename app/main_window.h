@@ -93,6 +93,7 @@ class Main : public QMainWindow {
   QAction* PrintAll = nullptr;
   QAction* PrintColorChart = nullptr;
   QAction* SaveItAll = nullptr;
+  QAction* SavePatternAsPdf = nullptr;  // "Save Pattern as PDF…"
   // "Difficulty"
   QAction* EasySet = nullptr;
   QAction* MediumSet = nullptr;
@@ -126,6 +127,8 @@ class Main : public QMainWindow {
   void PrintAll_Click();
   void PrintColorChart_Click();
   void SaveItAll_Click();
+  // Asks for the file and the paper, then writes the print-ready pattern.
+  void SavePatternAsPdf_Click();
   void EasySet_Click();
   void MediumSet_Click();
   void HardSet_Click();

@@ -78,6 +78,7 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
     list.push_back({"fidelity", &ConvertCommand::measureFidelity});
   }
   list.push_back({"pictures", &ConvertCommand::savePictures});
+  if (!options_.pdf.empty()) list.push_back({"pattern_pdf", &ConvertCommand::savePatternPdf});
   return list;
 }
 
@@ -261,6 +262,22 @@ PhaseOutcome ConvertCommand::savePictures() {
   return PhaseOutcome::Done();
 }
 
+// "Save Pattern as PDF…": the areas and symbols of the sheet as a print-ready PDF.
+PhaseOutcome ConvertCommand::savePatternPdf() {
+  const std::filesystem::path folder = options_.pdf.parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) {
+    return {ExitCode::Failure,
+            "Cannot make the folder " + folder.string() + ": " + error.message()};
+  }
+  if (Status s = SavePatternPdf(data_, options_.pdf, options_.paper, progress_, &patternPdf_); !s) {
+    return PhaseOutcome::FromOther(s);
+  }
+  outputs_.emplace_back("pdf", options_.pdf);
+  return PhaseOutcome::Done();
+}
+
 std::string ConvertCommand::reportJson() const {
   std::string json = "{\n";
   const auto field = [&json](const char* name, const std::string& value) {
@@ -308,6 +325,24 @@ std::string ConvertCommand::reportJson() const {
     field("fidelity",
           std::string("{") + difference + ", \"areas\": " + std::to_string(fidelity_.areas) +
               ", \"one_stipple_areas\": " + std::to_string(fidelity_.oneStippleAreas) + "}");
+  }
+
+  if (!options_.pdf.empty()) {
+    const PatternLayout& layout = patternPdf_.layout;
+    const SymbolPlan& symbols = patternPdf_.symbols;
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.4f", layout.scale);
+    field("pattern_pdf",
+          "{\"path\": " + JsonString(options_.pdf.string()) +
+              ", \"paper\": " + JsonString(PaperName(options_.paper.paper)) +
+              ", \"orientation\": " + JsonString(layout.landscape ? "landscape" : "portrait") +
+              ", \"pages\": " + std::to_string(patternPdf_.pages) +
+              ", \"tile_rows\": " + std::to_string(layout.rows) + ", \"tile_columns\": " +
+              std::to_string(layout.columns) + ", \"mm_per_pixel\": " + scale +
+              ", \"symbols_at_spot\": " + std::to_string(symbols.atSpot) +
+              ", \"symbols_moved\": " + std::to_string(symbols.movedToBest) +
+              ", \"areas_listed\": " + std::to_string(symbols.listed.size()) +
+              ", \"repeats_left_out\": " + std::to_string(symbols.repeatsLeft) + "}");
   }
 
   std::string outputs = "{";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/photo_geometry.h"
+#include "output/pattern_pdf.h"
 #include "painting/fidelity.h"
 #include "program/picture_format.h"
 #include "program/program_data.h"
@@ -38,6 +39,8 @@ struct ConvertOptions {
   bool fidelity = false;         // the report also measures how close the painting is to the photo
   std::filesystem::path matchChart;           // the colour match chart as PDF; empty for none
   PictureFormat format = PictureFormat::Bmp;  // of the four pictures
+  std::filesystem::path pdf;                  // the print-ready pattern; empty for none
+  PaperSettings paper;                        // its paper and orientation
 };
 
 // How a phase ended: done, or failed with an exit status and a message for stderr.
@@ -94,14 +97,16 @@ class ConvertCommand {
   PhaseOutcome saveStipples();
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
+  PhaseOutcome savePatternPdf();
 
   ConvertOptions options_;
   Progress& progress_;
   ProgramData data_;
   std::vector<std::pair<std::string, double>> timings_;
   std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
-  std::int32_t pixelAreas_ = 0;  // areas found by the numbering of the sheet
-  Fidelity fidelity_;            // of the painted picture, measured for the report
+  std::int32_t pixelAreas_ = 0;   // areas found by the numbering of the sheet
+  Fidelity fidelity_;             // of the painted picture, measured for the report
+  PatternPdfSummary patternPdf_;  // what the pattern's PDF holds, when one was written
 };
 
 }  // namespace tessaro

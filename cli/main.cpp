@@ -249,6 +249,21 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Write the colour match chart (every final paint with four alternatives "
                      "from the selected paint sets) to FILE as PDF."),
       QStringLiteral("FILE"));
+  const QCommandLineOption pdf(
+      QStringLiteral("pdf"),
+      QStringLiteral("Also write the pattern, ready to print, to FILE as PDF: outlines and "
+                     "symbols at paper size, tiled over several pages where one would print them "
+                     "too small, with the paints' legend and the painted picture."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption paper(
+      QStringLiteral("paper"),
+      QStringLiteral("Paper of the PDF: a4, letter, a3 or a2 (default a4)."),
+      QStringLiteral("SIZE"), QStringLiteral("a4"));
+  const QCommandLineOption orientation(
+      QStringLiteral("orientation"),
+      QStringLiteral("Orientation of the PDF's pages: auto (the picture's), portrait or landscape "
+                     "(default auto)."),
+      QStringLiteral("WAY"), QStringLiteral("auto"));
   const QCommandLineOption jobs(
       QStringLiteral("jobs"),
       QStringLiteral("Photos converted at a time when several are given (default: the number "
@@ -265,7 +280,7 @@ int main(int argc, char* argv[]) {
                      "default bmp."),
       QStringLiteral("FORMAT"), QStringLiteral("bmp"));
   parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, jobs, minArea, format});
+                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
@@ -348,9 +363,19 @@ int main(int argc, char* argv[]) {
   options.fidelity = parser.isSet(fidelity);
   options.report = parser.value(report).toStdString();
   options.matchChart = parser.value(matchChart).toStdString();
+  options.pdf = parser.value(pdf).toStdString();
+  const std::optional<Paper> chosenPaper = PaperNamed(parser.value(paper).toStdString());
+  if (!chosenPaper) return Fail(ExitCode::Usage, "--paper must be a4, letter, a3 or a2");
+  options.paper.paper = *chosenPaper;
+  const std::optional<PaperOrientation> chosenOrientation =
+      OrientationNamed(parser.value(orientation).toStdString());
+  if (!chosenOrientation) {
+    return Fail(ExitCode::Usage, "--orientation must be auto, portrait or landscape");
+  }
+  options.paper.orientation = *chosenOrientation;
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
-  for (const std::filesystem::path& path :
-       {options.photo, options.out, options.report, options.matchChart, requestedHome}) {
+  for (const std::filesystem::path& path : {options.photo, options.out, options.report,
+                                            options.matchChart, options.pdf, requestedHome}) {
     if (!path.empty() && path.is_relative() && !CurrentFolderExists()) {
       return Fail(ExitCode::Failure,
                   "the current folder no longer exists, so " + path.string() +
@@ -367,6 +392,11 @@ int main(int argc, char* argv[]) {
   if (IsBatch(photos)) {
     if (!options.matchChart.empty()) {
       return Fail(ExitCode::Usage, "--match-chart is made for one photo, not for a batch");
+    }
+    if (!options.pdf.empty()) {
+      return Fail(ExitCode::Usage,
+                  "--pdf names the PDF of one photo; convert the photos of a batch one by one "
+                  "to print their patterns");
     }
     std::vector<std::filesystem::path> batch = BatchPhotos(photos);
     if (batch.empty()) {

@@ -6,6 +6,8 @@ _tessaro_cli() {
   case $prev in
     --level) mapfile -t COMPREPLY < <(compgen -W "easy medium hard" -- "$cur"); return ;;
     --format) mapfile -t COMPREPLY < <(compgen -W "bmp png" -- "$cur"); return ;;
+    --paper) mapfile -t COMPREPLY < <(compgen -W "a4 letter a3 a2" -- "$cur"); return ;;
+    --orientation) mapfile -t COMPREPLY < <(compgen -W "auto portrait landscape" -- "$cur"); return ;;
     --match) mapfile -t COMPREPLY < <(compgen -W "rgb perceptual" -- "$cur"); return ;;
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
     --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
@@ -13,12 +15,13 @@ _tessaro_cli() {
     --sample) mapfile -t COMPREPLY < <(compgen -W "average center" -- "$cur"); return ;;
     --screen) mapfile -t COMPREPLY < <(compgen -W "1920x1080 1280x720 2560x1440 3840x2160" -- "$cur"); return ;;
     --home | --out) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
-    --report | --match-chart) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
+    --report | --match-chart | --pdf) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
     --template) mapfile -t COMPREPLY < <(compgen -W "$(tessaro-cli templates 2>/dev/null)" -- "$cur"); return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
-      --template --screen --out --format --save-stipples --report --fidelity --match-chart --jobs --min-area" -- "$cur")
+      --template --screen --out --format --save-stipples --report --fidelity --match-chart --pdf
+      --paper --orientation --jobs --min-area" -- "$cur")
     return
   fi
   local word command=""

@@ -108,6 +108,9 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--format", "gif"},
       {"convert", "a.bmp", "--format", ""},
       {"convert", "-name.bmp"},
+      {"convert", "a.bmp", "--pdf", "a.pdf", "--paper", "a5"},
+      {"convert", "a.bmp", "--pdf", "a.pdf", "--orientation", "sideways"},
+      {"convert", "a.bmp", "b.bmp", "--pdf", "a.pdf"},
   };
   for (const auto& arguments : cases) {
     const CliRun run = RunCli(scratch, arguments);
@@ -568,6 +571,55 @@ TEST_F(ConvertCli, WritesThePicturesAsPngOnlyWhenAsked) {
   std::vector<std::string> all = names("sea", "Easy", ".PNG");
   for (const std::string& name : names("sand", "Easy", ".PNG")) all.push_back(name);
   EXPECT_EQ(contents(batch), sorted(all));
+}
+
+TEST_F(ConvertCli, WritesThePatternAsPdfOnTheChosenPaper) {
+  // Two colours side by side: two areas, each with its symbol.
+  Canvas photo(64, 48, RGB(200, 40, 40));
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 32; x < 64; ++x) photo.setPixel(x, y, RGB(30, 60, 190));
+  }
+  WriteFile(scratch / "halves.bmp", testing::MakeBmp(photo));
+  const auto pdf = scratch / "prints" / "halves pattern.pdf";
+  const auto report = scratch / "report.json";
+  const CliRun run =
+      convert(scratch / "halves.bmp", {"--pdf", pdf.string(), "--paper", "letter", "--orientation",
+                                       "portrait", "--report", report.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = ReadFile(report);
+  EXPECT_NE(json.find("\"pdf\": \"" + pdf.string() + "\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"paper\": \"letter\", \"orientation\": \"portrait\""), std::string::npos)
+      << json;
+  // Both halves are roomy: every symbol stays where the numbering put it.
+  EXPECT_NE(json.find("\"symbols_moved\": 0, \"areas_listed\": 0,"), std::string::npos) << json;
+
+  // Read back with poppler's pdfinfo (tools/setup.sh installs poppler-utils): US letter upright,
+  // the pattern, the legend and the painted picture.
+  const auto info = scratch / "info.txt";
+  ASSERT_EQ(
+      std::system(("pdfinfo " + Quoted(pdf.string()) + " > " + Quoted(info.string())).c_str()), 0)
+      << "pdfinfo is missing or failed: run tools/setup.sh";
+  const std::string details = ReadFile(info);
+  EXPECT_NE(details.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << details;
+  EXPECT_NE(details.find("Pages:           3"), std::string::npos) << details;
+  EXPECT_NE(json.find("\"pages\": 3,"), std::string::npos) << json;
+
+  // The legend on page 2 names both paints the report lists.
+  const auto text = scratch / "legend.txt";
+  ASSERT_EQ(
+      std::system(
+          ("pdftotext -f 2 -l 2 " + Quoted(pdf.string()) + " " + Quoted(text.string())).c_str()),
+      0);
+  const std::string legend = ReadFile(text);
+  int named = 0;
+  for (std::size_t at = json.find("\"color_name\": \""); at != std::string::npos;
+       at = json.find("\"color_name\": \"", at + 1)) {
+    const std::size_t begin = at + 15;
+    const std::string name = json.substr(begin, json.find('"', begin) - begin);
+    EXPECT_NE(legend.find(name), std::string::npos) << name << "\n" << legend;
+    ++named;
+  }
+  EXPECT_EQ(named, 2) << json;
 }
 
 TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers) {

@@ -1,0 +1,116 @@
+// The print-ready pattern of a real photo painted at Hard (960 x 640 pixels, 50 paints of the
+// whole catalogue): tracing its areas, borders and symbol spots, and drawing and writing the PDF.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <filesystem>
+#include <memory>
+
+#include "imaging/photo_import.h"
+#include "output/output_pictures.h"
+#include "output/paint_symbols.h"
+#include "output/pattern_pdf.h"
+#include "painting/paint_run.h"
+#include "paints/catalogue.h"
+#include "program/qt_canvas.h"
+#include "stipple/conversion.h"
+
+namespace tessaro {
+namespace {
+
+const std::filesystem::path kSource(TESSARO_SOURCE_DIR);
+const std::filesystem::path kPainted =
+    std::filesystem::path(TESSARO_SHARED_DIR) / "photos/kodim23.bmp";
+
+// The photo as "Paint It" leaves it at Hard; null when a file cannot be read.
+std::unique_ptr<ProgramData> PaintAtHard() {
+  const QImage image(QString::fromStdString(kPainted.string()));
+  auto data = std::make_unique<ProgramData>();
+  if (image.isNull() || !LoadMasterColors(kSource / "data/tessaropaint.csv", *data).ok() ||
+      !SetupBMPSymbols(kSource / "data/Symbols.txt", data->symbols).ok()) {
+    return nullptr;
+  }
+  BuildPaintSets(*data);
+  for (PaintSet& set : data->PaintSets) set.Selected = true;
+  LoadColors(*data);
+  data->StippleSize = 4;
+  data->HalfStippleSize = 2;
+  data->PhotoName = "kodim23";
+  SilentProgress silent;
+  const Photo photo{kPainted, CanvasFromImage(image), image.width(), image.height()};
+  if (!LoadNewPicture(*data, photo, ScreenSize{1920, 1080}, silent).ok() ||
+      !ChangeToStipples(*data, silent).ok()) {
+    return nullptr;
+  }
+  PaintStipplePicture(*data, silent);
+  return data;
+}
+
+ProgramData* PaintedPhoto(benchmark::State& state) {
+  static const std::unique_ptr<ProgramData> painted = PaintAtHard();
+  if (!painted) state.SkipWithError(("cannot paint " + kPainted.string()).c_str());
+  return painted.get();
+}
+
+std::filesystem::path PdfPath() {
+  return std::filesystem::temp_directory_path() / "tessaro_pattern_bench.pdf";
+}
+
+void Count(benchmark::State& state, const PatternPdfSummary& summary) {
+  state.counters["pages"] = summary.pages;
+  state.counters["symbols"] = static_cast<double>(summary.symbols.placed.size());
+  state.counters["listed"] = static_cast<double>(summary.symbols.listed.size());
+}
+
+// "Save Pattern as PDF…" as a whole: the geometry, the drawing and the file.
+void GeometryAndPdf(benchmark::State& state) {
+  ProgramData* data = PaintedPhoto(state);
+  if (data == nullptr) return;
+  PatternPdfSummary summary;
+  for (auto _ : state) {
+    SilentProgress silent;
+    if (!SavePatternPdf(*data, PdfPath(), {}, silent, &summary).ok()) {
+      state.SkipWithError("the PDF could not be written");
+      return;
+    }
+  }
+  Count(state, summary);
+  std::filesystem::remove(PdfPath());
+}
+BENCHMARK(GeometryAndPdf)->Unit(benchmark::kMillisecond);
+
+// The PDF alone, drawn from a traced pattern.
+void PdfOfTracedPattern(benchmark::State& state) {
+  ProgramData* data = PaintedPhoto(state);
+  if (data == nullptr) return;
+  SilentProgress silent;
+  const PatternDocument document = PatternDocumentOf(*data, silent);
+  PatternPdfSummary summary;
+  for (auto _ : state) {
+    if (!WritePatternPdf(PdfPath(), document, {}, &summary).ok()) {
+      state.SkipWithError("the PDF could not be written");
+      return;
+    }
+  }
+  Count(state, summary);
+  std::size_t points = 0;
+  for (const BorderPath& border : document.geometry.borders) points += border.points.size();
+  state.counters["border_points"] = static_cast<double>(points);
+  std::filesystem::remove(PdfPath());
+}
+BENCHMARK(PdfOfTracedPattern)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessaro
+
+int main(int argc, char** argv) {
+  // The PDF's text is laid out with QtGui's fonts, which need an application object.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/pattern_geometry.h"
+#include "output/pattern_layout.h"
+#include "program/canvas.h"
+#include "program/color.h"
+#include "program/program_data.h"
+#include "program/progress.h"
+#include "program/status.h"
+
+namespace tessaro {
+
+// The print-ready pattern: a PDF of vector outlines and real-text symbols at paper size, tiled
+// over several pages where one page would print the symbols too small, with a legend of the
+// paints, a list of the areas too small for their symbol and a small colour picture.
+
+// One paint of the legend, as the colour chart describes it.
+struct LegendEntry {
+  ColorValue color = kBlack;
+  std::string symbol;       // its character, or "-" for a paint beyond the symbols
+  std::string description;  // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + share + "}"
+};
+
+struct PatternDocument {
+  std::string title;  // names the picture and the level on every page
+  PatternGeometry geometry;
+  PaintSymbols symbols;
+  std::vector<LegendEntry> legend;
+  Canvas painting;  // the painted picture, for the reference page
+};
+
+// What the PDF holds, for the report and the tests.
+struct PatternPdfSummary {
+  int pages = 0;
+  PatternLayout layout;
+  SymbolPlan symbols;
+};
+
+// "<photo> <level word> Pattern.pdf", e.g. "beach Easy Pattern.pdf".
+std::string PatternPdfFileName(const std::string& photoName, int stippleSize);
+
+// Traces the painted picture's areas and gathers the legend: everything the PDF shows. Leaves the
+// work canvas and the results as found (the paints' Tally is recounted, as the chart does).
+PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress);
+
+// Draws the document into a PDF in memory and writes it to path atomically; a failure names the
+// path and the reason and leaves an earlier file of that name as it was.
+Status WritePatternPdf(const std::filesystem::path& path, const PatternDocument& document,
+                       const PaperSettings& paper, PatternPdfSummary* summary = nullptr);
+
+// "Save Pattern as PDF…": PatternDocumentOf, then WritePatternPdf.
+Status SavePatternPdf(ProgramData& data, const std::filesystem::path& path,
+                      const PaperSettings& paper, Progress& progress,
+                      PatternPdfSummary* summary = nullptr);
+
+}  // namespace tessaro

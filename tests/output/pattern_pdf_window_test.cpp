@@ -1,0 +1,148 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <functional>
+
+#include "app/main_window.h"
+#include "imaging/photo_import.h"
+#include "output/pattern_pdf_dialog.h"
+#include "painting/paint_run.h"
+#include "stipple/conversion.h"
+#include "support/test_folders.h"
+#include "windows_support/program_home.h"
+#include "windows_support/scripted_messages.h"
+
+namespace tessaro {
+
+// "Save Pattern as PDF…" of the main window on a small picture painted in the test.
+class PatternPdfWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::ProgramHome> home_;
+  std::unique_ptr<testing::ScriptedMessages> messages_;
+  std::unique_ptr<Main> main_;
+
+  static Photo TwoColours() {
+    Photo photo;
+    photo.path = "Jetty.bmp";
+    photo.width = 96;
+    photo.height = 64;
+    photo.pixels.resize(photo.width, photo.height);
+    for (int y = 0; y < photo.height; ++y) {
+      for (int x = 0; x < photo.width; ++x) {
+        photo.pixels.setPixel(x, y, x < 40 ? RGB(200, 40, 30) : RGB(30, 90, 200));
+      }
+    }
+    return photo;
+  }
+
+  // Hands the dialog to answer once it shows.
+  static void WhenAsked(const std::function<void(PatternPdfDialog&)>& answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+      auto* dialog = qobject_cast<PatternPdfDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      poll->stop();
+      poll->deleteLater();
+      answer(*dialog);
+    });
+    poll->start(10);
+  }
+
+  // Names the file and the paper (by its command-line name) and saves.
+  static void WhenAsked(const QString& path, const QString& paper) {
+    WhenAsked([path, paper](PatternPdfDialog& dialog) {
+      dialog.findChild<QLineEdit*>("PdfPath")->setText(path);
+      auto* papers = dialog.findChild<QComboBox*>("Paper");
+      papers->setCurrentIndex(papers->findData(paper));
+      dialog.accept();
+    });
+  }
+
+  std::filesystem::path results() const { return main_->data().folder.results(); }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<testing::ProgramHome>();
+    messages_ = std::make_unique<testing::ScriptedMessages>();
+    main_ = std::make_unique<Main>(ProgramFolder(home_->path()), *messages_);
+    QCOMPARE(main_->startUp(), Main::StartUp::Ready);
+    main_->show();
+    QVERIFY(!main_->PrintMenu->isEnabled());
+    ProgramData& data = main_->data();
+    data.MaxFinalColors = 16;
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data, TwoColours(), {1280, 1024}, progress).ok());
+    QVERIFY(ChangeToStipples(data, progress).ok());
+    PaintStipplePicture(data, progress);
+    main_->showWorkFrame(true);
+    main_->SetupMenuItems(4);
+  }
+
+  void cleanup() {
+    main_.reset();
+    home_.reset();
+  }
+
+  // The dialog suggests the results folder; the pattern is written there, on the chosen paper,
+  // and the next time the dialog offers that paper again.
+  void writesThePatternWhereTheDialogSays() {
+    QVERIFY(main_->PrintMenu->isEnabled());
+    QVERIFY(main_->SavePatternAsPdf->isEnabled());
+    QString suggested;
+    WhenAsked([&suggested](PatternPdfDialog& dialog) {
+      suggested = dialog.findChild<QLineEdit*>("PdfPath")->text();
+      dialog.findChild<QLineEdit*>("PdfPath")->setText(QStringLiteral("jetty print"));
+      auto* papers = dialog.findChild<QComboBox*>("Paper");
+      papers->setCurrentIndex(papers->findData(QStringLiteral("a3")));
+      dialog.accept();
+    });
+    const Canvas painted = main_->data().WorkFrame;
+    main_->SavePatternAsPdf->trigger();
+    QCOMPARE(suggested, QString::fromStdString((results() / "Jetty Easy Pattern.pdf").string()));
+    QVERIFY(messages_->shown.empty());
+    const std::filesystem::path written = results() / "jetty print.pdf";
+    QVERIFY2(std::filesystem::exists(written), written.c_str());
+    QCOMPARE(testing::ReadFile(written).substr(0, 5), std::string("%PDF-"));
+    QVERIFY(main_->data().WorkFrame == painted);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(main_->FileHeader->isEnabled());
+
+    QString offered;
+    WhenAsked([&offered](PatternPdfDialog& dialog) {
+      offered = dialog.findChild<QComboBox*>("Paper")->currentData().toString();
+      dialog.reject();
+    });
+    main_->SavePatternAsPdf->trigger();
+    QCOMPARE(offered, QStringLiteral("a3"));
+  }
+
+  // Cancelling writes nothing; a file that cannot be written is reported with its path.
+  void cancelWritesNothingAndAFailureIsReported() {
+    WhenAsked([](PatternPdfDialog& dialog) { dialog.reject(); });
+    main_->SavePatternAsPdf->trigger();
+    QVERIFY(messages_->shown.empty());
+    QVERIFY(!std::filesystem::exists(results() / "Jetty Easy Pattern.pdf"));
+
+    const std::filesystem::path blocked = home_->path() / "no such folder" / "jetty.pdf";
+    WhenAsked(QString::fromStdString(blocked.string()), QStringLiteral("a4"));
+    main_->SavePatternAsPdf->trigger();
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QVERIFY2(
+        messages_->shown[0].text.contains(QString::fromStdString(blocked.parent_path().string())),
+        qPrintable(messages_->shown[0].text));
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Save Pattern as PDF\u2026"));
+    QVERIFY(!std::filesystem::exists(blocked));
+    QVERIFY(main_->FileHeader->isEnabled());
+  }
+};
+
+}  // namespace tessaro
+
+QTEST_MAIN(tessaro::PatternPdfWindowTest)
+#include "pattern_pdf_window_test.moc"
