@@ -10,6 +10,7 @@
 
 #include "imaging/bitmap_writer.h"
 #include "output/area_borders.h"
+#include "output/banded_picture.h"
 #include "output/cell_numbering.h"
 #include "output/sheet_marks.h"
 #include "program/level.h"
@@ -39,11 +40,6 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, const Prog
 
 namespace {
 
-Status TooLarge(const std::filesystem::path& path, int width, int height) {
-  return Status::Error("Cannot write " + path.string() + ": a picture of " + std::to_string(width) +
-                       " x " + std::to_string(height) + " pixels cannot be made");
-}
-
 // Keeps a copy of the work canvas in BackFrame while a command draws on it and gives the canvas
 // back on every way out.
 class KeptWorkCanvas {
@@ -58,35 +54,6 @@ class KeptWorkCanvas {
  private:
   ProgramData& data_;
 };
-
-// Picture rows a band of the large pictures holds: a multiple of every output scale, so that each
-// band starts on a canvas row, and small enough to stay in the processor's cache.
-constexpr int kBandRows = 96;
-
-// Writes a picture of width x height pixels drawn band by band: draw is given each band, white,
-// and the picture row of its top.
-Status WriteInBands(const std::filesystem::path& path, int width, int height,
-                    const std::function<void(cDIBSection& band, int top)>& draw,
-                    Progress& progress) {
-  if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
-  BitmapBandWriter writer(path, width, height);
-  if (Status opened = writer.open(); !opened) return opened;
-  cDIBSection band;
-  const int bands = (height + kBandRows - 1) / kBandRows;
-  for (int b = bands - 1; b >= 0; --b) {  // the file stores the bottom rows first
-    const int top = b * kBandRows;
-    const int rows = std::min(kBandRows, height - top);
-    if (band.Height() == rows) {
-      band.Cls();
-    } else if (!band.CreateWhite(width, rows)) {
-      return TooLarge(path, width, height);
-    }
-    draw(band, top);
-    writer.write(band);
-    progress.tick();
-  }
-  return writer.commit();
-}
 
 // The first and one past the last picture row that the squares and symbols of each grid row can
 // touch, by row (slot 0 unused).
@@ -211,7 +178,7 @@ Status SheetOfCanvas(const ProgramData& data, const std::filesystem::path& path,
   const int width = data.WorkFrame.width();
   const int height = data.WorkFrame.height();
   if (!cDIBSection::CanHold(width * scale, height * scale)) {
-    return TooLarge(path, width * scale, height * scale);
+    return PictureTooLarge(path, width * scale, height * scale);
   }
   marks.emplace(width, height, scale);
   return Status::Ok();
