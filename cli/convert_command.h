@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ class ConvertCommand {
   std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
   std::int32_t pixelAreas_ = 0;  // areas found by the numbering of the sheet
   Fidelity fidelity_;            // of the painted picture, measured for the report
+  // The chart's fonts, loaded on a worker while the photo is converted and painted.
+  std::future<void> chartFonts_;
 };
 
 }  // namespace tessaro
