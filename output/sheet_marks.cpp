@@ -13,6 +13,7 @@ SheetMarks::SheetMarks(int width, int height, int scale)
 void SheetMarks::dot(int x, int y, ColorValue color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   dotColor_ = color;
+  dotColorGiven_ = true;
   last(x, y) = Last::Dot;
 }
 
@@ -21,6 +22,7 @@ void SheetMarks::symbol(const PaintSymbols& symbols, int paint, ColorValue color
   const SymbolShape& shape = symbols.SymbolTable[paint];
   if (shape.points.empty()) return;
   symbolColor_ = color;
+  symbolColorGiven_ = true;
   Stamp stamp{&shape, scale_ * x, scale_ * y, scale_ * y, scale_ * y};
   for (const SymbolPoint& point : shape.points) {
     const int px = stamp.x + point.x;
@@ -34,6 +36,22 @@ void SheetMarks::symbol(const PaintSymbols& symbols, int paint, ColorValue color
     }
   }
   stamps_.push_back(stamp);
+}
+
+void SheetMarks::overlay(const SheetMarks& later) {
+  if (later.last_.size() != last_.size()) return;
+  for (std::size_t i = 0; i < last_.size(); ++i) {
+    if (later.last_[i] != Last::Nothing) last_[i] = later.last_[i];
+  }
+  stamps_.insert(stamps_.end(), later.stamps_.begin(), later.stamps_.end());
+  if (later.dotColorGiven_) {
+    dotColor_ = later.dotColor_;
+    dotColorGiven_ = true;
+  }
+  if (later.symbolColorGiven_) {
+    symbolColor_ = later.symbolColor_;
+    symbolColorGiven_ = true;
+  }
 }
 
 void SheetMarks::draw(cDIBSection& band, int top, ColorValue frameColor) const {
