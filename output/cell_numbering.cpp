@@ -84,14 +84,16 @@ void CellNumbering::SetupCellNumbers() {
       static_cast<std::size_t>(pixelWidth_ + 1) * static_cast<std::size_t>(pixelHeight_ + 1), 0);
 
   progress_.caption("Setting Up Cell Numbers");
+  // The recorded paints of 1..PixelWidth x 1..PixelHeight, as far as the map reaches; row 0,
+  // column 0 and the rest stay 0.
   const PaintMap& recorded = data_.PixelPaintMap;
-  for (int y = 1; y <= pixelHeight_; ++y) {
-    for (int x = 1; x <= pixelWidth_; ++x) {
-      pixelGrid_(x, y) = recorded.contains(x, y) ? recorded(x, y) : std::int16_t{0};
-    }
+  const int columns = std::min(pixelWidth_, recorded.maxColumn());
+  const int rows = std::min(pixelHeight_, recorded.maxRow());
+  for (int y = 1; y <= rows && columns >= 1; ++y) {
+    std::copy_n(&recorded(1, y), columns, &pixelGrid_(1, y));
   }
 
-  sortPixelsByPaint();
+  countPixelsByPaint();
   cellCounter_ = 1;
   const int threads = std::min(NumberingThreads(threads_), data_.PaintColors.count());
   if (threads > 1 && sheet_.Marks != nullptr && !repaintCanvas_) {
@@ -102,6 +104,7 @@ void CellNumbering::SetupCellNumbers() {
 }
 
 void CellNumbering::numberOnThisThread() {
+  placePixelsByPaint(1, data_.PaintColors.count() + 1);
   Flood flood{sheet_, state_, {}, true};
   for (int paint = 1; paint <= data_.PaintColors.count(); ++paint) {
     progress_.caption(FindingBordersCaption(data_, paint));
@@ -126,13 +129,16 @@ void CellNumbering::numberOnThreads(int threads) {
     std::vector<std::uint8_t>& state = r == 0 ? state_ : runStates[r];
     if (r > 0) {
       state.assign(state_.size(), 0);
+      const int firstPaint = firstPaints[r];
+      const std::int16_t* const paints = pixelGrid_.data();
       const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
-      const std::size_t before = paintStart_[static_cast<std::size_t>(firstPaints[r])];
-      for (std::size_t i = 0; i < before; ++i) {
-        const auto [x, y] = pixelsByPaint_[i];
-        state[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = kMarked;
+      for (int y = 1; y <= pixelHeight_; ++y) {
+        for (std::size_t i = y * stride + 1, end = y * stride + stride; i < end; ++i) {
+          if (paints[i] >= 1 && paints[i] < firstPaint) state[i] = kMarked;
+        }
       }
     }
+    placePixelsByPaint(firstPaints[r], firstPaints[r + 1]);
     Flood flood{{runMarks[r], sheet_.OutputScale}, state, {}, r == 0};
     std::int32_t counter = 1;
     for (int paint = firstPaints[r]; paint < firstPaints[r + 1]; ++paint) {
@@ -167,23 +173,27 @@ void CellNumbering::numberOnThreads(int threads) {
   }
 }
 
-void CellNumbering::sortPixelsByPaint() {
+void CellNumbering::countPixelsByPaint() {
   const int paintCount = data_.PaintColors.count();
-  auto known = [paintCount](int paint) { return paint >= 1 && paint <= paintCount; };
   paintStart_.assign(static_cast<std::size_t>(paintCount) + 2, 0);
   for (int y = 1; y <= pixelHeight_; ++y) {
     for (int x = 1; x <= pixelWidth_; ++x) {
       const int paint = pixelGrid_(x, y);
-      if (known(paint)) ++paintStart_[static_cast<std::size_t>(paint) + 1];
+      if (paint >= 1 && paint <= paintCount) ++paintStart_[static_cast<std::size_t>(paint) + 1];
     }
   }
   for (std::size_t p = 1; p < paintStart_.size(); ++p) paintStart_[p] += paintStart_[p - 1];
   pixelsByPaint_.resize(paintStart_.back());
+}
+
+void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint) {
   std::vector<std::size_t> next(paintStart_.begin(), paintStart_.end() - 1);
   for (int y = 1; y <= pixelHeight_; ++y) {
     for (int x = 1; x <= pixelWidth_; ++x) {
       const int paint = pixelGrid_(x, y);
-      if (known(paint)) pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = {x, y};
+      if (paint >= firstPaint && paint < endPaint) {
+        pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = {x, y};
+      }
     }
   }
 }

@@ -60,9 +60,12 @@ class CellNumbering {
   std::int32_t CellCounter() const { return cellCounter_; }
 
  private:
-  // Sorts the pixels 1..PixelWidth x 1..PixelHeight by paint, keeping row-major order within a
-  // paint, so that finding the seeds of one paint visits only that paint's pixels.
-  void sortPixelsByPaint();
+  // The pixels 1..PixelWidth x 1..PixelHeight sorted by paint, keeping row-major order within a
+  // paint, so that finding the seeds of one paint visits only that paint's pixels: first where
+  // each paint's pixels start, then the pixels of a run of paints firstPaint .. endPaint - 1 put
+  // in their place (runs of different paints at the same time).
+  void countPixelsByPaint();
+  void placePixelsByPaint(int firstPaint, int endPaint);
   // What the floods of a run of paints work with: the sheet they mark, the work list and, per
   // pixel by grid index, kQueued while on the work list and kMarked once in an area; the flood's
   // tests read this one byte instead of the marks.

@@ -40,8 +40,11 @@ void SheetMarks::symbol(const PaintSymbols& symbols, int paint, ColorValue color
 
 void SheetMarks::overlay(const SheetMarks& later) {
   if (later.last_.size() != last_.size()) return;
+  // Without branches, so that the compiler takes many positions at a time.
+  Last* const marks = last_.data();
+  const Last* const laterMarks = later.last_.data();
   for (std::size_t i = 0; i < last_.size(); ++i) {
-    if (later.last_[i] != Last::Nothing) last_[i] = later.last_[i];
+    marks[i] = laterMarks[i] == Last::Nothing ? marks[i] : laterMarks[i];
   }
   stamps_.insert(stamps_.end(), later.stamps_.begin(), later.stamps_.end());
   if (later.dotColorGiven_) {
