@@ -10,6 +10,11 @@ namespace tessaro {
 namespace {
 
 constexpr std::size_t kHeadersSize = 54;  // file header (14) and information header (40)
+// The information headers whose first 40 bytes mean the same: the later ones add colour masks,
+// which uncompressed pixels do not use, and colour space fields, which leave the bytes as they are.
+constexpr std::uint32_t kInfoHeader = 40;
+constexpr std::uint32_t kInfoHeaderV4 = 108;
+constexpr std::uint32_t kInfoHeaderV5 = 124;
 
 std::uint32_t Unsigned(const std::uint8_t* at, int bytes) {
   std::uint32_t value = 0;
@@ -26,10 +31,12 @@ bool ReadPlainBitmap(const std::filesystem::path& path, Canvas& pixels) {
   const auto width = static_cast<std::int32_t>(Unsigned(header + 18, 4));
   const auto height = static_cast<std::int32_t>(Unsigned(header + 22, 4));
   const std::uint32_t pixelsAt = Unsigned(header + 10, 4);
-  if (header[0] != 'B' || header[1] != 'M' || Unsigned(header + 14, 4) != 40 ||
+  const std::uint32_t infoSize = Unsigned(header + 14, 4);
+  if (header[0] != 'B' || header[1] != 'M' ||
+      (infoSize != kInfoHeader && infoSize != kInfoHeaderV4 && infoSize != kInfoHeaderV5) ||
       Unsigned(header + 26, 2) != 1 || Unsigned(header + 28, 2) != 24 ||
       Unsigned(header + 30, 4) != 0 || width <= 0 || height == 0 ||
-      height == std::numeric_limits<std::int32_t>::min() || pixelsAt < kHeadersSize) {
+      height == std::numeric_limits<std::int32_t>::min() || pixelsAt < 14 + infoSize) {
     return false;
   }
   const bool topDown = height < 0;

@@ -41,6 +41,39 @@ TEST(ReadPlainBitmap, ReadsEveryRowWidthAndOrderAsTheGeneralDecoderDoes) {
   }
 }
 
+// The BMP bytes with the information header lengthened to size bytes (108 or 124), the added
+// fields 0, as picture programs write them.
+std::string WithLongerHeader(std::string bmp, int size) {
+  const auto put32 = [&bmp](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      bmp[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+  };
+  const int added = size - 40;
+  bmp.insert(54, std::string(static_cast<std::size_t>(added), '\0'));
+  put32(2, static_cast<std::uint32_t>(bmp.size()));
+  put32(10, 54 + static_cast<std::uint32_t>(added));
+  put32(14, static_cast<std::uint32_t>(size));
+  return bmp;
+}
+
+TEST(ReadPlainBitmap, ReadsTheLongerHeadersAsTheGeneralDecoderDoes) {
+  TemporaryFolder folder;
+  Canvas picture(7, 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x) picture.setPixel(x, y, RGB(30 * x, 50 * y, 200 - x - y));
+  }
+  for (const int size : {108, 124}) {
+    for (const bool topDown : {false, true}) {
+      const auto path = folder / (std::to_string(size) + (topDown ? "down.bmp" : "up.bmp"));
+      WriteFile(path, WithLongerHeader(MakeBmp(picture, topDown), size));
+      Canvas read;
+      ASSERT_TRUE(ReadPlainBitmap(path, read)) << path;
+      EXPECT_EQ(read, picture) << path;
+      EXPECT_EQ(read, DecodedByQt(path)) << path;
+    }
+  }
+}
+
 TEST(ReadPlainBitmap, LeavesShortFilesAndOtherKindsToTheGeneralDecoder) {
   TemporaryFolder folder;
   const Canvas picture(6, 4, RGB(1, 2, 3));
