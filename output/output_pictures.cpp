@@ -148,10 +148,10 @@ Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folde
 namespace {
 
 // Numbers the areas into the sheet's marks; the work canvas shows the outlined areas meanwhile.
-void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress,
+// shown tells whether a window shows the canvas meanwhile; the canvas is left alone otherwise.
+void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress, bool shown,
                          std::int32_t* pixelAreas) {
   progress.tick();
-  const bool shown = progress.showsCanvas();
   if (shown) EraseToColor(data, kBlack);
   CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress, shown);
   numbering.SetupCellNumbers();
@@ -192,7 +192,7 @@ Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder,
   std::optional<SheetMarks> marks;
   if (Status made = SheetOfCanvas(data, path, marks); !made) return made;
   const KeptWorkCanvas kept(data);
-  NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  NumberPaintBySymbol(data, *marks, progress, progress.showsCanvas(), pixelAreas);
   return WritePaintBySymbol(data, *marks, path, progress);
 }
 
@@ -240,14 +240,19 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
-  // them from a copy of the canvas while this thread numbers the areas for the sheet, which draws
-  // on the canvas. The worker only reads the grid, the palette and the symbols, which the
-  // numbering leaves alone, and reports no progress. A picture that cannot be written does not
-  // keep the others from being written.
+  // them while this thread numbers the areas for the sheet. Where a window shows the numbering
+  // at work, it draws on the canvas, and the worker writes the painting from a copy; otherwise
+  // nothing changes the canvas meanwhile. The worker only reads the grid, the palette and the
+  // symbols, which the numbering leaves alone, and reports no progress. A picture that cannot be
+  // written does not keep the others from being written.
+  const bool shown = progress.showsCanvas();
+  std::optional<Canvas> paintingCopy;
+  if (shown) paintingCopy = data.WorkFrame;
+  const Canvas& painting = shown ? *paintingCopy : data.WorkFrame;
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
-  std::future<std::pair<Status, Status>> painted = std::async(
-      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, painting = data.WorkFrame] {
+  std::future<std::pair<Status, Status>> painted =
+      std::async(std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting] {
         Status paintingSaved =
             SaveCanvasAsBitmap(painting, OutputPath(folder, data, OutputPicture::Painting));
         SilentProgress silent;
@@ -260,8 +265,9 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
   std::optional<SheetMarks> marks;
   Status sheetSaved = SheetOfCanvas(data, sheetPath, marks);
-  const KeptWorkCanvas kept(data);
-  if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  std::optional<KeptWorkCanvas> kept;
+  if (shown) kept.emplace(data);
+  if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas);
   // The pictures are written in their order: the chart after the reference, the sheet last.
   auto [paintingSaved, referenceSaved] = painted.get();
   std::vector<PictureOutcome> outcomes;
