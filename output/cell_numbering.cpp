@@ -1,6 +1,7 @@
 #include "output/cell_numbering.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -79,7 +80,9 @@ void CellNumbering::SetupCellNumbers() {
   pixelWidth_ = data_.WorkFrame.width();
   pixelHeight_ = data_.WorkFrame.height();
   pixelGrid_.reallocate(pixelWidth_, pixelHeight_);
-  pixelMarks_.reallocate(pixelWidth_, pixelHeight_);
+  // The marks take the most memory to clear: a worker clears them while the paints are counted.
+  std::future<void> marksCleared =
+      std::async(std::launch::async, [this] { pixelMarks_.reallocate(pixelWidth_, pixelHeight_); });
   state_.assign(
       static_cast<std::size_t>(pixelWidth_ + 1) * static_cast<std::size_t>(pixelHeight_ + 1), 0);
 
@@ -94,6 +97,7 @@ void CellNumbering::SetupCellNumbers() {
   }
 
   countPixelsByPaint();
+  marksCleared.get();
   cellCounter_ = 1;
   const int threads = std::min(NumberingThreads(threads_), data_.PaintColors.count());
   if (threads > 1 && sheet_.Marks != nullptr && !repaintCanvas_) {
