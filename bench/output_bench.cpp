@@ -15,6 +15,7 @@
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "output/pattern_geometry.h"
+#include "output/sheet_marks.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
 #include "program/qt_canvas.h"
@@ -81,6 +82,25 @@ void NumberingAndSheet(benchmark::State& state) {
   state.counters["pixel_areas"] = areas;
 }
 BENCHMARK(NumberingAndSheet)->Unit(benchmark::kMillisecond);
+
+// The numbering as "Save Everything" runs it when no window shows it: into the sheet's marks,
+// the work canvas left alone, on one thread or on as many as the processor offers (0).
+void NumberingIntoMarks(benchmark::State& state) {
+  ProgramData* data = PaintedPhoto(state);
+  if (data == nullptr) return;
+  std::int32_t areas = 0;
+  for (auto _ : state) {
+    SheetMarks marks(data->WorkFrame.width(), data->WorkFrame.height(), 4);
+    SilentProgress silent;
+    CellNumbering numbering(*data, {marks, 4}, silent, false);
+    numbering.setThreads(static_cast<int>(state.range(0)));
+    numbering.SetupCellNumbers();
+    areas = numbering.CellCounter() - 1;
+    benchmark::DoNotOptimize(marks);
+  }
+  state.counters["pixel_areas"] = areas;
+}
+BENCHMARK(NumberingIntoMarks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Writes one picture, in the format, into a fresh folder per run; the work canvas is given back
 // by the command.

@@ -174,6 +174,8 @@ PhaseOutcome ConvertCommand::choosePalette(const std::filesystem::path& paintLis
 }
 
 PhaseOutcome ConvertCommand::importPhoto() {
+  // Loading the font files takes about as long as numbering the sheet; it is done meanwhile.
+  chartFonts_ = std::async(std::launch::async, LoadChartFonts);
   std::vector<std::string> warnings;
   const Status imported =
       ImportPhoto(data_, options_.photo, options_.screen, progress_, nullptr, &warnings);
@@ -241,9 +243,11 @@ PhaseOutcome ConvertCommand::savePictures() {
             "Cannot make the folder " + folder.string() + ": " + error.message()};
   }
   // The chart's text is drawn on a worker while the sheet is numbered; it is written in its turn.
-  std::future<Canvas> chart = std::async(std::launch::async, [content = FillColorChart(data_)] {
-    return CanvasFromImage(RenderColorChart(content));
-  });
+  std::future<Canvas> chart =
+      std::async(std::launch::async, [this, content = FillColorChart(data_)] {
+        if (chartFonts_.valid()) chartFonts_.wait();
+        return CanvasFromImage(RenderColorChart(content));
+      });
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,8 @@ class ConvertCommand {
   std::int32_t pixelAreas_ = 0;   // areas found by the numbering of the sheet
   Fidelity fidelity_;             // of the painted picture, measured for the report
   PatternPdfSummary patternPdf_;  // what the pattern's PDF holds, when one was written
+  // The chart's fonts, loaded on a worker while the photo is converted and painted.
+  std::future<void> chartFonts_;
 };
 
 }  // namespace tessaro

@@ -13,6 +13,7 @@
 #include "imaging/decoder_messages.h"
 #include "imaging/jpeg_frame.h"
 #include "imaging/photo_header.h"
+#include "imaging/plain_bitmap.h"
 #include "program/qt_canvas.h"
 
 namespace tessaro {
@@ -92,6 +93,15 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   BmpSize header;
   if (bmp) {
     if (Status read = ReadBmpSize(path, header); !read) return read;
+    // The plainest BMP files are read straight into the canvas; the general decoder reads the
+    // others, and refuses those beyond the decoding limit.
+    Canvas pixels;
+    if (std::int64_t{header.width} * header.height * 4 <= kMaxDecodedBytes &&
+        ReadPlainBitmap(path, pixels)) {
+      photo = Photo{path, std::move(pixels), header.width, header.height};
+      if (warnings != nullptr) warnings->clear();
+      return Status::Ok();
+    }
   }
 
   DecoderMessages messages;

@@ -1,6 +1,9 @@
 #include "output/cell_numbering.h"
 
 #include <algorithm>
+#include <future>
+#include <string>
+#include <thread>
 
 #include "program/level.h"
 
@@ -19,6 +22,36 @@ namespace {
 int NearestStippleIndex(int c, int stippleSize, int last) {
   const int block = c >= 1 ? (c - 1) / stippleSize + 1 : 1;
   return std::clamp(block, 1, std::max(last, 1));
+}
+
+// Threads for the numbering: asked, or with 0 as many as the processor has up to a few; more
+// gain little, as laying the runs together takes longer.
+int NumberingThreads(int asked) {
+  constexpr int kMostThreads = 4;
+  if (asked > 0) return asked;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+}
+
+// Splits paints 1..paintCount into at most runs runs of about as many pixels each, by the pixels'
+// start per paint: the first paint of each run, then paintCount + 1.
+std::vector<int> SplitPaints(const std::vector<std::size_t>& paintStart, int paintCount, int runs) {
+  const std::size_t pixels = paintStart[static_cast<std::size_t>(paintCount) + 1];
+  std::vector<int> first = {1};
+  for (int paint = 2; paint <= paintCount; ++paint) {
+    const auto r = static_cast<std::size_t>(first.size());
+    if (static_cast<int>(r) == runs) break;
+    // A new run starts once the pixels before the paint reach the run's share.
+    if (paintStart[static_cast<std::size_t>(paint)] * static_cast<std::size_t>(runs) >=
+        pixels * r) {
+      first.push_back(paint);
+    }
+  }
+  first.push_back(paintCount + 1);
+  return first;
+}
+
+std::string FindingBordersCaption(const ProgramData& data, int paint) {
+  return "Finding Borders and Numbers For " + data.PaintColors[paint].ColorName;
 }
 
 }  // namespace
@@ -47,76 +80,159 @@ void CellNumbering::SetupCellNumbers() {
   pixelWidth_ = data_.WorkFrame.width();
   pixelHeight_ = data_.WorkFrame.height();
   pixelGrid_.reallocate(pixelWidth_, pixelHeight_);
-  pixelMarks_.reallocate(pixelWidth_, pixelHeight_);
+  // The marks take the most memory to clear: a worker clears them while the paints are counted.
+  std::future<void> marksCleared =
+      std::async(std::launch::async, [this] { pixelMarks_.reallocate(pixelWidth_, pixelHeight_); });
   state_.assign(
       static_cast<std::size_t>(pixelWidth_ + 1) * static_cast<std::size_t>(pixelHeight_ + 1), 0);
 
   progress_.caption("Setting Up Cell Numbers");
+  // The recorded paints of 1..PixelWidth x 1..PixelHeight, as far as the map reaches; row 0,
+  // column 0 and the rest stay 0.
   const PaintMap& recorded = data_.PixelPaintMap;
-  for (int y = 1; y <= pixelHeight_; ++y) {
-    for (int x = 1; x <= pixelWidth_; ++x) {
-      pixelGrid_(x, y) = recorded.contains(x, y) ? recorded(x, y) : std::int16_t{0};
-    }
+  const int columns = std::min(pixelWidth_, recorded.maxColumn());
+  const int rows = std::min(pixelHeight_, recorded.maxRow());
+  for (int y = 1; y <= rows && columns >= 1; ++y) {
+    std::copy_n(&recorded(1, y), columns, &pixelGrid_(1, y));
   }
 
-  sortPixelsByPaint();
+  countPixelsByPaint();
+  marksCleared.get();
   cellCounter_ = 1;
-  for (int paint = 1; paint <= data_.PaintColors.count(); ++paint) {
-    progress_.caption("Finding Borders and Numbers For " + data_.PaintColors[paint].ColorName);
-    ReMarkCells(paint);
+  const int threads = std::min(NumberingThreads(threads_), data_.PaintColors.count());
+  if (threads > 1 && sheet_.Marks != nullptr && !repaintCanvas_) {
+    numberOnThreads(threads);
+  } else {
+    numberOnThisThread();
   }
 }
 
-void CellNumbering::sortPixelsByPaint() {
+void CellNumbering::numberOnThisThread() {
+  placePixelsByPaint(1, data_.PaintColors.count() + 1);
+  Flood flood{sheet_, state_, {}, true};
+  for (int paint = 1; paint <= data_.PaintColors.count(); ++paint) {
+    progress_.caption(FindingBordersCaption(data_, paint));
+    ReMarkCells(flood, paint, cellCounter_);
+  }
+}
+
+void CellNumbering::numberOnThreads(int threads) {
   const int paintCount = data_.PaintColors.count();
-  auto known = [paintCount](int paint) { return paint >= 1 && paint <= paintCount; };
+  const std::vector<int> firstPaints = SplitPaints(paintStart_, paintCount, threads);
+  const auto runs = firstPaints.size() - 1;
+  const SheetMarks& marks = *sheet_.Marks;
+  std::vector<SheetMarks> runMarks;
+  std::vector<std::vector<std::uint8_t>> runStates(runs);
+  std::vector<std::int32_t> runAreas(runs, 0);
+  runMarks.reserve(runs);
+  for (std::size_t r = 0; r < runs; ++r) runMarks.push_back(marks.blank());
+
+  // A run sees the pixels of the paints before it as marked, as their areas are by the time the
+  // paints' order reaches it, so that its floods meet them as the floods on one thread do.
+  const auto numberRun = [&](std::size_t r) {
+    std::vector<std::uint8_t>& state = r == 0 ? state_ : runStates[r];
+    if (r > 0) {
+      state.assign(state_.size(), 0);
+      const int firstPaint = firstPaints[r];
+      const std::int16_t* const paints = pixelGrid_.data();
+      const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
+      for (int y = 1; y <= pixelHeight_; ++y) {
+        for (std::size_t i = y * stride + 1, end = y * stride + stride; i < end; ++i) {
+          if (paints[i] >= 1 && paints[i] < firstPaint) state[i] = kMarked;
+        }
+      }
+    }
+    placePixelsByPaint(firstPaints[r], firstPaints[r + 1]);
+    Flood flood{{runMarks[r], sheet_.OutputScale}, state, {}, r == 0};
+    std::int32_t counter = 1;
+    for (int paint = firstPaints[r]; paint < firstPaints[r + 1]; ++paint) {
+      if (r == 0) progress_.caption(FindingBordersCaption(data_, paint));
+      ReMarkCells(flood, paint, counter);
+    }
+    runAreas[r] = counter - 1;
+  };
+  std::vector<std::thread> workers;
+  for (std::size_t r = 1; r < runs; ++r) workers.emplace_back(numberRun, r);
+  numberRun(0);
+  for (std::thread& worker : workers) worker.join();
+
+  // The runs in the paints' order: marks laid over the earlier ones, areas numbered on.
+  for (int paint = firstPaints[1]; paint <= paintCount; ++paint) {
+    progress_.caption(FindingBordersCaption(data_, paint));
+  }
+  CellMark* const cellMarks = pixelMarks_.data();
+  const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
+  for (std::size_t r = 0; r < runs; ++r) {
+    sheet_.Marks->overlay(runMarks[r]);
+    if (r > 0) {
+      const std::size_t first = paintStart_[static_cast<std::size_t>(firstPaints[r])];
+      const std::size_t end = paintStart_[static_cast<std::size_t>(firstPaints[r + 1])];
+      for (std::size_t i = first; i < end; ++i) {
+        const auto [x, y] = pixelsByPaint_[i];
+        cellMarks[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)].Cell +=
+            cellCounter_ - 1;
+      }
+    }
+    cellCounter_ += runAreas[r];
+  }
+}
+
+void CellNumbering::countPixelsByPaint() {
+  const int paintCount = data_.PaintColors.count();
   paintStart_.assign(static_cast<std::size_t>(paintCount) + 2, 0);
   for (int y = 1; y <= pixelHeight_; ++y) {
     for (int x = 1; x <= pixelWidth_; ++x) {
       const int paint = pixelGrid_(x, y);
-      if (known(paint)) ++paintStart_[static_cast<std::size_t>(paint) + 1];
+      if (paint >= 1 && paint <= paintCount) ++paintStart_[static_cast<std::size_t>(paint) + 1];
     }
   }
   for (std::size_t p = 1; p < paintStart_.size(); ++p) paintStart_[p] += paintStart_[p - 1];
   pixelsByPaint_.resize(paintStart_.back());
+}
+
+void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint) {
   std::vector<std::size_t> next(paintStart_.begin(), paintStart_.end() - 1);
   for (int y = 1; y <= pixelHeight_; ++y) {
     for (int x = 1; x <= pixelWidth_; ++x) {
       const int paint = pixelGrid_(x, y);
-      if (known(paint)) pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = {x, y};
+      if (paint >= firstPaint && paint < endPaint) {
+        pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = {x, y};
+      }
     }
   }
 }
 
-void CellNumbering::ReMarkCells(int paint) {
+void CellNumbering::ReMarkCells(Flood& flood, int paint, std::int32_t& counter) {
   const ColorValue color = data_.PaintColors[paint].color();
   const auto p = static_cast<std::size_t>(paint);
   for (std::size_t i = paintStart_[p]; i < paintStart_[p + 1]; ++i) {
     const auto [x, y] = pixelsByPaint_[i];
-    std::uint8_t& state = state_[static_cast<std::size_t>(y) * (pixelWidth_ + 1) + x];
+    std::uint8_t& state = flood.state[static_cast<std::size_t>(y) * (pixelWidth_ + 1) + x];
     if (state & kMarked) continue;
     state |= kMarked;
     CellMark& mark = pixelMarks_(x, y);
-    mark.Cell = cellCounter_;
+    mark.Cell = counter;
     mark.Marked = true;
     if (repaintCanvas_) data_.WorkFrame.setPixel(x, y, color);
-    MarkOneNumber(x, y, paint, cellCounter_);
-    ++cellCounter_;
-    progress_.tick();
+    MarkOneNumber(flood, x, y, paint, counter);
+    ++counter;
+    if (flood.ticks) progress_.tick();
   }
 }
 
-void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
+void CellNumbering::MarkOneNumber(Flood& flood, int x, int y, int paint, std::int32_t area) {
   // The work list holds pixels by their index in the pixel grids (stride PixelWidth + 1); the
   // seed's neighbours beyond the last column or row lie outside the grids and are never visited.
   const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
   const std::int16_t* const paints = pixelGrid_.data();
   CellMark* const marks = pixelMarks_.data();
-  std::uint8_t* const state = state_.data();
-  workList_.clear();
+  std::uint8_t* const state = flood.state.data();
+  std::vector<GridPoint>& workList = flood.workList;
+  const OutputTarget& sheet = flood.sheet;
+  workList.clear();
   const auto append = [&](int px, int py) {
     const std::size_t i = static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(px);
-    workList_.push_back({px, py});
+    workList.push_back({px, py});
     state[i] |= kQueued;
   };
   append(x, y - 1);
@@ -131,19 +247,19 @@ void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
   // Appends a neighbour unless it is listed already or marked.
   const auto add = [&](int px, int py, std::size_t i) {
     if (state[i] == 0) {
-      workList_.push_back({px, py});
+      workList.push_back({px, py});
       state[i] = kQueued;
     }
   };
   int k = 0;
-  for (std::size_t head = 0; head < workList_.size(); ++head) {
-    const auto [tx, ty] = workList_[head];
+  for (std::size_t head = 0; head < workList.size(); ++head) {
+    const auto [tx, ty] = workList[head];
     const std::size_t i = static_cast<std::size_t>(ty) * stride + static_cast<std::size_t>(tx);
     if (paints[i] != paint) {
       if (repaintCanvas_) {
-        BorderStep(data_, sheet_, tx, ty);
+        BorderStep(data_, sheet, tx, ty);
       } else {
-        sheet_.dot(tx, ty, data_.SheetLineColor);
+        sheet.dot(tx, ty, data_.SheetLineColor);
       }
     } else if (!(state[i] & kMarked)) {
       state[i] |= kMarked;
@@ -154,7 +270,7 @@ void CellNumbering::MarkOneNumber(int x, int y, int paint, std::int32_t area) {
       }
       if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
         const GridPoint anchor = FindNearestStipple(data_, tx, ty);
-        sheet_.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row, area);
+        sheet.symbol(data_.symbols, paint, data_.SymbolColor, anchor.Column, anchor.Row, area);
       }
       if (++k >= spacing) k = 0;
       if (ty - 1 >= 1) add(tx, ty - 1, i - stride);

@@ -46,6 +46,12 @@ class CellNumbering {
   // The whole numbering, paint by paint in increasing index.
   void SetupCellNumbers();
 
+  // The threads that number the paints when the sheet is kept as marks and the work canvas is
+  // left alone: each numbers a run of paints into marks of its own, laid over each other in the
+  // paints' order afterwards, so that the result is the same for any number. 0, the default,
+  // takes as many as the processor has, up to a few; other sheets are numbered on this thread.
+  void setThreads(int threads) { threads_ = threads; }
+
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
   const Grid<std::int16_t>& PixelGrid() const { return pixelGrid_; }
@@ -54,31 +60,47 @@ class CellNumbering {
   std::int32_t CellCounter() const { return cellCounter_; }
 
  private:
-  // Sorts the pixels 1..PixelWidth x 1..PixelHeight by paint, keeping row-major order within a
-  // paint, so that finding the seeds of one paint visits only that paint's pixels.
-  void sortPixelsByPaint();
-  // Finds and processes every area of one paint, seeds in row-major order.
-  void ReMarkCells(int paint);
+  // The pixels 1..PixelWidth x 1..PixelHeight sorted by paint, keeping row-major order within a
+  // paint, so that finding the seeds of one paint visits only that paint's pixels: first where
+  // each paint's pixels start, then the pixels of a run of paints firstPaint .. endPaint - 1 put
+  // in their place (runs of different paints at the same time).
+  void countPixelsByPaint();
+  void placePixelsByPaint(int firstPaint, int endPaint);
+  // What the floods of a run of paints work with: the sheet they mark, the work list and, per
+  // pixel by grid index, kQueued while on the work list and kMarked once in an area; the flood's
+  // tests read this one byte instead of the marks.
+  struct Flood {
+    OutputTarget sheet;
+    std::vector<std::uint8_t>& state;
+    std::vector<GridPoint> workList;  // first in, first out
+    bool ticks;                       // whether each area found ticks the progress
+  };
+  static constexpr std::uint8_t kQueued = 1;
+  static constexpr std::uint8_t kMarked = 2;
+
+  // The paints one after the other on this thread.
+  void numberOnThisThread();
+  // Runs of paints on threads of their own, then laid together.
+  void numberOnThreads(int threads);
+  // Finds and processes every area of one paint, seeds in row-major order, numbering them from
+  // counter on.
+  void ReMarkCells(Flood& flood, int paint, std::int32_t& counter);
   // Floods the area of the seed (x, y), already numbered and marked, breadth first: a neighbour
   // joins the work list unless it is listed already or marked.
-  void MarkOneNumber(int x, int y, int paint, std::int32_t area);
+  void MarkOneNumber(Flood& flood, int x, int y, int paint, std::int32_t area);
 
   ProgramData& data_;
   OutputTarget sheet_;
   Progress& progress_;
   bool repaintCanvas_;
+  int threads_ = 0;
 
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
   Grid<std::int16_t> pixelGrid_;
   Grid<CellMark> pixelMarks_;
   std::int32_t cellCounter_ = 1;
-  std::vector<GridPoint> workList_;  // the flood's first-in first-out list
-  // Per pixel, by grid index: kQueued while on the work list, kMarked once in an area; the flood's
-  // tests read this one byte instead of the marks.
-  static constexpr std::uint8_t kQueued = 1;
-  static constexpr std::uint8_t kMarked = 2;
-  std::vector<std::uint8_t> state_;
+  std::vector<std::uint8_t> state_;  // the flood state of the paints numbered on this thread
   std::vector<GridPoint> pixelsByPaint_;
   std::vector<std::size_t> paintStart_;  // pixels of paint p: [paintStart_[p], paintStart_[p + 1])
 };

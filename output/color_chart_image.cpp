@@ -62,6 +62,18 @@ QImage RenderColorChart(const ColorChartContent& chart) {
   return image;
 }
 
+void LoadChartFonts() {
+  const QFont font = ChartLabelFont();
+  // A label too wide for its room brings in the narrow font as well.
+  const QFont narrow = FontFittingAll({{QStringLiteral("00"), 0}}, font);
+  QImage image(16, 16, QImage::Format_RGB32);
+  QPainter painter(&image);
+  for (const QFont& used : {font, narrow}) {
+    painter.setFont(used);
+    painter.drawText(0, 12, QStringLiteral("0"));
+  }
+}
+
 Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path,
                            PictureFormat format) {
   return SaveCanvasAsPicture(CanvasFromImage(RenderColorChart(chart)), path, format);

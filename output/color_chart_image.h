@@ -35,6 +35,11 @@ std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart);
 // white picture of the chart's size.
 QImage RenderColorChart(const ColorChartContent& chart);
 
+// Looks up the chart's fonts and loads their glyphs, the regular and the narrow one, as drawing a
+// chart does the first time in a process; a chart drawn afterwards does not wait for the font
+// files. May run on any thread, at the same time as other drawing.
+void LoadChartFonts();
+
 // Writes the rendered chart as a 24-bit picture file in the format.
 Status SaveColorChartImage(const ColorChartContent& chart, const std::filesystem::path& path,
                            PictureFormat format = PictureFormat::Bmp);

@@ -10,6 +10,7 @@
 
 #include "imaging/picture_writer.h"
 #include "output/area_borders.h"
+#include "output/banded_picture.h"
 #include "output/cell_numbering.h"
 #include "output/sheet_marks.h"
 #include "program/level.h"
@@ -41,11 +42,6 @@ std::filesystem::path OutputPath(const std::filesystem::path& folder, const Prog
 
 namespace {
 
-Status TooLarge(const std::filesystem::path& path, int width, int height) {
-  return Status::Error("Cannot write " + path.string() + ": a picture of " + std::to_string(width) +
-                       " x " + std::to_string(height) + " pixels cannot be made");
-}
-
 // Keeps a copy of the work canvas in BackFrame while a command draws on it and gives the canvas
 // back on every way out.
 class KeptWorkCanvas {
@@ -60,37 +56,6 @@ class KeptWorkCanvas {
  private:
   ProgramData& data_;
 };
-
-// Picture rows a band of the large pictures holds: a multiple of every output scale, so that each
-// band starts on a canvas row, and small enough to stay in the processor's cache.
-constexpr int kBandRows = 96;
-
-// Writes a picture of width x height pixels drawn band by band in the format: draw is given each
-// band, white, and the picture row of its top.
-Status WriteInBands(const std::filesystem::path& path, int width, int height, PictureFormat format,
-                    const std::function<void(cDIBSection& band, int top)>& draw,
-                    Progress& progress) {
-  if (!cDIBSection::CanHold(width, height)) return TooLarge(path, width, height);
-  PictureBandWriter writer(path, width, height, format);
-  if (Status opened = writer.open(); !opened) return opened;
-  cDIBSection band;
-  const int bands = (height + kBandRows - 1) / kBandRows;
-  for (int i = 0; i < bands; ++i) {
-    // The bands come in the order the file stores the rows.
-    const int b = writer.bandsFromTop() ? i : bands - 1 - i;
-    const int top = b * kBandRows;
-    const int rows = std::min(kBandRows, height - top);
-    if (band.Height() == rows) {
-      band.Cls();
-    } else if (!band.CreateWhite(width, rows)) {
-      return TooLarge(path, width, height);
-    }
-    draw(band, top);
-    writer.write(band);
-    progress.tick();
-  }
-  return writer.commit();
-}
 
 // The first and one past the last picture row that the squares and symbols of each grid row can
 // touch, by row (slot 0 unused).
@@ -187,10 +152,10 @@ Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folde
 namespace {
 
 // Numbers the areas into the sheet's marks; the work canvas shows the outlined areas meanwhile.
-void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress,
+// shown tells whether a window shows the canvas meanwhile; the canvas is left alone otherwise.
+void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress, bool shown,
                          std::int32_t* pixelAreas) {
   progress.tick();
-  const bool shown = progress.showsCanvas();
   if (shown) EraseToColor(data, kBlack);
   CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress, shown);
   numbering.SetupCellNumbers();
@@ -217,7 +182,7 @@ Status SheetOfCanvas(const ProgramData& data, const std::filesystem::path& path,
   const int width = data.WorkFrame.width();
   const int height = data.WorkFrame.height();
   if (!cDIBSection::CanHold(width * scale, height * scale)) {
-    return TooLarge(path, width * scale, height * scale);
+    return PictureTooLarge(path, width * scale, height * scale);
   }
   marks.emplace(width, height, scale);
   return Status::Ok();
@@ -231,7 +196,7 @@ Status SavePaintBySymbol(ProgramData& data, const std::filesystem::path& folder,
   std::optional<SheetMarks> marks;
   if (Status made = SheetOfCanvas(data, path, marks); !made) return made;
   const KeptWorkCanvas kept(data);
-  NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  NumberPaintBySymbol(data, *marks, progress, progress.showsCanvas(), pixelAreas);
   return WritePaintBySymbol(data, *marks, path, progress);
 }
 
@@ -279,14 +244,19 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
-  // them from a copy of the canvas while this thread numbers the areas for the sheet, which draws
-  // on the canvas. The worker only reads the grid, the palette and the symbols, which the
-  // numbering leaves alone, and reports no progress. A picture that cannot be written does not
-  // keep the others from being written.
+  // them while this thread numbers the areas for the sheet. Where a window shows the numbering
+  // at work, it draws on the canvas, and the worker writes the painting from a copy; otherwise
+  // nothing changes the canvas meanwhile. The worker only reads the grid, the palette and the
+  // symbols, which the numbering leaves alone, and reports no progress. A picture that cannot be
+  // written does not keep the others from being written.
+  const bool shown = progress.showsCanvas();
+  std::optional<Canvas> paintingCopy;
+  if (shown) paintingCopy = data.WorkFrame;
+  const Canvas& painting = shown ? *paintingCopy : data.WorkFrame;
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
-  std::future<std::pair<Status, Status>> painted = std::async(
-      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, painting = data.WorkFrame] {
+  std::future<std::pair<Status, Status>> painted =
+      std::async(std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting] {
         Status paintingSaved = SaveCanvasAsPicture(
             painting, OutputPath(folder, data, OutputPicture::Painting), data.pictureFormat);
         SilentProgress silent;
@@ -299,8 +269,9 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
   std::optional<SheetMarks> marks;
   Status sheetSaved = SheetOfCanvas(data, sheetPath, marks);
-  const KeptWorkCanvas kept(data);
-  if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, pixelAreas);
+  std::optional<KeptWorkCanvas> kept;
+  if (shown) kept.emplace(data);
+  if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas);
   // The pictures are written in their order: the chart after the reference, the sheet last.
   auto [paintingSaved, referenceSaved] = painted.get();
   std::vector<PictureOutcome> outcomes;

@@ -13,6 +13,7 @@ SheetMarks::SheetMarks(int width, int height, int scale)
 void SheetMarks::dot(int x, int y, ColorValue color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   dotColor_ = color;
+  dotColorGiven_ = true;
   last(x, y) = Last::Dot;
 }
 
@@ -21,6 +22,7 @@ void SheetMarks::symbol(const PaintSymbols& symbols, int paint, ColorValue color
   const SymbolShape& shape = symbols.SymbolTable[paint];
   if (shape.points.empty()) return;
   symbolColor_ = color;
+  symbolColorGiven_ = true;
   Stamp stamp{&shape, scale_ * x, scale_ * y, scale_ * y, scale_ * y};
   for (const SymbolPoint& point : shape.points) {
     const int px = stamp.x + point.x;
@@ -34,6 +36,25 @@ void SheetMarks::symbol(const PaintSymbols& symbols, int paint, ColorValue color
     }
   }
   stamps_.push_back(stamp);
+}
+
+void SheetMarks::overlay(const SheetMarks& later) {
+  if (later.last_.size() != last_.size()) return;
+  // Without branches, so that the compiler takes many positions at a time.
+  Last* const marks = last_.data();
+  const Last* const laterMarks = later.last_.data();
+  for (std::size_t i = 0; i < last_.size(); ++i) {
+    marks[i] = laterMarks[i] == Last::Nothing ? marks[i] : laterMarks[i];
+  }
+  stamps_.insert(stamps_.end(), later.stamps_.begin(), later.stamps_.end());
+  if (later.dotColorGiven_) {
+    dotColor_ = later.dotColor_;
+    dotColorGiven_ = true;
+  }
+  if (later.symbolColorGiven_) {
+    symbolColor_ = later.symbolColor_;
+    symbolColorGiven_ = true;
+  }
 }
 
 void SheetMarks::draw(cDIBSection& band, int top, ColorValue frameColor) const {

@@ -28,6 +28,13 @@ class SheetMarks {
   // (scale * x, scale * y), clipped to the sheet.
   void symbol(const PaintSymbols& symbols, int paint, ColorValue color, int x, int y);
 
+  // Marks of a sheet of the same size, with nothing on it yet.
+  SheetMarks blank() const { return SheetMarks(width_, height_, scale_); }
+  // Lays the marks of a later part of the numbering, on a sheet of the same size, over these:
+  // where later marks a dot's position its mark shows, its symbols follow these, and the colours
+  // it gave are the last ones given.
+  void overlay(const SheetMarks& later);
+
   // Draws sheet rows top .. top + band.Height() - 1 into band, a white picture of the sheet's
   // width: the symbols, the dots and a one-pixel frame in frameColor around the whole sheet.
   void draw(cDIBSection& band, int top, ColorValue frameColor) const;
@@ -56,6 +63,8 @@ class SheetMarks {
   int scale_;
   ColorValue dotColor_ = kBlack;
   ColorValue symbolColor_ = kBlack;
+  bool dotColorGiven_ = false;
+  bool symbolColorGiven_ = false;
   std::vector<Last> last_;  // per canvas pixel
   std::vector<Stamp> stamps_;
 };

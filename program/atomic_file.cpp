@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -78,6 +79,26 @@ mode_t ProcessUmask() {
   return mask;
 }
 
+// Swaps the names of the written file and an existing regular target in one step. Renaming a new
+// file over an existing one makes the file system write the new file's blocks out at once (tens
+// of milliseconds for a large picture); swapping the two does not, and the target is never
+// missing either way. Returns false, with nothing changed, where the target is no regular file
+// or the file system cannot swap names; a plain rename does the work then.
+bool ExchangeWithRegularFile(const fs::path& written, const fs::path& target) {
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    return false;
+  }
+  // Something other than a regular file took the target's place since it was looked at: swap
+  // back and leave it to the plain rename, which refuses to replace a folder.
+  if (::lstat(written.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
@@ -142,7 +163,10 @@ Status AtomicFile::commit() {
     discard();
     return failure("writing failed", error);
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (ExchangeWithRegularFile(temporary_, target_)) {
+    // The temporary name now holds the previous contents, which are let go of.
+    ::unlink(temporary_.c_str());
+  } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error = errno;
     discard();
     return failure("cannot replace the file", error);

@@ -135,6 +135,36 @@ int ToComponent(float value) {
   return std::clamp(static_cast<int>(static_cast<double>(value) + 0.5), 0, 255);
 }
 
+// The columns of a filter whose target pixels each cover one or two source columns (enlarging,
+// or shrinking by less than half), as two taps per pixel, relative to the first source column:
+// a pixel of one column gets a second tap of weight 0 on that column. The general loop sums
+// 0 + w0 * s0 (+ w1 * s1); the non-negative w0 * s0 plus a zero product is the same float, so
+// both give every pixel the same value.
+struct TwoTaps {
+  bool apply = false;
+  std::vector<std::size_t> first;
+  std::vector<std::size_t> second;
+  std::vector<float> firstWeight;
+  std::vector<float> secondWeight;
+};
+
+TwoTaps TwoTapsOf(const AxisTaps& columns, int firstSource) {
+  TwoTaps two;
+  const bool fewTaps = std::all_of(columns.spans.begin(), columns.spans.end(),
+                                   [](const AxisSpan& span) { return span.count <= 2; });
+  if (!fewTaps) return two;
+  two.apply = true;
+  for (const AxisSpan& span : columns.spans) {
+    const auto at = static_cast<std::size_t>(span.first - firstSource);
+    const float* weight = &columns.weights[static_cast<std::size_t>(span.weightsAt)];
+    two.first.push_back(at);
+    two.firstWeight.push_back(weight[0]);
+    two.second.push_back(span.count == 2 ? at + 1 : at);
+    two.secondWeight.push_back(span.count == 2 ? weight[1] : 0.0f);
+  }
+  return two;
+}
+
 }  // namespace
 
 void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int height) {
@@ -161,6 +191,7 @@ void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int heig
   const AxisSpan& lastColumn = columns.spans.back();
   const int firstSource = columns.spans.front().first;
   const int lastSource = lastColumn.first + lastColumn.count - 1;
+  const TwoTaps two = TwoTapsOf(columns, firstSource);
   // The target rows are independent: large pictures are filtered in bands of rows on several
   // threads, each with buffers of its own; every pixel is computed the same way either way.
   const auto filterRows = [&](int firstRow, int endRow) {
@@ -194,6 +225,22 @@ void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int heig
         for (std::size_t c = 0; c < columnCount; ++c) sumRed[c] += wy * sourceRed[c];
         for (std::size_t c = 0; c < columnCount; ++c) sumGreen[c] += wy * sourceGreen[c];
         for (std::size_t c = 0; c < columnCount; ++c) sumBlue[c] += wy * sourceBlue[c];
+      }
+      if (two.apply) {
+        const std::size_t count = two.first.size();
+        ColorValue* const out = &pixels_[index(x + tx0, y + ty)];
+        for (std::size_t t = 0; t < count; ++t) {
+          const std::size_t a = two.first[t];
+          const std::size_t b = two.second[t];
+          const float w0 = two.firstWeight[t];
+          const float w1 = two.secondWeight[t];
+          const float red = w0 * sumRed[a] + w1 * sumRed[b];
+          const float green = w0 * sumGreen[a] + w1 * sumGreen[b];
+          const float blue = w0 * sumBlue[a] + w1 * sumBlue[b];
+          const ColorValue color = RGB(ToComponent(red), ToComponent(green), ToComponent(blue));
+          out[t] = drawMode == DrawMode::Xor ? (out[t] ^ color) : color;
+        }
+        continue;
       }
       for (int tx = tx0; tx < tx1; ++tx) {
         const AxisSpan& span = columns.spans[static_cast<std::size_t>(tx - tx0)];

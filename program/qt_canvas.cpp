@@ -4,11 +4,13 @@ namespace tessaro {
 
 Canvas CanvasFromImage(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  Canvas canvas(rgb.width(), rgb.height());
+  const int width = rgb.width();
+  const int height = rgb.height();
+  Canvas canvas(width, height);
   ColorValue* target = canvas.data();
-  for (int y = 0; y < rgb.height(); ++y) {
+  for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       *target++ = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
   }

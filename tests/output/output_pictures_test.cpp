@@ -429,6 +429,38 @@ TEST(SaveEverything, WritesTheFourPicturesInOrder) {
   }
 }
 
+// What a window reports to: it shows the work canvas while the numbering draws on it.
+class CanvasShowingProgress final : public Progress {
+ public:
+  void caption(const std::string&) override {}
+  void tick() override {}
+  bool showsCanvas() const override { return true; }
+};
+
+// Whether a window shows the numbering at work or nobody sees it (and the paints are numbered on
+// several threads), the pictures are the same and the canvas is the painting afterwards.
+TEST(SaveEverything, WritesTheSamePicturesWhetherOrNotTheCanvasIsShown) {
+  for (const int stippleSize : {4, 6, 8}) {
+    SCOPED_TRACE("stipple size " + std::to_string(stippleSize));
+    const ProgramData picture = testing::RandomPaintedPicture(7, stippleSize, 18, 12, 9);
+    std::vector<std::string> written[2];
+    for (const bool shown : {false, true}) {
+      TemporaryFolder folder;
+      ProgramData data = picture;
+      SilentProgress silent;
+      CanvasShowingProgress showing;
+      Progress& progress = shown ? static_cast<Progress&>(showing) : silent;
+      ASSERT_TRUE(SaveEverything(data, folder.path(), progress, [] { return Status::Ok(); }).ok());
+      EXPECT_TRUE(data.WorkFrame == picture.WorkFrame) << (shown ? "shown" : "not shown");
+      for (const OutputPicture kind :
+           {OutputPicture::Painting, OutputPicture::Reference, OutputPicture::Sheet}) {
+        written[shown].push_back(ReadFile(OutputPath(folder.path(), data, kind)));
+      }
+    }
+    EXPECT_TRUE(written[0] == written[1]);
+  }
+}
+
 TEST(SaveEverything, WritesEveryPictureItCanAndNamesTheOthersInOneMessage) {
   TemporaryFolder folder;
   ProgramData data = TwoPaintPicture(8, 6, 4);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <map>
 
 #include "app/main_window.h"
 #include "imaging/photo_import.h"
@@ -19,6 +21,7 @@
 #include "stipple/conversion.h"
 #include "stipple/stipple_render.h"
 #include "support/documented_values.h"
+#include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -61,11 +64,11 @@ class OutputPicturesWindowTest : public QObject {
     return {};
   }
 
-  static Photo MadeUpPhoto() {
+  static Photo MadeUpPhoto(int width = 240, int height = 160) {
     Photo photo;
     photo.path = "Harbour.bmp";
-    photo.width = 240;
-    photo.height = 160;
+    photo.width = width;
+    photo.height = height;
     photo.pixels.resize(photo.width, photo.height);
     for (int y = 0; y < photo.height; ++y) {
       for (int x = 0; x < photo.width; ++x) {
@@ -139,6 +142,44 @@ class OutputPicturesWindowTest : public QObject {
     QVERIFY(chart != nullptr);
     QVERIFY(!chart->isVisible());
     QVERIFY(main_->FileHeader->isEnabled());
+  }
+
+  // Saving the pictures of a photo at Hard again replaces the earlier files with the same bytes
+  // and leaves nothing else in the folder. The command's time is printed, fresh and again.
+  void saveEverythingAgainAtHardReplacesThePicturesWithTheSameBytes() {
+    ProgramData& data = main_->data();
+    data.checkedDifficulty = Difficulty::Hard;
+    data.StippleSize = 4;
+    data.HalfStippleSize = 2;
+    main_->HardSet->setChecked(true);
+    SilentProgress progress;
+    QVERIFY(LoadNewPicture(data, MadeUpPhoto(960, 640), {1920, 1080}, progress).ok());
+    QVERIFY(ChangeToStipples(data, progress).ok());
+    PaintStipplePicture(data, progress);
+    main_->showWorkFrame(true);
+    main_->SetupMenuItems(4);
+    const Canvas painted = data.WorkFrame;
+
+    std::map<std::string, std::string> first;
+    for (const char* round : {"into an empty folder", "over the pictures saved before"}) {
+      QElapsedTimer timer;
+      timer.start();
+      main_->SaveItAll->trigger();
+      qInfo("Save Everything at Hard, 960 x 640 pixels, %s: %lld ms", round, timer.elapsed());
+      QVERIFY(messages_->shown.empty());
+      QVERIFY(main_->data().WorkFrame == painted);
+      std::map<std::string, std::string> saved;
+      for (const auto& entry : std::filesystem::directory_iterator(results())) {
+        saved[entry.path().filename().string()] = testing::ReadFile(entry.path());
+      }
+      QCOMPARE(saved.size(), std::size_t{4});
+      QCOMPARE(saved.count(output(OutputPicture::Sheet).filename().string()), std::size_t{1});
+      if (first.empty()) {
+        first = saved;
+      } else {
+        QVERIFY(saved == first);
+      }
+    }
   }
 
   void theChartWindowListsThePaintsAndSavesOnRequest() {

@@ -80,5 +80,33 @@ TEST(AtomicFile, LeavesTheTemporaryFileOfAWriteInProgressAlone) {
   EXPECT_EQ(Entries(folder.path()), std::set<std::string>{"paintlist.txt"});
 }
 
+TEST(AtomicFile, ReplacesAnExistingFileWithoutTouchingItsContentsOrLeavingAnythingBehind) {
+  TemporaryFolder folder;
+  const fs::path target = folder / "photo Hard PBS.BMP";
+  WriteFile(target, "previous picture");
+  // A second name of the previous file keeps its contents: the new file is a file of its own.
+  fs::create_hard_link(target, folder / "kept");
+  for (const std::string contents : {"new picture", "newer picture"}) {
+    const Status written = WriteFileAtomically(target, contents);
+    ASSERT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(ReadFile(target), contents);
+  }
+  EXPECT_EQ(ReadFile(folder / "kept"), "previous picture");
+  EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"kept", "photo Hard PBS.BMP"}));
+}
+
+TEST(AtomicFile, ReplacesALinkInTheTargetsPlaceAndLeavesTheFileItNamesAlone) {
+  TemporaryFolder folder;
+  const fs::path target = folder / "paintlist.txt";
+  WriteFile(folder / "elsewhere.txt", "other file");
+  fs::create_symlink(folder / "elsewhere.txt", target);
+  const Status written = WriteFileAtomically(target, "paint list");
+  ASSERT_TRUE(written.ok()) << written.message();
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(ReadFile(target), "paint list");
+  EXPECT_EQ(ReadFile(folder / "elsewhere.txt"), "other file");
+  EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"elsewhere.txt", "paintlist.txt"}));
+}
+
 }  // namespace
 }  // namespace tessaro

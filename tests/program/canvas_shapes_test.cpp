@@ -213,6 +213,46 @@ TEST(CanvasShapes, DrawScaledOfLargePicturesMatchesTheFilterPixelByPixel) {
   }
 }
 
+// Enlarged pictures take one or two source columns per pixel; drawn partly off the canvas and in
+// exclusive-or mode as well, and at the proportion of a 768 x 512 photo fitted to 960 x 640.
+TEST(CanvasShapes, DrawScaledEnlargingClippedOrExclusiveMatchesTheFilter) {
+  std::mt19937 random(9);
+  struct Case {
+    int sourceWidth, sourceHeight, width, height, x, y;
+    Canvas::DrawMode mode;
+  };
+  const Case cases[] = {{768, 512, 960, 640, 0, 0, Canvas::DrawMode::Copy},
+                        {97, 61, 401, 233, -37, -11, Canvas::DrawMode::Copy},
+                        {97, 61, 300, 200, 13, 7, Canvas::DrawMode::Xor},
+                        {300, 40, 300, 90, 0, 0, Canvas::DrawMode::Xor}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Canvas photo(c.sourceWidth, c.sourceHeight);
+    for (int y = 0; y < photo.height(); ++y) {
+      for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, random() & 0xFFFFFF);
+    }
+    Canvas target(320, 240, kBackground);
+    if (c.width > target.width()) target = Canvas(c.width, c.height, kBackground);
+    target.drawMode = c.mode;
+    target.drawScaled(photo, c.x, c.y, c.width, c.height);
+    int different = 0;
+    for (int y = 0; y < target.height(); ++y) {
+      for (int x = 0; x < target.width(); ++x) {
+        const int tx = x - c.x;
+        const int ty = y - c.y;
+        const bool covered = tx >= 0 && ty >= 0 && tx < c.width && ty < c.height;
+        ColorValue expected = kBackground;
+        if (covered) {
+          const ColorValue filtered = LiteralBoxFilter(photo, c.width, c.height, tx, ty);
+          expected = c.mode == Canvas::DrawMode::Xor ? kBackground ^ filtered : filtered;
+        }
+        different += target.pixel(x, y) != expected;
+      }
+    }
+    EXPECT_EQ(different, 0);
+  }
+}
+
 TEST(CanvasShapes, DrawScaledAveragesTheCoveredPixels) {
   Canvas checker(2, 2);
   checker.setPixel(0, 0, RGB(10, 20, 30));
