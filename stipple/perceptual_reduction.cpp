@@ -1,10 +1,13 @@
 #include "stipple/perceptual_reduction.h"
 
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 #include "stipple/perceptual_match.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 
@@ -20,13 +23,18 @@ struct ColorGroup {
   std::int64_t nearestError = 0;
   int runnerUp = 0;  // where they would go if their paint were removed; 0 for nowhere
   std::int64_t runnerUpError = 0;
+  // The group's nearest paints when last looked up, nearest first, in its share of the lists:
+  // the entries nearer than reach are all the remaining paints that near.
+  std::size_t listed = 0;
+  double reach = 0;
   // What removing the group's paint would add to the total error.
   std::int64_t rise() const { return stipples * (runnerUpError - nearestError); }
 };
 
 // The removals: for every paint the rise in total error its removal would cause, kept up to date
 // as groups move. Each removal touches only the groups whose nearest or next-nearest paint it
-// was, so the whole reduction costs about as much as finding two paints for every colour.
+// was. Each group keeps a short list of its nearest paints, so that a new next-nearest paint is
+// mostly the next entry of the list rather than a new search.
 class ErrorReduction {
  public:
   ErrorReduction(ProgramData& data, const std::vector<ColorValue>& stippleColors)
@@ -37,12 +45,22 @@ class ErrorReduction {
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
-    groupStipples(stippleColors);
+    const std::vector<ColorValue> colors = groupStipples(stippleColors);
+    lists_.resize(groups_.size() * kListLength);
+    constexpr std::size_t kGroupsPerThread = 1024;
+    ForEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
+      std::vector<LabColor> labs(end - begin);
+      SrgbToLab(std::span<const ColorValue>(colors).subspan(begin, end - begin), labs);
+      for (std::size_t g = begin; g < end; ++g) {
+        ColorGroup& group = groups_[g];
+        group.lab = labs[g - begin];
+        group.nearestError = errorOf(group, group.nearest);
+        searchRunnerUp(g);
+      }
+    });
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-      ColorGroup& group = groups_[g];
-      group.nearestError = errorOf(group, group.nearest);
-      holders_[static_cast<std::size_t>(group.nearest)].push_back(static_cast<int>(g));
-      findRunnerUp(static_cast<int>(g));
+      holders_[static_cast<std::size_t>(groups_[g].nearest)].push_back(static_cast<int>(g));
+      countRunnerUp(static_cast<int>(g));
     }
   }
 
@@ -65,20 +83,31 @@ class ErrorReduction {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
     --remaining_;
+    // The groups that had the paint move to their next-nearest one, and the groups that had it as
+    // next-nearest lose their removal's rise; both need a new next-nearest paint.
+    std::vector<int> searched;
     for (const int g : std::exchange(holders_[p], {})) {
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.nearest != paint) continue;
       group.nearest = group.runnerUp;
       group.nearestError = group.runnerUpError;
       holders_[static_cast<std::size_t>(group.nearest)].push_back(g);
-      findRunnerUp(g);
+      searched.push_back(g);
     }
     for (const int g : std::exchange(waiting_[p], {})) {
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.runnerUp != paint) continue;
       rise_[static_cast<std::size_t>(group.nearest)] -= group.rise();
-      findRunnerUp(g);
+      group.runnerUp = 0;
+      searched.push_back(g);
     }
+    constexpr std::size_t kSearchesPerThread = 256;
+    ForEachShare(searched.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        searchRunnerUp(static_cast<std::size_t>(searched[i]));
+      }
+    });
+    for (const int g : searched) countRunnerUp(g);
   }
 
   // Rebuilds PaintColors from the remaining paints in their order and points every stipple at
@@ -103,7 +132,8 @@ class ErrorReduction {
   }
 
  private:
-  void groupStipples(const std::vector<ColorValue>& stippleColors) {
+  // Makes the groups, each with its stipples' paint, and returns their colours.
+  std::vector<ColorValue> groupStipples(const std::vector<ColorValue>& stippleColors) {
     std::unordered_map<ColorValue, int> groupOfColor;
     std::vector<ColorValue> colors;
     std::size_t k = 0;
@@ -120,39 +150,57 @@ class ErrorReduction {
         groupOfStipple_.push_back(entry->second);
       }
     }
-    std::vector<LabColor> labs(colors.size());
-    SrgbToLab(colors, labs);
-    for (std::size_t g = 0; g < groups_.size(); ++g) groups_[g].lab = labs[g];
+    return colors;
   }
 
   std::int64_t errorOf(const ColorGroup& group, int paint) const {
     return StippleError(DeltaE2000(group.lab, matcher_.labOf(paint)));
   }
 
-  // Finds the group's nearest remaining paint other than its own and adds the rise its own
-  // paint's removal would now cause.
-  void findRunnerUp(int g) {
-    ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-    const auto own = static_cast<std::size_t>(group.nearest);
-    removed_[own] = true;
-    group.runnerUp = matcher_.nearest(group.lab, removed_).index;
-    removed_[own] = false;
-    if (group.runnerUp == 0) {
-      // The last paint: it is never removed, so the rise is never asked for.
-      group.runnerUpError = group.nearestError;
-      return;
+  // Finds the group's nearest remaining paint other than its own: the first such entry of its
+  // list, or of a new list when the old one has none left. Reads only the removals and writes
+  // only the group, so the searches of several groups may run at once.
+  void searchRunnerUp(std::size_t g) {
+    ColorGroup& group = groups_[g];
+    const std::span<PerceptualMatcher::Match> list =
+        std::span(lists_).subspan(g * kListLength, kListLength);
+    for (const bool renewed : {false, true}) {
+      if (renewed) {
+        group.listed = matcher_.nearestFew(group.lab, removed_, list);
+        group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
+                                                 : list[group.listed - 1].distance;
+      }
+      for (std::size_t i = 0; i < group.listed && list[i].distance < group.reach; ++i) {
+        const int paint = list[i].index;
+        if (paint == group.nearest || removed_[static_cast<std::size_t>(paint)]) continue;
+        group.runnerUp = paint;
+        group.runnerUpError = StippleError(list[i].distance);
+        return;
+      }
     }
-    group.runnerUpError = errorOf(group, group.runnerUp);
-    waiting_[static_cast<std::size_t>(group.runnerUp)].push_back(g);
-    rise_[own] += group.rise();
+    // Without another paint the group's own is the last: it is never removed, so the rise is
+    // never asked for.
+    group.runnerUp = 0;
+    group.runnerUpError = group.nearestError;
   }
+
+  // Adds the rise that removing the group's paint would now cause.
+  void countRunnerUp(int g) {
+    const ColorGroup& group = groups_[static_cast<std::size_t>(g)];
+    if (group.runnerUp == 0) return;
+    waiting_[static_cast<std::size_t>(group.runnerUp)].push_back(g);
+    rise_[static_cast<std::size_t>(group.nearest)] += group.rise();
+  }
+
+  static constexpr std::size_t kListLength = 4;
 
   ProgramData& data_;
   PerceptualMatcher matcher_;
   std::vector<ColorGroup> groups_;
-  std::vector<int> groupOfStipple_;  // row by row
-  std::vector<bool> removed_;        // by palette position
-  std::vector<std::int64_t> rise_;   // by palette position
+  std::vector<PerceptualMatcher::Match> lists_;  // kListLength entries for each group
+  std::vector<int> groupOfStipple_;              // row by row
+  std::vector<bool> removed_;                    // by palette position
+  std::vector<std::int64_t> rise_;               // by palette position
   // By palette position, the groups that had the paint as nearest (holders_) or as next-nearest
   // (waiting_) when it was last assigned; entries whose group has moved on are skipped.
   std::vector<std::vector<int>> holders_;
