@@ -47,8 +47,8 @@ class ErrorReduction {
         remaining_(data.PaintColors.count()) {
     const std::vector<ColorValue> colors = groupStipples(stippleColors);
     lists_.resize(groups_.size() * kListLength);
-    constexpr std::size_t kGroupsPerThread = 1024;
-    ForEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
+    constexpr std::size_t kGroupsPerThread = 256;
+    pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
       std::vector<LabColor> labs(end - begin);
       SrgbToLab(std::span<const ColorValue>(colors).subspan(begin, end - begin), labs);
       for (std::size_t g = begin; g < end; ++g) {
@@ -101,12 +101,13 @@ class ErrorReduction {
       group.runnerUp = 0;
       searched.push_back(g);
     }
-    constexpr std::size_t kSearchesPerThread = 256;
-    ForEachShare(searched.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        searchRunnerUp(static_cast<std::size_t>(searched[i]));
-      }
-    });
+    constexpr std::size_t kSearchesPerThread = 16;
+    pool_.forEachShare(searched.size(), kSearchesPerThread,
+                       [&](std::size_t begin, std::size_t end) {
+                         for (std::size_t i = begin; i < end; ++i) {
+                           searchRunnerUp(static_cast<std::size_t>(searched[i]));
+                         }
+                       });
     for (const int g : searched) countRunnerUp(g);
   }
 
@@ -195,6 +196,7 @@ class ErrorReduction {
   static constexpr std::size_t kListLength = 4;
 
   ProgramData& data_;
+  WorkerPool pool_;
   PerceptualMatcher matcher_;
   std::vector<ColorGroup> groups_;
   std::vector<PerceptualMatcher::Match> lists_;  // kListLength entries for each group

@@ -1,24 +1,82 @@
 #include "stipple/worker_threads.h"
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace tessaro {
 
+namespace {
+
+constexpr std::size_t kMostThreads = 8;
+
+std::size_t ThreadCount() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool() {
+  for (std::size_t t = 1; t < ThreadCount(); ++t) workers_.emplace_back(&WorkerPool::serve, this);
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
+                              const std::function<void(std::size_t, std::size_t)>& work) {
+  const std::size_t threads = std::clamp(count / std::max<std::size_t>(minimumShare, 1),
+                                         std::size_t{1}, workers_.size() + 1);
+  if (threads == 1) {
+    if (count > 0) work(0, count);
+    return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    work_ = &work;
+    count_ = count;
+    share_ = (count + threads - 1) / threads;
+    next_ = 0;
+    ++generation_;
+  }
+  wake_.notify_all();
+  runShares();
+  // Every share is taken; wait for the workers still at theirs.
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [this] { return busy_ == 0; });
+}
+
+void WorkerPool::serve() {
+  std::size_t seen = 0;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    if (stopping_) return;
+    seen = generation_;
+    ++busy_;
+    lock.unlock();
+    runShares();
+    lock.lock();
+    if (--busy_ == 0) finished_.notify_all();
+  }
+}
+
+void WorkerPool::runShares() {
+  while (true) {
+    const std::size_t begin = next_.fetch_add(share_);
+    if (begin >= count_) return;
+    (*work_)(begin, std::min(count_, begin + share_));
+  }
+}
+
 void ForEachShare(std::size_t count, std::size_t minimumShare,
                   const std::function<void(std::size_t begin, std::size_t end)>& work) {
-  constexpr std::size_t kMostThreads = 8;
-  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::clamp(count / std::max<std::size_t>(minimumShare, 1),
-                                         std::size_t{1}, std::min(kMostThreads, processors));
-  const std::size_t share = (count + threads - 1) / threads;
-  std::vector<std::thread> workers;
-  for (std::size_t begin = share; begin < count; begin += share) {
-    workers.emplace_back(work, begin, std::min(count, begin + share));
-  }
-  if (count > 0) work(0, std::min(count, share));
-  for (std::thread& worker : workers) worker.join();
+  WorkerPool pool;
+  pool.forEachShare(count, minimumShare, work);
 }
 
 }  // namespace tessaro

@@ -38,5 +38,17 @@ TEST(ForEachShare, DoesEveryPositionOnceInSharesOfAtLeastTheMinimum) {
   }
 }
 
+TEST(WorkerPool, DoesEveryPositionOnceInEachOfManyJobsInARow) {
+  WorkerPool pool;
+  for (std::size_t job = 0; job < 300; ++job) {
+    const std::size_t count = (job * 37) % 101;
+    std::vector<std::atomic<int>> done(count);
+    pool.forEachShare(count, 1 + job % 7, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) ++done[i];
+    });
+    for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(done[i], 1) << "job " << job;
+  }
+}
+
 }  // namespace
 }  // namespace tessaro
