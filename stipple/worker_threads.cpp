@@ -39,7 +39,10 @@ void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
     const std::lock_guard lock(mutex_);
     work_ = &work;
     count_ = count;
-    share_ = (count + threads - 1) / threads;
+    // Several shares a thread, so that a thread the system keeps waiting holds up little.
+    constexpr std::size_t kSharesPerThread = 4;
+    share_ = std::max(std::max<std::size_t>(minimumShare, 1),
+                      (count + kSharesPerThread * threads - 1) / (kSharesPerThread * threads));
     next_ = 0;
     ++generation_;
   }
