@@ -14,11 +14,11 @@ namespace tessaro {
 
 // The nearest paint of one palette to a colour by CIEDE2000 in CIELAB, found exactly as a scan
 // of every paint with DeltaE2000 would find it (among equally near paints the one at the highest
-// position), but comparing only the few paints a cheap lower bound cannot rule out. The paints'
-// Lab colours are computed once and sorted by lightness; a search takes the paints whose
-// lightness difference alone does not exceed a first answer's difference and compares them in
-// order of their lower bounds until the bound exceeds the best difference found. The searches by
-// Lab colour may run on several threads at once; the one by colour value may not (its cache).
+// position), but comparing only the few paints cheap lower bounds cannot rule out. The paints'
+// Lab colours are computed once and sorted by lightness; a search walks outwards from the
+// target's lightness, best first by lower bounds, and compares paints by CIEDE2000 in order of
+// their bounds until the next bound exceeds the best difference found. The searches by Lab
+// colour may run on several threads at once; the one by colour value may not (its cache).
 class PerceptualMatcher {
  public:
   struct Match {

@@ -194,6 +194,8 @@ class ErrorReduction {
         std::span(lists_).subspan(g * kListLength, kListLength);
     for (const bool renewed : {false, true}) {
       if (renewed) {
+        // A list that held every paint left at the time leaves no other paint.
+        if (group.reach == std::numeric_limits<double>::infinity()) break;
         if (!search) {
           // Every remaining paint but its own is at least the reach away, and no nearer than
           // its own.
