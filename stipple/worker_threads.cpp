@@ -36,7 +36,10 @@ void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
     return;
   }
   {
-    const std::lock_guard lock(mutex_);
+    // A worker that woke only after the last job was done may still be looking at it; the job
+    // must not change under it.
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return busy_ == 0; });
     work_ = &work;
     count_ = count;
     // Several shares a thread, so that a thread the system keeps waiting holds up little.
