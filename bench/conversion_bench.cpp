@@ -14,6 +14,8 @@
 #include "stipple/color_match.h"
 #include "stipple/conversion.h"
 #include "stipple/paint_reduction.h"
+#include "stipple/perceptual_match.h"
+#include "stipple/perceptual_reduction.h"
 
 namespace tessaro {
 namespace {
@@ -57,7 +59,8 @@ const ProgramData& LoadedPhoto() {
   return *data;
 }
 
-// Argument 0: the default RGB matching; 1: the perceptual mode.
+// Argument 0: the default RGB matching; 1: the perceptual mode. Real time: the perceptual mode
+// shares its searches out to worker threads.
 void ApplyStipplesAndReduceColors(benchmark::State& state) {
   const ProgramData& loaded = LoadedPhoto();
   ProgramData data = loaded;
@@ -78,7 +81,8 @@ BENCHMARK(ApplyStipplesAndReduceColors)
     ->ArgName("perceptual")
     ->Arg(0)
     ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void ReduceColorsAfterConversion(benchmark::State& state) {
   ProgramData converted = LoadedPhoto();
@@ -96,6 +100,34 @@ void ReduceColorsAfterConversion(benchmark::State& state) {
   state.counters["paints_used"] = converted.PaintColors.count();
 }
 BENCHMARK(ReduceColorsAfterConversion)->Unit(benchmark::kMillisecond);
+
+// The perceptual mode's reduction alone, from the paints the conversion used.
+void ReduceColorsByErrorAfterConversion(benchmark::State& state) {
+  ProgramData converted = LoadedPhoto();
+  converted.KeepAllPaints = true;
+  converted.matchMode = MatchMode::Perceptual;
+  SilentProgress silent;
+  if (!ApplyStipples(converted, silent).ok()) std::abort();
+  std::vector<ColorValue> colours;
+  for (int y = 1; y + converted.StippleSize - 1 <= converted.WorkHeight;
+       y += converted.StippleSize) {
+    for (int x = 1; x + converted.StippleSize - 1 <= converted.WorkWidth;
+         x += converted.StippleSize) {
+      const RgbComponents c = SampleStippleColor(LoadedPhoto(), SampleMethod::Averaging, x, y);
+      colours.push_back(RGB(c.red, c.green, c.blue));
+    }
+  }
+  ProgramData data = converted;
+  for (auto _ : state) {
+    state.PauseTiming();
+    data.PaintColors = converted.PaintColors;
+    data.StippleGrid = converted.StippleGrid;
+    state.ResumeTiming();
+    ReduceColorsByError(data, colours, 50, silent);
+  }
+  state.counters["paints_used"] = converted.PaintColors.count();
+}
+BENCHMARK(ReduceColorsByErrorAfterConversion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The stipple colours of the picture, matched one by one against the catalogue.
 std::vector<RgbComponents> StippleColours() {
@@ -130,6 +162,32 @@ void NearestPaintMatcher(benchmark::State& state) {
   }
 }
 BENCHMARK(NearestPaintMatcher)->Unit(benchmark::kMillisecond);
+
+// The perceptual search of every stipple colour against the catalogue, each distinct colour
+// converted to Lab and searched once.
+void NearestPaintPerceptual(benchmark::State& state) {
+  std::vector<ColorValue> colours;
+  for (RgbComponents c : StippleColours()) colours.push_back(RGB(c.red, c.green, c.blue));
+  const PerceptualMatcher matcher(LoadedPhoto().PaintColors);
+  std::vector<int> paints(colours.size());
+  for (auto _ : state) {
+    matcher.nearestOfEach(colours, paints);
+    benchmark::DoNotOptimize(paints.data());
+  }
+}
+BENCHMARK(NearestPaintPerceptual)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Lab colours of every stipple colour, converted by Little CMS in one batch.
+void StippleColoursToLab(benchmark::State& state) {
+  std::vector<ColorValue> colours;
+  for (RgbComponents c : StippleColours()) colours.push_back(RGB(c.red, c.green, c.blue));
+  std::vector<LabColor> labs(colours.size());
+  for (auto _ : state) {
+    SrgbToLab(colours, labs);
+    benchmark::DoNotOptimize(labs.data());
+  }
+}
+BENCHMARK(StippleColoursToLab)->Unit(benchmark::kMillisecond);
 
 // Decoding a photo and resampling it onto the work canvas at Hard.
 void ImportPhotoAtHard(benchmark::State& state, const std::filesystem::path& photo) {

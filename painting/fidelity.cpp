@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <numeric>
-#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "stipple/color_difference.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 namespace {
@@ -18,18 +19,46 @@ std::span<const ColorValue> RowOf(const Canvas& canvas, int y, int width) {
           static_cast<std::size_t>(width)};
 }
 
-// The difference at every pixel of rows first, first + step, ... of the rectangle.
-void DifferencesOfRows(const Canvas& photo, const Canvas& picture, int width, int height, int first,
-                       int step, std::vector<double>& differences) {
-  std::vector<LabColor> photoLab(static_cast<std::size_t>(width));
-  std::vector<LabColor> pictureLab(static_cast<std::size_t>(width));
-  for (int y = first; y < height; y += step) {
-    SrgbToLab(RowOf(photo, y, width), photoLab);
-    SrgbToLab(RowOf(picture, y, width), pictureLab);
-    double* row =
-        differences.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    for (std::size_t x = 0; x < photoLab.size(); ++x)
-      row[x] = DeltaE2000(photoLab[x], pictureLab[x]);
+// The difference at every pixel of the rows first to last - 1 of the rectangle. A painted picture
+// has few colours, so colour pairs repeat: each pair's difference is computed once, and the
+// colours of a row's new pairs are converted in one batch.
+void DifferencesOfRows(const Canvas& photo, const Canvas& picture, int width, std::size_t first,
+                       std::size_t last, std::vector<double>& differences) {
+  std::unordered_map<std::uint64_t, double> known;
+  std::vector<std::size_t> fresh;  // the row's pixels of pairs not met before
+  std::vector<ColorValue> photoColors;
+  std::vector<ColorValue> pictureColors;
+  std::vector<LabColor> photoLab;
+  std::vector<LabColor> pictureLab;
+  const auto pairOf = [](ColorValue one, ColorValue two) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(one)) << 32 |
+           static_cast<std::uint32_t>(two);
+  };
+  for (std::size_t y = first; y < last; ++y) {
+    const std::span<const ColorValue> photoRow = RowOf(photo, static_cast<int>(y), width);
+    const std::span<const ColorValue> pictureRow = RowOf(picture, static_cast<int>(y), width);
+    double* row = differences.data() + y * static_cast<std::size_t>(width);
+    fresh.clear();
+    photoColors.clear();
+    pictureColors.clear();
+    for (std::size_t x = 0; x < photoRow.size(); ++x) {
+      const auto met = known.find(pairOf(photoRow[x], pictureRow[x]));
+      if (met != known.end()) {
+        row[x] = met->second;
+        continue;
+      }
+      fresh.push_back(x);
+      photoColors.push_back(photoRow[x]);
+      pictureColors.push_back(pictureRow[x]);
+    }
+    photoLab.resize(fresh.size());
+    pictureLab.resize(fresh.size());
+    SrgbToLab(photoColors, photoLab);
+    SrgbToLab(pictureColors, pictureLab);
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      row[fresh[i]] = DeltaE2000(photoLab[i], pictureLab[i]);
+      known.emplace(pairOf(photoColors[i], pictureColors[i]), row[fresh[i]]);
+    }
   }
 }
 
@@ -44,15 +73,11 @@ ColorDifferenceSummary SummarizeColorDifference(const Canvas& photo, const Canva
   // below run in pixel order, so the result does not depend on the thread count.
   std::vector<double> differences(static_cast<std::size_t>(width) *
                                   static_cast<std::size_t>(height));
-  const int threads =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, height));
-  std::vector<std::thread> workers;
-  for (int t = 1; t < threads; ++t) {
-    workers.emplace_back(DifferencesOfRows, std::cref(photo), std::cref(picture), width, height, t,
-                         threads, std::ref(differences));
-  }
-  DifferencesOfRows(photo, picture, width, height, 0, threads, differences);
-  for (std::thread& worker : workers) worker.join();
+  constexpr std::size_t kRowsPerThread = 16;
+  ForEachShare(static_cast<std::size_t>(height), kRowsPerThread,
+               [&](std::size_t first, std::size_t last) {
+                 DifferencesOfRows(photo, picture, width, first, last, differences);
+               });
   ColorDifferenceSummary summary;
   summary.mean = std::accumulate(differences.begin(), differences.end(), 0.0) /
                  static_cast<double>(differences.size());

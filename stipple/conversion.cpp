@@ -59,6 +59,21 @@ class StippleEntries {
   std::vector<int> entryOfPaint_;
 };
 
+// The sampled colour of every stipple of the grid, row by row.
+std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod method) {
+  std::vector<ColorValue> colors;
+  colors.reserve(static_cast<std::size_t>(data.GridColumns) * data.GridRows);
+  for (int row = 1; row <= data.GridRows; ++row) {
+    const int y = 1 + (row - 1) * data.StippleSize;
+    for (int column = 1; column <= data.GridColumns; ++column) {
+      const RgbComponents color =
+          SampleStippleColor(data, method, 1 + (column - 1) * data.StippleSize, y);
+      colors.push_back(RGB(color.red, color.green, color.blue));
+    }
+  }
+  return colors;
+}
+
 }  // namespace
 
 Status ApplyStipples(ProgramData& data, Progress& progress) {
@@ -72,23 +87,24 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   data.CellGrid.reallocate(data.GridColumns, data.GridRows);
   const SampleMethod method = data.sampleMethod;
 
-  // The perceptual mode keeps every stipple's photo colour for its reduction.
+  // The perceptual mode samples every stipple first, matches all its distinct colours at once
+  // and keeps the colours for its reduction. Drawing a stipple covers only its own block, so
+  // sampling ahead reads the same pixels as sampling stipple by stipple.
   const bool perceptual = data.matchMode == MatchMode::Perceptual;
   std::optional<PaintMatcher> rgbMatcher;
-  std::optional<PerceptualMatcher> perceptualMatcher;
   std::vector<ColorValue> stippleColors;
+  std::vector<int> perceptualPaints;
   if (perceptual) {
-    perceptualMatcher.emplace(data.PaintColors);
-    stippleColors.reserve(static_cast<std::size_t>(data.GridColumns) * data.GridRows);
+    stippleColors = SampleEveryStipple(data, method);
+    perceptualPaints.resize(stippleColors.size());
+    PerceptualMatcher(data.PaintColors).nearestOfEach(stippleColors, perceptualPaints);
   } else {
     rgbMatcher.emplace(data.PaintColors);
   }
-  int previousPaint = 0;  // the perceptual search's hint: neighbours are often alike
-  const auto nearestPaint = [&](RgbComponents color) {
-    if (!perceptual) return rgbMatcher->nearest(color);
-    stippleColors.push_back(RGB(color.red, color.green, color.blue));
-    previousPaint = perceptualMatcher->nearest(stippleColors.back(), previousPaint);
-    return previousPaint;
+  std::size_t stippleNumber = 0;
+  const auto nearestPaint = [&](int x, int y) {
+    if (perceptual) return perceptualPaints[stippleNumber++];
+    return rgbMatcher->nearest(SampleStippleColor(data, method, x, y));
   };
   StippleEntries entries(data, progress);
   Canvas& canvas = data.WorkFrame;
@@ -99,7 +115,7 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
     const int y = 1 + (row - 1) * size;
     for (int column = 1; column <= data.GridColumns; ++column) {
       const int x = 1 + (column - 1) * size;
-      const int paint = nearestPaint(SampleStippleColor(data, method, x, y));
+      const int paint = nearestPaint(x, y);
       progress.tick();
       StippleCell& stipple = data.StippleGrid(column, row);
       stipple.Paint = static_cast<std::int16_t>(entries.entryOf(paint));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -13,10 +14,11 @@ namespace tessaro {
 
 // The nearest paint of one palette to a colour by CIEDE2000 in CIELAB, found exactly as a scan
 // of every paint with DeltaE2000 would find it (among equally near paints the one at the highest
-// position), but comparing only the few paints a cheap lower bound cannot rule out. The paints'
+// position), but comparing only the few paints cheap lower bounds cannot rule out. The paints'
 // Lab colours are computed once and sorted by lightness; a search walks outwards from the
-// target's lightness and stops on each side where the lightness difference alone exceeds the
-// best difference found. Not for use from several threads at once (its colour cache).
+// target's lightness, best first by lower bounds, and compares paints by CIEDE2000 in order of
+// their bounds until the next bound exceeds the best difference found. The searches by Lab
+// colour may run on several threads at once; the one by colour value may not (its cache).
 class PerceptualMatcher {
  public:
   struct Match {
@@ -31,9 +33,20 @@ class PerceptualMatcher {
   // the neighbouring stipple's paint), only speeds the search up; 0 for none.
   int nearest(ColorValue color, int hint = 0);
 
+  // The nearest paint to every colour of colors, into paints (of the same size); each distinct
+  // colour is converted and searched once, on a few threads.
+  void nearestOfEach(std::span<const ColorValue> colors, std::span<int> paints) const;
+
   // The nearest paint to a Lab colour among the positions for which skip[position] is false
-  // (skip may be empty: no position is skipped); hint as above.
-  Match nearest(const LabColor& target, const std::vector<bool>& skip = {}, int hint = 0) const;
+  // (skip may be empty: no position is skipped) other than exclude (0 for none); hint as above.
+  Match nearest(const LabColor& target, const std::vector<bool>& skip = {}, int hint = 0,
+                int exclude = 0) const;
+
+  // The nearest found.size() paints to a Lab colour, as nearest chooses them: into found, nearest
+  // first and the later of equally near paints first; fewer where fewer paints are usable.
+  // Returns how many were found. Every usable paint not found is at least as far as the last.
+  std::size_t nearestFew(const LabColor& target, const std::vector<bool>& skip,
+                         std::span<Match> found, int hint = 0, int exclude = 0) const;
 
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }

@@ -1,10 +1,13 @@
 #include "stipple/perceptual_reduction.h"
 
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 #include "stipple/perceptual_match.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 
@@ -12,21 +15,32 @@ std::int64_t StippleError(double deltaE) { return std::llround(deltaE * 1e6); }
 
 namespace {
 
+constexpr int kUnknown = -1;
+
 // The stipples of one photo colour: they share their nearest and next-nearest remaining paint.
 struct ColorGroup {
   LabColor lab;
   std::int64_t stipples = 0;
   int nearest = 0;  // the paint the group's stipples have
   std::int64_t nearestError = 0;
-  int runnerUp = 0;  // where they would go if their paint were removed; 0 for nowhere
+  // Where they would go if their paint were removed: 0 for nowhere, kUnknown when not looked up
+  // yet; then runnerUpError is a lower bound of the error there.
+  int runnerUp = 0;
   std::int64_t runnerUpError = 0;
+  // The group's nearest paints when last looked up, nearest first, in its share of the lists:
+  // the entries nearer than reach are all the remaining paints that near.
+  std::size_t listed = 0;
+  double reach = 0;
   // What removing the group's paint would add to the total error.
   std::int64_t rise() const { return stipples * (runnerUpError - nearestError); }
 };
 
 // The removals: for every paint the rise in total error its removal would cause, kept up to date
 // as groups move. Each removal touches only the groups whose nearest or next-nearest paint it
-// was, so the whole reduction costs about as much as finding two paints for every colour.
+// was. Each group keeps a short list of its nearest paints, so that a new next-nearest paint is
+// mostly the next entry of the list. When a list runs out, the next-nearest paint is looked up
+// only once its paint could be the cheapest to remove: until then the list's reach bounds its
+// error, and the paint's rise, from below.
 class ErrorReduction {
  public:
   ErrorReduction(ProgramData& data, const std::vector<ColorValue>& stippleColors)
@@ -34,50 +48,73 @@ class ErrorReduction {
         matcher_(data.PaintColors),
         removed_(static_cast<std::size_t>(data.PaintColors.count()) + 1, false),
         rise_(removed_.size(), 0),
+        unknown_(removed_.size(), 0),
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
-    groupStipples(stippleColors);
+    const std::vector<ColorValue> colors = groupStipples(stippleColors);
+    lists_.resize(groups_.size() * kListLength);
+    constexpr std::size_t kGroupsPerThread = 256;
+    pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
+      std::vector<LabColor> labs(end - begin);
+      SrgbToLab(std::span<const ColorValue>(colors).subspan(begin, end - begin), labs);
+      for (std::size_t g = begin; g < end; ++g) {
+        ColorGroup& group = groups_[g];
+        group.lab = labs[g - begin];
+        group.nearestError = errorOf(group, group.nearest);
+        searchRunnerUp(g, true);
+      }
+    });
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-      ColorGroup& group = groups_[g];
-      group.nearestError = errorOf(group, group.nearest);
-      holders_[static_cast<std::size_t>(group.nearest)].push_back(static_cast<int>(g));
-      findRunnerUp(static_cast<int>(g));
+      holders_[static_cast<std::size_t>(groups_[g].nearest)].push_back(static_cast<int>(g));
+      countRunnerUp(static_cast<int>(g));
     }
   }
 
   int remaining() const { return remaining_; }
 
   // The paint whose removal raises the total error least; the lowest position of equal ones.
-  int cheapest() const {
-    int result = 0;
-    for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
-      if (removed_[static_cast<std::size_t>(p)]) continue;
-      if (result == 0 ||
-          rise_[static_cast<std::size_t>(p)] < rise_[static_cast<std::size_t>(result)]) {
-        result = p;
+  // Rises with groups not looked up are lower bounds: the least of all is exact only when its
+  // groups are all looked up, so those are looked up until it is.
+  int cheapest() {
+    while (true) {
+      int result = 0;
+      for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
+        if (removed_[static_cast<std::size_t>(p)]) continue;
+        if (result == 0 ||
+            rise_[static_cast<std::size_t>(p)] < rise_[static_cast<std::size_t>(result)]) {
+          result = p;
+        }
       }
+      if (result == 0 || unknown_[static_cast<std::size_t>(result)] == 0) return result;
+      lookUpRunnersUp(result);
     }
-    return result;
   }
 
   void remove(int paint) {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
     --remaining_;
+    // The groups that had the paint move to their next-nearest one, and the groups that had it as
+    // next-nearest lose their removal's rise; both need a new next-nearest paint.
+    std::vector<int> searched;
     for (const int g : std::exchange(holders_[p], {})) {
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.nearest != paint) continue;
       group.nearest = group.runnerUp;
       group.nearestError = group.runnerUpError;
       holders_[static_cast<std::size_t>(group.nearest)].push_back(g);
-      findRunnerUp(g);
+      searched.push_back(g);
     }
     for (const int g : std::exchange(waiting_[p], {})) {
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.runnerUp != paint) continue;
       rise_[static_cast<std::size_t>(group.nearest)] -= group.rise();
-      findRunnerUp(g);
+      searched.push_back(g);
+    }
+    for (const int g : searched) {
+      searchRunnerUp(static_cast<std::size_t>(g), false);
+      countRunnerUp(g);
     }
   }
 
@@ -103,7 +140,8 @@ class ErrorReduction {
   }
 
  private:
-  void groupStipples(const std::vector<ColorValue>& stippleColors) {
+  // Makes the groups, each with its stipples' paint, and returns their colours.
+  std::vector<ColorValue> groupStipples(const std::vector<ColorValue>& stippleColors) {
     std::unordered_map<ColorValue, int> groupOfColor;
     std::vector<ColorValue> colors;
     std::size_t k = 0;
@@ -120,39 +158,92 @@ class ErrorReduction {
         groupOfStipple_.push_back(entry->second);
       }
     }
-    std::vector<LabColor> labs(colors.size());
-    SrgbToLab(colors, labs);
-    for (std::size_t g = 0; g < groups_.size(); ++g) groups_[g].lab = labs[g];
+    return colors;
   }
 
   std::int64_t errorOf(const ColorGroup& group, int paint) const {
     return StippleError(DeltaE2000(group.lab, matcher_.labOf(paint)));
   }
 
-  // Finds the group's nearest remaining paint other than its own and adds the rise its own
-  // paint's removal would now cause.
-  void findRunnerUp(int g) {
-    ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-    const auto own = static_cast<std::size_t>(group.nearest);
-    removed_[own] = true;
-    group.runnerUp = matcher_.nearest(group.lab, removed_).index;
-    removed_[own] = false;
-    if (group.runnerUp == 0) {
-      // The last paint: it is never removed, so the rise is never asked for.
-      group.runnerUpError = group.nearestError;
-      return;
+  // Looks up the next-nearest paints of the groups of a paint that have not got one.
+  void lookUpRunnersUp(int paint) {
+    std::vector<int> unknown;
+    for (const int g : holders_[static_cast<std::size_t>(paint)]) {
+      ColorGroup& group = groups_[static_cast<std::size_t>(g)];
+      if (group.nearest != paint || group.runnerUp != kUnknown) continue;
+      rise_[static_cast<std::size_t>(paint)] -= group.rise();
+      unknown.push_back(g);
     }
-    group.runnerUpError = errorOf(group, group.runnerUp);
-    waiting_[static_cast<std::size_t>(group.runnerUp)].push_back(g);
-    rise_[own] += group.rise();
+    unknown_[static_cast<std::size_t>(paint)] = 0;
+    constexpr std::size_t kSearchesPerThread = 16;
+    pool_.forEachShare(unknown.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        searchRunnerUp(static_cast<std::size_t>(unknown[i]), true);
+      }
+    });
+    for (const int g : unknown) countRunnerUp(g);
   }
 
+  // Finds the group's nearest remaining paint other than its own: the first such entry of its
+  // list, or, where search allows, of a new list when the old one has none left; without a
+  // search the paint stays unknown, at least as far as the list's reach. Reads only the
+  // removals and writes only the group, so the searches of several groups may run at once.
+  void searchRunnerUp(std::size_t g, bool search) {
+    ColorGroup& group = groups_[g];
+    const std::span<PerceptualMatcher::Match> list =
+        std::span(lists_).subspan(g * kListLength, kListLength);
+    for (const bool renewed : {false, true}) {
+      if (renewed) {
+        // A list that held every paint left at the time leaves no other paint.
+        if (group.reach == std::numeric_limits<double>::infinity()) break;
+        if (!search) {
+          // Every remaining paint but its own is at least the reach away, and no nearer than
+          // its own.
+          group.runnerUp = kUnknown;
+          group.runnerUpError = std::max(StippleError(group.reach), group.nearestError);
+          return;
+        }
+        group.listed = matcher_.nearestFew(group.lab, removed_, list);
+        group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
+                                                 : list[group.listed - 1].distance;
+      }
+      for (std::size_t i = 0; i < group.listed && list[i].distance < group.reach; ++i) {
+        const int paint = list[i].index;
+        if (paint == group.nearest || removed_[static_cast<std::size_t>(paint)]) continue;
+        group.runnerUp = paint;
+        group.runnerUpError = StippleError(list[i].distance);
+        return;
+      }
+    }
+    // Without another paint the group's own is the last: it is never removed, so the rise is
+    // never asked for.
+    group.runnerUp = 0;
+    group.runnerUpError = group.nearestError;
+  }
+
+  // Adds the rise that removing the group's paint would now cause, or its lower bound.
+  void countRunnerUp(int g) {
+    const ColorGroup& group = groups_[static_cast<std::size_t>(g)];
+    if (group.runnerUp == 0) return;
+    if (group.runnerUp == kUnknown) {
+      ++unknown_[static_cast<std::size_t>(group.nearest)];
+    } else {
+      waiting_[static_cast<std::size_t>(group.runnerUp)].push_back(g);
+    }
+    rise_[static_cast<std::size_t>(group.nearest)] += group.rise();
+  }
+
+  static constexpr std::size_t kListLength = 4;
+
   ProgramData& data_;
+  WorkerPool pool_;
   PerceptualMatcher matcher_;
   std::vector<ColorGroup> groups_;
-  std::vector<int> groupOfStipple_;  // row by row
-  std::vector<bool> removed_;        // by palette position
-  std::vector<std::int64_t> rise_;   // by palette position
+  std::vector<PerceptualMatcher::Match> lists_;  // kListLength entries for each group
+  std::vector<int> groupOfStipple_;              // row by row
+  std::vector<bool> removed_;                    // by palette position
+  std::vector<std::int64_t> rise_;               // by palette position
+  std::vector<int> unknown_;                     // by palette position: its groups not looked up
   // By palette position, the groups that had the paint as nearest (holders_) or as next-nearest
   // (waiting_) when it was last assigned; entries whose group has moved on are skipped.
   std::vector<std::vector<int>> holders_;

@@ -7,12 +7,16 @@
 #   diff sums-before.txt sums-after.txt
 #
 # PHOTO_FOLDER defaults to ../shared/photos beside the repository. The conversions run in
-# parallel (TESSARO_CHECKSUM_JOBS, default the number of cores).
+# parallel (TESSARO_CHECKSUM_JOBS, default the number of cores). TESSARO_CHECKSUM_OPTIONS adds
+# options to every conversion (such as "--match perceptual"); TESSARO_CHECKSUM_ALL_PAINTS=1
+# selects every paint set of the catalogue instead of the delivered selection.
 set -euo pipefail
 
 cli=$(realpath "$1")
 photos=$(realpath "${2:-$(dirname "$0")/../../shared/photos}")
 jobs=${TESSARO_CHECKSUM_JOBS:-$(nproc)}
+export TESSARO_CHECKSUM_OPTIONS=${TESSARO_CHECKSUM_OPTIONS:-}
+export TESSARO_CHECKSUM_ALL_PAINTS=${TESSARO_CHECKSUM_ALL_PAINTS:-0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,8 +30,14 @@ convert_one() {
   local home="$out/home"
   mkdir -p "$home"
   cp -r "$(dirname "$cli")/Data" "$home/Data"
+  if [[ $TESSARO_CHECKSUM_ALL_PAINTS == 1 ]]; then
+    # The catalogue's set names, fourth field, in order of first appearance.
+    tail -n +2 "$home/Data/tessaropaint.csv" | awk -F'"' '!seen[$2]++ { print $2 }' \
+      >"$home/Data/paintlist.txt"
+  fi
+  # shellcheck disable=SC2086 # the options are split into words on purpose
   if ! "$cli" convert "$photo" --home "$home" --level "$level" --paints 50 --out "$out" \
-      --save-stipples >"$out.log" 2>&1; then
+      --save-stipples $TESSARO_CHECKSUM_OPTIONS >"$out.log" 2>&1; then
     echo "conversion failed: $name at $level" >&2
     cat "$out.log" >&2
     return 1

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "stipple/color_difference.h"
+
 namespace tessaro {
 namespace {
 
@@ -38,6 +46,38 @@ TEST(SummarizeColorDifference, GivesTheMeanAndTheNearestRankPercentile) {
         SummarizeColorDifference(pictures.photo, pictures.picture, 10, 10);
     EXPECT_NEAR(summary.mean, c.mean, 0.01);
     EXPECT_NEAR(summary.percentile95, c.percentile95, 0.01);
+  }
+}
+
+TEST(SummarizeColorDifference, GivesThePixelByPixelSumsOnRandomPictures) {
+  // A photo of many colours against a picture of a few, as a painted picture has; the reference
+  // converts and compares every pixel on its own and adds them in pixel order.
+  std::mt19937 random(41);
+  std::uniform_int_distribution<int> component(0, 255);
+  const auto color = [&] { return RGB(component(random), component(random), component(random)); };
+  std::vector<ColorValue> paints(7);
+  for (ColorValue& paint : paints) paint = color();
+  std::uniform_int_distribution<std::size_t> pick(0, paints.size() - 1);
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{37, 5}, std::pair{90, 140}}) {
+    Canvas photo(width + 3, height + 2, kWhite);
+    Canvas picture(width + 3, height + 2, kBlack);
+    std::vector<double> expected;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        // Photo colours repeat now and then, so that some pairs come back.
+        photo.setPixel(x, y, x % 3 == 0 && x > 0 ? photo.pixel(x - 1, y) : color());
+        picture.setPixel(x, y, paints[pick(random)]);
+        expected.push_back(
+            DeltaE2000(SrgbToLab(photo.pixel(x, y)), SrgbToLab(picture.pixel(x, y))));
+      }
+    }
+    double sum = 0;
+    for (const double d : expected) sum += d;
+    std::sort(expected.begin(), expected.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(0.95 * expected.size()));
+    const ColorDifferenceSummary summary = SummarizeColorDifference(photo, picture, width, height);
+    EXPECT_EQ(summary.mean, sum / static_cast<double>(expected.size())) << width << "x" << height;
+    EXPECT_EQ(summary.percentile95, expected[rank - 1]) << width << "x" << height;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -201,6 +202,55 @@ TEST(ChangeToStipples, GivesTheLiteralRunsGridPaletteCanvasAndCaptionsOnRandomPh
     RecordedProgress literalCaptions;
     ASSERT_TRUE(ChangeToStipples(data, fastCaptions).ok());
     reference::ChangeToStipples(literal, literalCaptions);
+    ASSERT_EQ(data.StippleGrid, literal.StippleGrid) << "trial " << trial;
+    ASSERT_EQ(data.PaintColors, literal.PaintColors) << "trial " << trial;
+    ASSERT_EQ(data.WorkFrame, literal.WorkFrame) << "trial " << trial;
+    ASSERT_EQ(data.PixelPaintMap, literal.PixelPaintMap) << "trial " << trial;
+    ASSERT_EQ(fastCaptions.captions, literalCaptions.captions) << "trial " << trial;
+  }
+}
+
+TEST(ChangeToStipples, InThePerceptualModeGivesTheLiteralRunWithAScanByCiede2000) {
+  // The nearest paint by CIEDE2000 from a scan of every paint, the later of equally near ones.
+  const reference::NearestPaint scan = [](const Palette& palette, reference::Rgb color) {
+    const LabColor target = SrgbToLab(RGB(color.red, color.green, color.blue));
+    double best = std::numeric_limits<double>::infinity();
+    int index = 0;
+    for (int i = 1; i <= palette.count(); ++i) {
+      const double d = DeltaE2000(target, SrgbToLab(palette[i].color()));
+      if (d <= best) {
+        best = d;
+        index = i;
+      }
+    }
+    return index;
+  };
+  std::mt19937 random(15);
+  std::uniform_int_distribution<int> component(0, 255);
+  for (int trial = 0; trial < 12; ++trial) {
+    const int size = 4 + 2 * (trial % 3);
+    // Few colours, so that stipples repeat them, and a speckle for averaging to round.
+    std::vector<ColorValue> pool(3 + trial);
+    for (ColorValue& c : pool) c = RGB(component(random), component(random), component(random));
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    ProgramData data = PhotoData(size, 11, 7, [&](int, int) { return pool[pick(random)]; });
+    for (int y = 1; y < data.WorkHeight; y += 2) {
+      for (int x = 1 + trial % 2; x < data.WorkWidth; x += 5) {
+        data.WorkFrame.setPixel(x, y, pool[pick(random)]);
+      }
+    }
+    data.CaptureFrame.copyFrom(data.WorkFrame);
+    for (int i = 0; i < 30; ++i) {
+      data.PaintColors.append(Paint(component(random), component(random), component(random), "p"));
+    }
+    data.matchMode = MatchMode::Perceptual;
+    data.sampleMethod = trial % 2 ? SampleMethod::Sampling : SampleMethod::Averaging;
+    data.KeepAllPaints = true;
+    ProgramData literal = data;
+    RecordedProgress fastCaptions;
+    RecordedProgress literalCaptions;
+    ASSERT_TRUE(ChangeToStipples(data, fastCaptions).ok());
+    reference::ChangeToStipples(literal, literalCaptions, scan);
     ASSERT_EQ(data.StippleGrid, literal.StippleGrid) << "trial " << trial;
     ASSERT_EQ(data.PaintColors, literal.PaintColors) << "trial " << trial;
     ASSERT_EQ(data.WorkFrame, literal.WorkFrame) << "trial " << trial;

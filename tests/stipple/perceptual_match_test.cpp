@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -108,6 +109,57 @@ TEST(PerceptualMatcher, SkipsTheMarkedPaintsAsAScanDoes) {
       EXPECT_EQ(match.distance,
                 DeltaE2000(SrgbToLab(color), labs[static_cast<std::size_t>(match.index)]));
     }
+  }
+}
+
+TEST(PerceptualMatcher, FindsTheNearestFewAsASortedScanDoes) {
+  std::mt19937 random(4);
+  for (const int size : {1, 3, 9, 60, 300}) {
+    const Palette palette = RandomPalette(random, size);
+    const PerceptualMatcher matcher(palette);
+    const std::vector<LabColor> labs = LabsOf(palette);
+    std::bernoulli_distribution skipped(0.3);
+    std::uniform_int_distribution<int> position(0, palette.count());
+    std::uniform_int_distribution<std::size_t> wanted(1, 6);
+    for (int i = 0; i < 400; ++i) {
+      std::vector<bool> skip(static_cast<std::size_t>(palette.count()) + 1);
+      for (std::size_t p = 1; p < skip.size(); ++p) skip[p] = skipped(random);
+      const int exclude = position(random);
+      const LabColor target = SrgbToLab(RandomColor(random));
+      // Every usable paint, nearest first, the later of equally near ones first.
+      std::vector<PerceptualMatcher::Match> sorted;
+      for (int p = 1; p <= palette.count(); ++p) {
+        if (p == exclude || skip[static_cast<std::size_t>(p)]) continue;
+        sorted.push_back({p, DeltaE2000(target, labs[static_cast<std::size_t>(p)])});
+      }
+      std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
+      });
+      std::vector<PerceptualMatcher::Match> found(wanted(random));
+      const std::size_t count = matcher.nearestFew(target, skip, found, position(random), exclude);
+      ASSERT_EQ(count, std::min(found.size(), sorted.size()));
+      for (std::size_t k = 0; k < count; ++k) {
+        ASSERT_EQ(found[k].index, sorted[k].index) << "palette of " << palette.count();
+        ASSERT_EQ(found[k].distance, sorted[k].distance);
+      }
+    }
+  }
+}
+
+TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
+  std::mt19937 random(38);
+  const Palette palette = RandomPalette(random, 120);
+  PerceptualMatcher matcher(palette);
+  const std::vector<LabColor> labs = LabsOf(palette);
+  // Enough colours for several threads, many of them repeated.
+  std::vector<ColorValue> colors(9000);
+  for (std::size_t k = 0; k < colors.size(); ++k) {
+    colors[k] = k % 3 == 2 ? colors[k / 2] : RandomColor(random);
+  }
+  std::vector<int> paints(colors.size());
+  matcher.nearestOfEach(colors, paints);
+  for (std::size_t k = 0; k < colors.size(); k += 7) {
+    ASSERT_EQ(paints[k], ScanNearest(labs, colors[k])) << "colour " << k;
   }
 }
 

@@ -113,6 +113,34 @@ TEST(ReduceColorsByError, RemovesAsTheLiteralReductionOnRandomPalettes) {
   }
 }
 
+TEST(ReduceColorsByError, RemovesAsTheLiteralReductionFromLargerPalettesToFewPaints) {
+  // Many paints removed from around each colour, so that a colour's next-nearest paints run out
+  // and are looked for again among the remaining ones.
+  std::mt19937 random(61);
+  std::uniform_int_distribution<int> component(0, 255);
+  const auto color = [&] { return RGB(component(random), component(random), component(random)); };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<ColorValue> photo(48);
+    for (ColorValue& c : photo) c = color();
+    Palette palette;
+    for (int i = 0; i < 36; ++i) {
+      const RgbComponents c = GetRgb(color());
+      palette.append(MakePaint(c.red, c.green, c.blue, "paint " + std::to_string(i)));
+    }
+    ProgramData data = MatchedGrid(palette, 8, photo);
+    const int max = 2 + 3 * round;
+
+    Palette literalPalette = data.PaintColors;
+    std::vector<int> literalPaints = GridPaints(data);
+    LiteralReduction(literalPalette, literalPaints, photo, max);
+    RecordedProgress progress;
+    ReduceColorsByError(data, photo, max, progress);
+
+    ASSERT_EQ(data.PaintColors, literalPalette) << "round " << round;
+    ASSERT_EQ(GridPaints(data), literalPaints) << "round " << round;
+  }
+}
+
 TEST(ReduceColorsByError, KeepsARareDistinctColourAndMergesNearTwins) {
   // Forty stipples of two nearly equal blues and two of a red boat: the count-based reduction
   // drops the red, the error-driven one merges the blues.

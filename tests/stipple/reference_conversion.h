@@ -5,6 +5,7 @@
 // removed paint. Slow, and the yardstick for the fast code in stipple/.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,9 +121,13 @@ inline void ReduceColors(ProgramData& data, int max, Progress& progress) {
   }
 }
 
+// The nearest paint of a palette to a sampled colour: its position.
+using NearestPaint = std::function<int(const Palette&, Rgb)>;
+
 // ApplyStipples: black blocks with round dots in the colours of the paints met so far, the
-// palette replaced by those paints in order of first use, then reduced.
-inline void ApplyStipples(ProgramData& data, Progress& progress) {
+// palette replaced by those paints in order of first use, then reduced. Another way of finding
+// the nearest paint may stand in for ColorMatch (then there is no reduction).
+inline void ApplyStipples(ProgramData& data, Progress& progress, const NearestPaint& nearest = {}) {
   progress.caption(documented::kGettingColors);
   const int size = data.StippleSize;
   const int half = data.HalfStippleSize;
@@ -136,7 +141,8 @@ inline void ApplyStipples(ProgramData& data, Progress& progress) {
     int column = 1;
     for (int x = 1; x <= data.WorkWidth; x += size) {
       const Rgb sampled = reference::SampleStippleColor(data, data.sampleMethod, x, y);
-      const int index = reference::ColorMatch(data.PaintColors, sampled, 0);
+      const int index = nearest ? nearest(data.PaintColors, sampled)
+                                : reference::ColorMatch(data.PaintColors, sampled, 0);
       const PaintRecord& paint = data.PaintColors[index];
       int entry = 0;
       for (int i = 1; i <= entries.count() && entry == 0; ++i) {
@@ -176,13 +182,16 @@ inline void ApplyStipples(ProgramData& data, Progress& progress) {
   }
   data.ConversionDone = true;
   data.PaintColors = entries;
-  if (!data.KeepAllPaints) reference::ReduceColors(data, data.MaxFinalColors, progress);
+  if (!data.KeepAllPaints && !nearest) {
+    reference::ReduceColors(data, data.MaxFinalColors, progress);
+  }
 }
 
 // "Change To Stipples" from the photo on the work canvas: the run, then the redraw.
-inline void ChangeToStipples(ProgramData& data, Progress& progress) {
+inline void ChangeToStipples(ProgramData& data, Progress& progress,
+                             const NearestPaint& nearest = {}) {
   data.ConversionDone = false;
-  reference::ApplyStipples(data, progress);
+  reference::ApplyStipples(data, progress, nearest);
   reference::DrawStipplePicture(data, progress);
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessaro {
+
+// A few threads kept for work handed out again and again. forEachShare runs work(begin, end)
+// over consecutive shares of the positions 0..count-1, the calling thread taking shares too, and
+// returns when every share is done. Shares are never smaller than minimumShare positions (but
+// the last), so small counts run on the calling thread alone. The work of one position must not
+// depend on another's, so results never depend on the number of threads.
+class WorkerPool {
+ public:
+  // At most the processors, at most eight threads in all, the calling one included.
+  WorkerPool();
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  void forEachShare(std::size_t count, std::size_t minimumShare,
+                    const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+ private:
+  void serve();
+  void runShares();
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::size_t generation_ = 0;  // counts the jobs handed out
+  std::size_t busy_ = 0;        // workers inside a job
+  bool stopping_ = false;
+  // The job: its work, its positions and the start of the next share not yet taken.
+  const std::function<void(std::size_t, std::size_t)>* work_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t share_ = 1;
+  std::atomic<std::size_t> next_ = 0;
+};
+
+// forEachShare of a pool made for one job.
+void ForEachShare(std::size_t count, std::size_t minimumShare,
+                  const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+}  // namespace tessaro
