@@ -96,12 +96,6 @@ class PatternPainter {
     return {Units(tile.leftMm + (x - tile.x0) * layout_.scale),
             Units(tile.topMm + (y - tile.y0) * layout_.scale)};
   }
-  // A lattice point on the page in widths of the outline (0.1 mm), rounded to whole ones: the PDF
-  // then holds short numbers, and runs along one pixel edge stay exactly straight.
-  QPointF inLineWidths(const PatternTile& tile, LatticePoint point) const {
-    const QPointF exact = toPage(tile, point.x, point.y) / (kOutlinePoints * kUnitsPerPoint);
-    return {std::round(exact.x()), std::round(exact.y())};
-  }
   void newPage();
   void drawPageLabel(const QString& text);
   void drawTile(const PatternTile& tile);
@@ -187,27 +181,54 @@ void PatternPainter::drawTile(const PatternTile& tile) {
   if (tiled) drawAlignmentMarks(tile);
 }
 
-// The outlines are drawn in units of the line's width, so that the pen is one unit wide: the PDF
-// then strokes the paths itself, where a pen of another width would be turned into outlines of
-// every line.
+// Adds to path the runs of border that reach into shown: a tile's page then holds only the points
+// it shows, and each run ends outside shown, where the clip hides its end.
+void AddShownRuns(QPainterPath& path, const BorderPath& border, const QRectF& shown) {
+  const std::vector<LatticePoint>& points = border.points;
+  if (points.size() < 2) return;
+  const std::size_t segments = border.closed ? points.size() : points.size() - 1;
+  const auto reaches = [&](const LatticePoint& a, const LatticePoint& b) {
+    return std::max(a.x, b.x) >= shown.left() && std::min(a.x, b.x) <= shown.right() &&
+           std::max(a.y, b.y) >= shown.top() && std::min(a.y, b.y) <= shown.bottom();
+  };
+  bool drawing = false;
+  std::size_t drawn = 0;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const LatticePoint& from = points[k];
+    const LatticePoint& to = points[(k + 1) % points.size()];
+    if (!reaches(from, to)) {
+      drawing = false;
+      continue;
+    }
+    if (!drawing) path.moveTo(from.x, from.y);
+    drawing = true;
+    ++drawn;
+    path.lineTo(to.x, to.y);
+  }
+  // A ring shown whole keeps its corner at the first point.
+  if (border.closed && drawn == segments) path.closeSubpath();
+}
+
+// The outlines are drawn in canvas pixels, so that the PDF holds the lattice points as short whole
+// numbers and every corner exactly; the page transform places and scales them.
 void PatternPainter::drawOutlines(const PatternTile& tile) {
-  const QRectF shown(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1));
-  const double lineWidth = kOutlinePoints * kUnitsPerPoint;
+  const double pixel = Units(layout_.scale);
+  const double lineWidth = kOutlinePoints * kUnitsPerPoint / pixel;
+  // A line beyond the tile by more than its half width and its square cap does not show.
+  const double margin = 1 + lineWidth;
+  const QRectF reach = QRectF(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1))
+                           .adjusted(-margin, -margin, margin, margin);
   QPainterPath path;
   const std::vector<BorderPath>& borders = document_.geometry.borders;
   for (std::size_t i = 0; i < borders.size(); ++i) {
-    if (!borderBounds_[i].intersects(shown)) continue;
-    const std::vector<LatticePoint>& points = borders[i].points;
-    if (points.empty()) continue;
-    path.moveTo(inLineWidths(tile, points[0]));
-    for (std::size_t k = 1; k < points.size(); ++k) path.lineTo(inLineWidths(tile, points[k]));
-    if (borders[i].closed) path.closeSubpath();
+    if (borderBounds_[i].intersects(reach)) AddShownRuns(path, borders[i], reach);
   }
-  QPen pen(kOutlineColor, 1);
+  QPen pen(kOutlineColor, lineWidth);
   pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
   painter_.save();
-  painter_.scale(lineWidth, lineWidth);
+  painter_.translate(toPage(tile, 0, 0));
+  painter_.scale(pixel, pixel);
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
   painter_.drawPath(path);
