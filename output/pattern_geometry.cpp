@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <optional>
+#include <unordered_map>
 
 #include "output/area_borders.h"
 #include "output/area_labels.h"
@@ -144,6 +145,54 @@ PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
   geometry.symbols = spotted.get();
   progress.tick();
   return geometry;
+}
+
+std::vector<BorderPath> JoinBorders(const std::vector<BorderPath>& borders) {
+  const auto key = [](LatticePoint point) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(point.x)) << 32) |
+           static_cast<std::uint32_t>(point.y);
+  };
+  // The open paths that end at each lattice point, by their index.
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> ends;
+  for (std::size_t i = 0; i < borders.size(); ++i) {
+    if (borders[i].closed || borders[i].points.empty()) continue;
+    ends[key(borders[i].points.front())].push_back(i);
+    ends[key(borders[i].points.back())].push_back(i);
+  }
+  std::vector<bool> used(borders.size(), false);
+  // An unused open path that ends at point, or none.
+  const auto nextAt = [&](LatticePoint point) -> const BorderPath* {
+    std::vector<std::size_t>& here = ends[key(point)];
+    while (!here.empty() && used[here.back()]) here.pop_back();
+    if (here.empty()) return nullptr;
+    used[here.back()] = true;
+    return &borders[here.back()];
+  };
+  std::vector<BorderPath> strokes;
+  strokes.reserve(borders.size());
+  for (std::size_t i = 0; i < borders.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    if (borders[i].closed || borders[i].points.size() < 2) {
+      strokes.push_back(borders[i]);
+      continue;
+    }
+    std::vector<LatticePoint> points = borders[i].points;
+    // On from the end while another path ends there, each one turned to start where the last
+    // one stopped; then the same from the first path's start.
+    for (int side = 0; side < 2; ++side) {
+      while (const BorderPath* next = nextAt(points.back())) {
+        if (next->points.front() == points.back()) {
+          points.insert(points.end(), next->points.begin() + 1, next->points.end());
+        } else {
+          points.insert(points.end(), next->points.rbegin() + 1, next->points.rend());
+        }
+      }
+      std::reverse(points.begin(), points.end());
+    }
+    strokes.push_back({std::move(points), false});
+  }
+  return strokes;
 }
 
 }  // namespace tessaro

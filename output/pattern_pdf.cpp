@@ -133,7 +133,8 @@ class PatternPainter {
   PatternLayout layout_;
   SymbolPlan plan_;
   GlyphShapes glyphs_;
-  std::vector<QRectF> borderBounds_;  // of each border path, in canvas pixels
+  std::vector<BorderPath> strokes_;   // the borders joined end to end
+  std::vector<QRectF> strokeBounds_;  // of each stroke, in canvas pixels
   int page_ = 0;
   int pageCount_ = 0;
   bool pageStarted_ = false;
@@ -219,9 +220,8 @@ void PatternPainter::drawOutlines(const PatternTile& tile) {
   const QRectF reach = QRectF(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1))
                            .adjusted(-margin, -margin, margin, margin);
   QPainterPath path;
-  const std::vector<BorderPath>& borders = document_.geometry.borders;
-  for (std::size_t i = 0; i < borders.size(); ++i) {
-    if (borderBounds_[i].intersects(reach)) AddShownRuns(path, borders[i], reach);
+  for (std::size_t i = 0; i < strokes_.size(); ++i) {
+    if (strokeBounds_[i].intersects(reach)) AddShownRuns(path, strokes_[i], reach);
   }
   QPen pen(kOutlineColor, lineWidth);
   pen.setCapStyle(Qt::SquareCap);
@@ -477,8 +477,9 @@ Status PatternPainter::draw(PatternPdfSummary& summary) {
                   layout_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   if (!painter_.begin(&writer_)) return Status::Error("the PDF could not be drawn");
-  borderBounds_.reserve(document_.geometry.borders.size());
-  for (const BorderPath& border : document_.geometry.borders) {
+  strokes_ = JoinBorders(document_.geometry.borders);
+  strokeBounds_.reserve(strokes_.size());
+  for (const BorderPath& border : strokes_) {
     int x0 = document_.geometry.width, y0 = document_.geometry.height, x1 = 0, y1 = 0;
     for (const LatticePoint& point : border.points) {
       x0 = std::min(x0, point.x);
@@ -487,7 +488,7 @@ Status PatternPainter::draw(PatternPdfSummary& summary) {
       y1 = std::max(y1, point.y);
     }
     // A straight run is a line; it still touches the tiles it crosses.
-    borderBounds_.emplace_back(QPointF(x0 - 0.5, y0 - 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+    strokeBounds_.emplace_back(QPointF(x0 - 0.5, y0 - 0.5), QPointF(x1 + 0.5, y1 + 0.5));
   }
 
   const QFont legendFont = PrintFont(kLegendPoints);
