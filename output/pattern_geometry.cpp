@@ -4,7 +4,6 @@
 #include <cmath>
 #include <future>
 #include <optional>
-#include <unordered_map>
 
 #include "output/area_borders.h"
 #include "output/area_labels.h"
@@ -152,21 +151,29 @@ std::vector<BorderPath> JoinBorders(const std::vector<BorderPath>& borders) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(point.x)) << 32) |
            static_cast<std::uint32_t>(point.y);
   };
-  // The open paths that end at each lattice point, by their index.
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> ends;
+  // The ends of the open paths, by lattice point: (point, path) in order, so that the paths
+  // ending at one point are side by side; first[k] is the first one not yet used at entry k's
+  // point.
+  std::vector<std::pair<std::uint64_t, std::size_t>> ends;
   for (std::size_t i = 0; i < borders.size(); ++i) {
     if (borders[i].closed || borders[i].points.empty()) continue;
-    ends[key(borders[i].points.front())].push_back(i);
-    ends[key(borders[i].points.back())].push_back(i);
+    ends.emplace_back(key(borders[i].points.front()), i);
+    ends.emplace_back(key(borders[i].points.back()), i);
   }
+  std::sort(ends.begin(), ends.end());
+  std::vector<std::size_t> first(ends.size());
+  for (std::size_t k = 0; k < ends.size(); ++k) first[k] = k;
   std::vector<bool> used(borders.size(), false);
   // An unused open path that ends at point, or none.
   const auto nextAt = [&](LatticePoint point) -> const BorderPath* {
-    std::vector<std::size_t>& here = ends[key(point)];
-    while (!here.empty() && used[here.back()]) here.pop_back();
-    if (here.empty()) return nullptr;
-    used[here.back()] = true;
-    return &borders[here.back()];
+    const std::uint64_t at = key(point);
+    const auto group = std::lower_bound(ends.begin(), ends.end(), std::pair{at, std::size_t{0}});
+    if (group == ends.end() || group->first != at) return nullptr;
+    std::size_t& k = first[static_cast<std::size_t>(group - ends.begin())];
+    while (k < ends.size() && ends[k].first == at && used[ends[k].second]) ++k;
+    if (k == ends.size() || ends[k].first != at) return nullptr;
+    used[ends[k].second] = true;
+    return &borders[ends[k].second];
   };
   std::vector<BorderPath> strokes;
   strokes.reserve(borders.size());
