@@ -253,7 +253,9 @@ void PatternPainter::drawSymbols(const PatternTile& tile) {
     const double factor = steps * kPointStep / kMeasurePoints;
     auto& [glyphs, positions] = runs[steps];
     glyphs.push_back(glyphs_.index[paint]);
-    positions.push_back(toPage(tile, symbol.x, symbol.y) - glyphs_.box[paint].center() * factor);
+    // Whole device units (1/1200 inch) keep the PDF's glyph offsets short.
+    const QPointF at = toPage(tile, symbol.x, symbol.y) - glyphs_.box[paint].center() * factor;
+    positions.push_back(QPointF(std::round(at.x()), std::round(at.y())));
   }
   for (const auto& [steps, run] : runs) {
     QRawFont font = glyphs_.font;
