@@ -64,7 +64,8 @@ void Count(benchmark::State& state, const PatternPdfSummary& summary) {
   state.counters["listed"] = static_cast<double>(summary.symbols.listed.size());
 }
 
-// "Save Pattern as PDF…" as a whole: the geometry, the drawing and the file.
+// "Save Pattern as PDF…" as a whole: the geometry, the drawing and the file. The CPU time counts
+// the geometry's worker threads too: the time the work takes on one core.
 void GeometryAndPdf(benchmark::State& state) {
   ProgramData* data = PaintedPhoto(state);
   if (data == nullptr) return;
@@ -79,7 +80,7 @@ void GeometryAndPdf(benchmark::State& state) {
   Count(state, summary);
   std::filesystem::remove(PdfPath());
 }
-BENCHMARK(GeometryAndPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeometryAndPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The PDF alone, drawn from a traced pattern.
 void PdfOfTracedPattern(benchmark::State& state) {

@@ -146,4 +146,60 @@ PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
   return geometry;
 }
 
+std::vector<BorderPath> JoinBorders(const std::vector<BorderPath>& borders) {
+  const auto key = [](LatticePoint point) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(point.x)) << 32) |
+           static_cast<std::uint32_t>(point.y);
+  };
+  // The ends of the open paths, by lattice point: (point, path) in order, so that the paths
+  // ending at one point are side by side; first[k] is the first one not yet used at entry k's
+  // point.
+  std::vector<std::pair<std::uint64_t, std::size_t>> ends;
+  for (std::size_t i = 0; i < borders.size(); ++i) {
+    if (borders[i].closed || borders[i].points.empty()) continue;
+    ends.emplace_back(key(borders[i].points.front()), i);
+    ends.emplace_back(key(borders[i].points.back()), i);
+  }
+  std::sort(ends.begin(), ends.end());
+  std::vector<std::size_t> first(ends.size());
+  for (std::size_t k = 0; k < ends.size(); ++k) first[k] = k;
+  std::vector<bool> used(borders.size(), false);
+  // An unused open path that ends at point, or none.
+  const auto nextAt = [&](LatticePoint point) -> const BorderPath* {
+    const std::uint64_t at = key(point);
+    const auto group = std::lower_bound(ends.begin(), ends.end(), std::pair{at, std::size_t{0}});
+    if (group == ends.end() || group->first != at) return nullptr;
+    std::size_t& k = first[static_cast<std::size_t>(group - ends.begin())];
+    while (k < ends.size() && ends[k].first == at && used[ends[k].second]) ++k;
+    if (k == ends.size() || ends[k].first != at) return nullptr;
+    used[ends[k].second] = true;
+    return &borders[ends[k].second];
+  };
+  std::vector<BorderPath> strokes;
+  strokes.reserve(borders.size());
+  for (std::size_t i = 0; i < borders.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    if (borders[i].closed || borders[i].points.size() < 2) {
+      strokes.push_back(borders[i]);
+      continue;
+    }
+    std::vector<LatticePoint> points = borders[i].points;
+    // On from the end while another path ends there, each one turned to start where the last
+    // one stopped; then the same from the first path's start.
+    for (int side = 0; side < 2; ++side) {
+      while (const BorderPath* next = nextAt(points.back())) {
+        if (next->points.front() == points.back()) {
+          points.insert(points.end(), next->points.begin() + 1, next->points.end());
+        } else {
+          points.insert(points.end(), next->points.rbegin() + 1, next->points.rend());
+        }
+      }
+      std::reverse(points.begin(), points.end());
+    }
+    strokes.push_back({std::move(points), false});
+  }
+  return strokes;
+}
+
 }  // namespace tessaro

@@ -75,4 +75,10 @@ struct PatternGeometry {
 // the borders and measure the room meanwhile.
 PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress);
 
+// The borders as strokes for drawing: open paths that meet end to end are joined into one
+// polyline (at a junction it may run straight on, or go on from one of the paths' ends back out
+// along another), closed ones are kept as they are. Each border edge is in exactly one stroke, so
+// a drawing holds fewer separate paths and no end point twice.
+std::vector<BorderPath> JoinBorders(const std::vector<BorderPath>& borders);
+
 }  // namespace tessaro

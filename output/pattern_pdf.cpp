@@ -96,12 +96,6 @@ class PatternPainter {
     return {Units(tile.leftMm + (x - tile.x0) * layout_.scale),
             Units(tile.topMm + (y - tile.y0) * layout_.scale)};
   }
-  // A lattice point on the page in widths of the outline (0.1 mm), rounded to whole ones: the PDF
-  // then holds short numbers, and runs along one pixel edge stay exactly straight.
-  QPointF inLineWidths(const PatternTile& tile, LatticePoint point) const {
-    const QPointF exact = toPage(tile, point.x, point.y) / (kOutlinePoints * kUnitsPerPoint);
-    return {std::round(exact.x()), std::round(exact.y())};
-  }
   void newPage();
   void drawPageLabel(const QString& text);
   void drawTile(const PatternTile& tile);
@@ -139,7 +133,8 @@ class PatternPainter {
   PatternLayout layout_;
   SymbolPlan plan_;
   GlyphShapes glyphs_;
-  std::vector<QRectF> borderBounds_;  // of each border path, in canvas pixels
+  std::vector<BorderPath> strokes_;   // the borders joined end to end
+  std::vector<QRectF> strokeBounds_;  // of each stroke, in canvas pixels
   int page_ = 0;
   int pageCount_ = 0;
   bool pageStarted_ = false;
@@ -187,27 +182,53 @@ void PatternPainter::drawTile(const PatternTile& tile) {
   if (tiled) drawAlignmentMarks(tile);
 }
 
-// The outlines are drawn in units of the line's width, so that the pen is one unit wide: the PDF
-// then strokes the paths itself, where a pen of another width would be turned into outlines of
-// every line.
-void PatternPainter::drawOutlines(const PatternTile& tile) {
-  const QRectF shown(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1));
-  const double lineWidth = kOutlinePoints * kUnitsPerPoint;
-  QPainterPath path;
-  const std::vector<BorderPath>& borders = document_.geometry.borders;
-  for (std::size_t i = 0; i < borders.size(); ++i) {
-    if (!borderBounds_[i].intersects(shown)) continue;
-    const std::vector<LatticePoint>& points = borders[i].points;
-    if (points.empty()) continue;
-    path.moveTo(inLineWidths(tile, points[0]));
-    for (std::size_t k = 1; k < points.size(); ++k) path.lineTo(inLineWidths(tile, points[k]));
-    if (borders[i].closed) path.closeSubpath();
+// Adds to path the runs of border that reach into shown: a tile's page then holds only the points
+// it shows, and each run ends outside shown, where the clip hides its end.
+void AddShownRuns(QPainterPath& path, const BorderPath& border, const QRectF& shown) {
+  const std::vector<LatticePoint>& points = border.points;
+  if (points.size() < 2) return;
+  const std::size_t segments = border.closed ? points.size() : points.size() - 1;
+  const auto reaches = [&](const LatticePoint& a, const LatticePoint& b) {
+    return std::max(a.x, b.x) >= shown.left() && std::min(a.x, b.x) <= shown.right() &&
+           std::max(a.y, b.y) >= shown.top() && std::min(a.y, b.y) <= shown.bottom();
+  };
+  bool drawing = false;
+  std::size_t drawn = 0;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const LatticePoint& from = points[k];
+    const LatticePoint& to = points[(k + 1) % points.size()];
+    if (!reaches(from, to)) {
+      drawing = false;
+      continue;
+    }
+    if (!drawing) path.moveTo(from.x, from.y);
+    drawing = true;
+    ++drawn;
+    path.lineTo(to.x, to.y);
   }
-  QPen pen(kOutlineColor, 1);
+  // A ring shown whole keeps its corner at the first point.
+  if (border.closed && drawn == segments) path.closeSubpath();
+}
+
+// The outlines are drawn in canvas pixels, so that the PDF holds the lattice points as short whole
+// numbers and every corner exactly; the page transform places and scales them.
+void PatternPainter::drawOutlines(const PatternTile& tile) {
+  const double pixel = Units(layout_.scale);
+  const double lineWidth = kOutlinePoints * kUnitsPerPoint / pixel;
+  // A line beyond the tile by more than its half width and its square cap does not show.
+  const double margin = 1 + lineWidth;
+  const QRectF reach = QRectF(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1))
+                           .adjusted(-margin, -margin, margin, margin);
+  QPainterPath path;
+  for (std::size_t i = 0; i < strokes_.size(); ++i) {
+    if (strokeBounds_[i].intersects(reach)) AddShownRuns(path, strokes_[i], reach);
+  }
+  QPen pen(kOutlineColor, lineWidth);
   pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
   painter_.save();
-  painter_.scale(lineWidth, lineWidth);
+  painter_.translate(toPage(tile, 0, 0));
+  painter_.scale(pixel, pixel);
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
   painter_.drawPath(path);
@@ -232,7 +253,9 @@ void PatternPainter::drawSymbols(const PatternTile& tile) {
     const double factor = steps * kPointStep / kMeasurePoints;
     auto& [glyphs, positions] = runs[steps];
     glyphs.push_back(glyphs_.index[paint]);
-    positions.push_back(toPage(tile, symbol.x, symbol.y) - glyphs_.box[paint].center() * factor);
+    // Whole device units (1/1200 inch) keep the PDF's glyph offsets short.
+    const QPointF at = toPage(tile, symbol.x, symbol.y) - glyphs_.box[paint].center() * factor;
+    positions.push_back(QPointF(std::round(at.x()), std::round(at.y())));
   }
   for (const auto& [steps, run] : runs) {
     QRawFont font = glyphs_.font;
@@ -456,8 +479,9 @@ Status PatternPainter::draw(PatternPdfSummary& summary) {
                   layout_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   if (!painter_.begin(&writer_)) return Status::Error("the PDF could not be drawn");
-  borderBounds_.reserve(document_.geometry.borders.size());
-  for (const BorderPath& border : document_.geometry.borders) {
+  strokes_ = JoinBorders(document_.geometry.borders);
+  strokeBounds_.reserve(strokes_.size());
+  for (const BorderPath& border : strokes_) {
     int x0 = document_.geometry.width, y0 = document_.geometry.height, x1 = 0, y1 = 0;
     for (const LatticePoint& point : border.points) {
       x0 = std::min(x0, point.x);
@@ -466,7 +490,7 @@ Status PatternPainter::draw(PatternPdfSummary& summary) {
       y1 = std::max(y1, point.y);
     }
     // A straight run is a line; it still touches the tiles it crosses.
-    borderBounds_.emplace_back(QPointF(x0 - 0.5, y0 - 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+    strokeBounds_.emplace_back(QPointF(x0 - 0.5, y0 - 0.5), QPointF(x1 + 0.5, y1 + 0.5));
   }
 
   const QFont legendFont = PrintFont(kLegendPoints);

@@ -76,6 +76,24 @@ std::map<std::pair<int, int>, int> Meetings(const std::map<UnitEdge, int>& edges
   return count;
 }
 
+// Adds the unit edges that path runs along to covered, segment by segment; every segment must
+// run along the lattice.
+void CountEdgesOf(const BorderPath& path, std::map<UnitEdge, int>& covered) {
+  std::vector<LatticePoint> points = path.points;
+  if (path.closed && !points.empty()) points.push_back(points.front());
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const LatticePoint a = points[i];
+    const LatticePoint b = points[i + 1];
+    EXPECT_TRUE((a.x == b.x) != (a.y == b.y)) << "segment " << i;
+    const int dx = (b.x > a.x) - (b.x < a.x);
+    const int dy = (b.y > a.y) - (b.y < a.y);
+    for (LatticePoint at = a; !(at == b); at = {at.x + dx, at.y + dy}) {
+      const LatticePoint next{at.x + dx, at.y + dy};
+      ++covered[{std::min(at.x, next.x), std::min(at.y, next.y), dy == 0}];
+    }
+  }
+}
+
 // Walks every path segment by segment, counting the unit edges it runs along, and checks that
 // each kept point is needed: segments run along the lattice, and two in a row turn (at the
 // start of a closed path, only where that start is no junction).
@@ -86,17 +104,11 @@ std::map<UnitEdge, int> EdgesOfPaths(const std::vector<BorderPath>& paths,
     SCOPED_TRACE("path " + std::to_string(p));
     std::vector<LatticePoint> points = paths[p].points;
     EXPECT_GE(points.size(), paths[p].closed ? 4u : 2u);
+    CountEdgesOf(paths[p], covered);
     if (paths[p].closed) points.push_back(points.front());
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
       const LatticePoint a = points[i];
       const LatticePoint b = points[i + 1];
-      EXPECT_TRUE((a.x == b.x) != (a.y == b.y)) << "segment " << i;
-      const int dx = (b.x > a.x) - (b.x < a.x);
-      const int dy = (b.y > a.y) - (b.y < a.y);
-      for (LatticePoint at = a; !(at == b); at = {at.x + dx, at.y + dy}) {
-        const LatticePoint next{at.x + dx, at.y + dy};
-        ++covered[{std::min(at.x, next.x), std::min(at.y, next.y), dy == 0}];
-      }
       if (i + 2 < points.size() || (paths[p].closed && meetings.at({a.x, a.y}) == 2)) {
         const LatticePoint c = i + 2 < points.size() ? points[i + 2] : points[1];
         const bool straight = (a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y);
@@ -231,6 +243,67 @@ TEST(TraceBorders, CoversEveryBorderOnceOnRandomLabels) {
     SCOPED_TRACE("round " + std::to_string(round));
     ExpectBordersOf(rows);
   }
+}
+
+// The unit edges of all paths, each counted as often as the paths run along it.
+std::map<UnitEdge, int> EdgesAlong(const std::vector<BorderPath>& paths) {
+  std::map<UnitEdge, int> covered;
+  for (const BorderPath& path : paths) CountEdgesOf(path, covered);
+  return covered;
+}
+
+TEST(JoinBorders, JoinsPathsThatMeetEndToEndAndKeepsRingsAsTheyAre) {
+  // Four arms of a cross meet at (2, 2), given each way round; a ring lies apart; two paths
+  // meet end to end at (8, 3) and run on to the cross's right arm.
+  const BorderPath ring{Points({{10, 10}, {12, 10}, {12, 12}, {10, 12}}), true};
+  const std::vector<BorderPath> borders = {{Points({{2, 0}, {2, 2}}), false},
+                                           {Points({{4, 2}, {2, 2}}), false},
+                                           ring,
+                                           {Points({{2, 2}, {2, 4}}), false},
+                                           {Points({{0, 2}, {2, 2}}), false},
+                                           {Points({{8, 3}, {8, 2}, {4, 2}}), false},
+                                           {Points({{8, 6}, {8, 3}}), false}};
+  const std::vector<BorderPath> strokes = JoinBorders(borders);
+  EXPECT_EQ(EdgesAlong(strokes), EdgesAlong(borders));
+  // The cross's four arms make two strokes, and the one through the right arm goes on along
+  // both other paths to (8, 6): two strokes and the ring.
+  ASSERT_EQ(strokes.size(), 3u);
+  const auto ringStroke = std::find_if(strokes.begin(), strokes.end(),
+                                       [](const BorderPath& stroke) { return stroke.closed; });
+  ASSERT_NE(ringStroke, strokes.end());
+  EXPECT_EQ(ringStroke->points, ring.points);
+  for (const BorderPath& stroke : strokes) {
+    if (stroke.closed) continue;
+    // No stroke repeats a point where two paths were joined.
+    for (std::size_t i = 0; i + 1 < stroke.points.size(); ++i) {
+      EXPECT_FALSE(stroke.points[i] == stroke.points[i + 1]);
+    }
+  }
+}
+
+TEST(JoinBorders, CoversEveryTracedBorderOnceInFewerStrokesOnRandomLabels) {
+  std::mt19937 random(1818);
+  std::size_t borders = 0, strokes = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int width = std::uniform_int_distribution<int>(1, 30)(random);
+    const int height = std::uniform_int_distribution<int>(1, 30)(random);
+    const AreaLabels labels = [&] {
+      AreaLabels made(width, height);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) made.at(x, y) = static_cast<int>(random() % 3);
+      }
+      return made;
+    }();
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::vector<BorderPath> traced = TraceBorders(labels);
+    const std::vector<BorderPath> joined = JoinBorders(traced);
+    EXPECT_EQ(EdgesAlong(joined), EdgesAlong(traced));
+    EXPECT_LE(joined.size(), traced.size());
+    borders += traced.size();
+    strokes += joined.size();
+  }
+  // Scattered labels meet at many junctions: most paths are joined to others.
+  EXPECT_LT(strokes * 2, borders);
 }
 
 // The chessboard distance from pixel (x, y) to the nearest pixel of another label or outside

@@ -277,6 +277,68 @@ TEST_F(PatternPdf, ACrowdedPictureIsTiledWithLabelledPages) {
   EXPECT_GE(row->yMax - row->yMin, 4.5 * 1.117 - 0.1);
 }
 
+// Borders that wind over several tiles print on every tile they cross, whole up to the tile's
+// edges, and nowhere else: a ring that leaves a tile and comes back, and an open run.
+TEST_F(PatternPdf, BordersThatCrossTilesPrintWholeOnEachTile) {
+  PatternDocument document = FineGrid();
+  const std::vector<LatticePoint> ring = {{8, 8},     {952, 8},   {952, 120}, {100, 120},
+                                          {100, 320}, {952, 320}, {952, 632}, {8, 632}};
+  const std::vector<LatticePoint> run = {{480, 0},   {480, 200}, {700, 200},
+                                         {700, 500}, {200, 500}, {200, 640}};
+  document.geometry.borders = {Path(ring, true), Path(run)};
+  const std::filesystem::path pdf = folder / "winding.pdf";
+  PatternPdfSummary summary;
+  ASSERT_TRUE(WritePatternPdf(pdf, document, {}, &summary).ok());
+  ASSERT_GE(summary.layout.tiles.size(), 4u);
+
+  // Sample points every 4 pixels along each segment (between the symbols, which sit at the
+  // middles of the 4 x 4 cells), the ring's closing segment included.
+  std::vector<std::pair<int, int>> onLines;
+  const auto sample = [&](LatticePoint a, LatticePoint b) {
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / 4;
+    for (int k = 0; k <= steps; ++k) {
+      onLines.emplace_back(a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps);
+    }
+  };
+  for (std::size_t k = 0; k < ring.size(); ++k) sample(ring[k], ring[(k + 1) % ring.size()]);
+  for (std::size_t k = 0; k + 1 < run.size(); ++k) sample(run[k], run[k + 1]);
+  // Lattice corners on row 400 away from the three borders that cross it (x 8, 700 and 952).
+  std::vector<std::pair<int, int>> offLines;
+  for (int x = 24; x <= 936; x += 16) {
+    if (std::abs(x - 700) > 12) offLines.emplace_back(x, 400);
+  }
+
+  // At 150 dpi the 0.1 mm line covers more than half of a dot: grey where it crosses two dots.
+  constexpr int kDpi = 150;
+  const double scale = summary.layout.scale;
+  int checked = 0;
+  for (std::size_t t = 0; t < summary.layout.tiles.size(); ++t) {
+    const PatternTile& tile = summary.layout.tiles[t];
+    QString error;
+    const QImage page = RenderPdfPage(pdf, static_cast<int>(t) + 1, kDpi, folder.path(), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto inside = [&](int x, int y) {
+      return x > tile.x0 + 1 && x < tile.x1 - 1 && y > tile.y0 + 1 && y < tile.y1 - 1;
+    };
+    const auto dots = [&](double mm) { return mm / 25.4 * kDpi; };
+    const auto pageX = [&](int x) { return dots(tile.leftMm + (x - tile.x0) * scale); };
+    const auto pageY = [&](int y) { return dots(tile.topMm + (y - tile.y0) * scale); };
+    for (const auto& [x, y] : onLines) {
+      if (!inside(x, y)) continue;
+      ++checked;
+      EXPECT_LT(Darkest(page, pageX(x), pageY(y), 1), 225)
+          << "tile " << t + 1 << " at " << x << ", " << y;
+    }
+    for (const auto& [x, y] : offLines) {
+      if (!inside(x, y)) continue;
+      EXPECT_GT(Darkest(page, pageX(x), pageY(y), 2), 245)
+          << "tile " << t + 1 << " at " << x << ", " << y;
+    }
+  }
+  // Points in the tiles' overlaps count once for each tile that shows them.
+  EXPECT_GE(checked, static_cast<int>(onLines.size()) - 8);
+}
+
 TEST_F(PatternPdf, AnAreaTooSmallForItsSymbolIsListedNotSpilled) {
   // Area 3 is given almost no room: 0.2 pixels, 0.9 mm at 4.575 mm a pixel, too little for a
   // symbol (about 1.4 mm at 4.5 points) but enough for the 0.5 mm dot that marks it.
