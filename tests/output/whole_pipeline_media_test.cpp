@@ -76,7 +76,9 @@ class WholePipeline : public ::testing::TestWithParam<PipelineCase> {
     data.PaintColors.clear();
     EXPECT_TRUE(LoadPaintList(delivered / "paintlist.txt", data).ok());
     EXPECT_TRUE(SetupBMPSymbols(delivered / "Symbols.txt", data.symbols).ok());
-    if (data.PaintColors.empty()) EXPECT_TRUE(RestorePaintColors(data).ok());
+    if (data.PaintColors.empty()) {
+      EXPECT_TRUE(RestorePaintColors(data).ok());
+    }
     const Level* level = FindLevelOfSize(GetParam().stippleSize);
     data.checkedDifficulty = level->difficulty;
     data.StippleSize = GetParam().stippleSize;
