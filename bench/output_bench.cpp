@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/painted_photo.h"
 #include "imaging/photo_import.h"
 #include "imaging/picture_writer.h"
 #include "output/area_borders.h"
@@ -25,42 +26,11 @@
 namespace tessaro {
 namespace {
 
-const std::filesystem::path kSource(TESSARO_SOURCE_DIR);
-const std::filesystem::path kPainted =
-    std::filesystem::path(TESSARO_SHARED_DIR) / "photos/kodim03.bmp";
-
-// The photo as "Paint It" leaves it at Hard; null when a file cannot be read.
-std::unique_ptr<ProgramData> PaintAtHard() {
-  const QImage image(QString::fromStdString(kPainted.string()));
-  auto data = std::make_unique<ProgramData>();
-  if (image.isNull() || !LoadMasterColors(kSource / "data/tessaropaint.csv", *data).ok() ||
-      !SetupBMPSymbols(kSource / "data/Symbols.txt", data->symbols).ok()) {
-    return nullptr;
-  }
-  BuildPaintSets(*data);
-  for (PaintSet& set : data->PaintSets) set.Selected = true;
-  LoadColors(*data);
-  data->StippleSize = 4;
-  data->HalfStippleSize = 2;
-  data->PhotoName = "kodim03";
-  SilentProgress silent;
-  const Photo photo{kPainted, CanvasFromImage(image), image.width(), image.height()};
-  if (!LoadNewPicture(*data, photo, ScreenSize{1920, 1080}, silent).ok() ||
-      !ChangeToStipples(*data, silent).ok()) {
-    return nullptr;
-  }
-  PaintStipplePicture(*data, silent);
-  return data;
-}
-
-ProgramData* PaintedPhoto(benchmark::State& state) {
-  static const std::unique_ptr<ProgramData> painted = PaintAtHard();
-  if (!painted) state.SkipWithError(("cannot paint " + kPainted.string()).c_str());
-  return painted.get();
-}
+// The photo every case here works on.
+constexpr const char* kPhoto = "kodim03";
 
 void NumberingAndSheet(benchmark::State& state) {
-  ProgramData* data = PaintedPhoto(state);
+  ProgramData* data = PaintedPhoto(state, kPhoto);
   if (data == nullptr) return;
   const Canvas painted = data->WorkFrame;
   std::int32_t areas = 0;
@@ -86,7 +56,7 @@ BENCHMARK(NumberingAndSheet)->Unit(benchmark::kMillisecond);
 // The numbering as "Save Everything" runs it when no window shows it: into the sheet's marks,
 // the work canvas left alone, on one thread or on as many as the processor offers (0).
 void NumberingIntoMarks(benchmark::State& state) {
-  ProgramData* data = PaintedPhoto(state);
+  ProgramData* data = PaintedPhoto(state, kPhoto);
   if (data == nullptr) return;
   std::int32_t areas = 0;
   for (auto _ : state) {
@@ -106,7 +76,7 @@ BENCHMARK(NumberingIntoMarks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 // by the command.
 template <class Save>
 void SavePicture(benchmark::State& state, Save save, PictureFormat format = PictureFormat::Bmp) {
-  ProgramData* data = PaintedPhoto(state);
+  ProgramData* data = PaintedPhoto(state, kPhoto);
   if (data == nullptr) return;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / "tessaro_output_bench";
@@ -190,7 +160,7 @@ BENCHMARK(SaveEverythingPngFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The geometry a vector pattern is drawn from: the numbering, the traced borders and the room
 // around every symbol.
 void PatternGeometryOfThePainting(benchmark::State& state) {
-  ProgramData* data = PaintedPhoto(state);
+  ProgramData* data = PaintedPhoto(state, kPhoto);
   if (data == nullptr) return;
   PatternGeometry geometry;
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/painted_photo.h"
 #include "imaging/photo_import.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
@@ -20,39 +21,8 @@
 namespace tessaro {
 namespace {
 
-const std::filesystem::path kSource(TESSARO_SOURCE_DIR);
-const std::filesystem::path kPainted =
-    std::filesystem::path(TESSARO_SHARED_DIR) / "photos/kodim23.bmp";
-
-// The photo as "Paint It" leaves it at Hard; null when a file cannot be read.
-std::unique_ptr<ProgramData> PaintAtHard() {
-  const QImage image(QString::fromStdString(kPainted.string()));
-  auto data = std::make_unique<ProgramData>();
-  if (image.isNull() || !LoadMasterColors(kSource / "data/tessaropaint.csv", *data).ok() ||
-      !SetupBMPSymbols(kSource / "data/Symbols.txt", data->symbols).ok()) {
-    return nullptr;
-  }
-  BuildPaintSets(*data);
-  for (PaintSet& set : data->PaintSets) set.Selected = true;
-  LoadColors(*data);
-  data->StippleSize = 4;
-  data->HalfStippleSize = 2;
-  data->PhotoName = "kodim23";
-  SilentProgress silent;
-  const Photo photo{kPainted, CanvasFromImage(image), image.width(), image.height()};
-  if (!LoadNewPicture(*data, photo, ScreenSize{1920, 1080}, silent).ok() ||
-      !ChangeToStipples(*data, silent).ok()) {
-    return nullptr;
-  }
-  PaintStipplePicture(*data, silent);
-  return data;
-}
-
-ProgramData* PaintedPhoto(benchmark::State& state) {
-  static const std::unique_ptr<ProgramData> painted = PaintAtHard();
-  if (!painted) state.SkipWithError(("cannot paint " + kPainted.string()).c_str());
-  return painted.get();
-}
+// The photo every case here works on.
+constexpr const char* kPhoto = "kodim23";
 
 std::filesystem::path PdfPath() {
   return std::filesystem::temp_directory_path() / "tessaro_pattern_bench.pdf";
@@ -67,7 +37,7 @@ void Count(benchmark::State& state, const PatternPdfSummary& summary) {
 // "Save Pattern as PDF…" as a whole: the geometry, the drawing and the file. The CPU time counts
 // the geometry's worker threads too: the time the work takes on one core.
 void GeometryAndPdf(benchmark::State& state) {
-  ProgramData* data = PaintedPhoto(state);
+  ProgramData* data = PaintedPhoto(state, kPhoto);
   if (data == nullptr) return;
   PatternPdfSummary summary;
   for (auto _ : state) {
@@ -84,7 +54,7 @@ BENCHMARK(GeometryAndPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 
 // The PDF alone, drawn from a traced pattern.
 void PdfOfTracedPattern(benchmark::State& state) {
-  ProgramData* data = PaintedPhoto(state);
+  ProgramData* data = PaintedPhoto(state, kPhoto);
   if (data == nullptr) return;
   SilentProgress silent;
   const PatternDocument document = PatternDocumentOf(*data, silent);

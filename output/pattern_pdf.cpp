@@ -17,6 +17,7 @@
 #include "output/color_chart.h"
 #include "output/output_pictures.h"
 #include "program/atomic_file.h"
+#include "program/print_font.h"
 #include "program/qt_canvas.h"
 
 namespace tessaro {
@@ -42,20 +43,6 @@ constexpr double kReferenceDpi = 150;
 constexpr double kListedMarkMm = 0.5;
 
 double Units(double mm) { return mm * kUnitsPerMm; }
-
-QFont PrintFont(double points, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                    QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-QColor ToQColor(ColorValue color) {
-  const RgbComponents rgb = GetRgb(color);
-  return QColor(rgb.red, rgb.green, rgb.blue);
-}
 
 QString SymbolText(const PaintSymbols& symbols, int paint) {
   return QString(QChar::fromLatin1(symbols.PaintSymbolChars[static_cast<std::size_t>(paint)]));

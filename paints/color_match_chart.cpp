@@ -8,24 +8,12 @@
 #include <QPdfWriter>
 
 #include "program/atomic_file.h"
+#include "program/print_font.h"
+#include "program/qt_canvas.h"
 
 namespace tessaro {
 
 namespace {
-
-QFont ChartFont(double points, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                    QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-QColor ToQColor(ColorValue color) {
-  const RgbComponents rgb = GetRgb(color);
-  return QColor(rgb.red, rgb.green, rgb.blue);
-}
 
 // The lines a paint's block spans from its paint line: the paint, a blank, the candidates.
 constexpr int kBlockLines = 2 + kMatchRows;
@@ -35,9 +23,9 @@ constexpr int kBlockLines = 2 + kMatchRows;
 Status PrintColorMatchChart(QPagedPaintDevice& device, const std::vector<ChartLine>& lines) {
   QPainter painter;
   if (!painter.begin(&device)) return Status::Error("The colour match chart could not be printed.");
-  const QFont titleFont = ChartFont(15, true);
-  const QFont paintFont = ChartFont(11, true);
-  const QFont candidateFont = ChartFont(11, false);
+  const QFont titleFont = PrintFont(15, true);
+  const QFont paintFont = PrintFont(11, true);
+  const QFont candidateFont = PrintFont(11, false);
   const QFontMetricsF metrics(candidateFont, &device);
   const double lineHeight = metrics.lineSpacing() * 1.35;
   const double swatch = metrics.height();

@@ -30,4 +30,9 @@ QImage ImageFromCanvas(const Canvas& canvas) {
   return image;
 }
 
+QColor ToQColor(ColorValue color) {
+  const RgbComponents rgb = GetRgb(color);
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
 }  // namespace tessaro
