@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "program/processor_share.h"
 #include "stipple/color_difference.h"
 
 namespace tessaro {
@@ -44,8 +45,7 @@ ColorDifferenceSummary SummarizeColorDifference(const Canvas& photo, const Canva
   // below run in pixel order, so the result does not depend on the thread count.
   std::vector<double> differences(static_cast<std::size_t>(width) *
                                   static_cast<std::size_t>(height));
-  const int threads =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, height));
+  const int threads = std::clamp(ProcessorsPerPhoto(), 1, std::min(8, height));
   std::vector<std::thread> workers;
   for (int t = 1; t < threads; ++t) {
     workers.emplace_back(DifferencesOfRows, std::cref(photo), std::cref(picture), width, height, t,
