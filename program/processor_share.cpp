@@ -1,5 +1,7 @@
 #include "program/processor_share.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -12,10 +14,15 @@ std::atomic<int> photosSideBySide{1};
 
 }  // namespace
 
-int ProcessorsPerPhoto() {
-  const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  return std::max(1, processors / photosSideBySide.load());
+int AvailableProcessors() {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return std::max(1, CPU_COUNT(&allowed));
+  }
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
+
+int ProcessorsPerPhoto() { return std::max(1, AvailableProcessors() / photosSideBySide.load()); }
 
 ProcessorShare::ProcessorShare(int photos)
     : previous_(photosSideBySide.exchange(std::max(photos, 1))) {}

@@ -8,6 +8,10 @@ namespace tessaro {
 // Thread counts only decide how fast a result comes: every result is the same for any count.
 int ProcessorsPerPhoto();
 
+// The processors this program may run on: those of the machine, or fewer when it was started
+// on some of them only (taskset, a container's share).
+int AvailableProcessors();
+
 // Shares the processors among photos converted side by side for as long as it lives.
 class ProcessorShare {
  public:

@@ -1,6 +1,7 @@
 #include "program/processor_share.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <thread>
@@ -8,7 +9,25 @@
 namespace tessaro {
 namespace {
 
-int Processors() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+// The processors the test may run on, as the kernel tells them.
+int Processors() {
+  cpu_set_t allowed;
+  EXPECT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  return CPU_COUNT(&allowed);
+}
+
+TEST(ProcessorShare, CountsTheProcessorsTheProgramMayRunOn) {
+  EXPECT_EQ(AvailableProcessors(), Processors());
+  // Started on one processor only, the program has one.
+  int onOne = 0;
+  std::jthread([&onOne] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(static_cast<int>(::sched_getcpu()), &one);
+    if (::sched_setaffinity(0, sizeof one, &one) == 0) onOne = AvailableProcessors();
+  }).join();
+  EXPECT_EQ(onOne, 1);
+}
 
 TEST(ProcessorShare, GivesEachPhotoBesideOthersItsShareAndAllBackAfterwards) {
   EXPECT_EQ(ProcessorsPerPhoto(), Processors());
