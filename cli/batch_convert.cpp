@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "imaging/photo_import.h"
+#include "program/processor_share.h"
 
 namespace tessaro {
 
@@ -117,6 +118,8 @@ ExitCode BatchConvert::run() {
     }
   };
   const int workers = std::min<int>(jobs_, static_cast<int>(entries_.size()));
+  // Each photo's own worker threads are fewer when several photos are converted at once.
+  const ProcessorShare share(workers);
   std::vector<std::jthread> threads;
   for (int t = 1; t < workers; ++t) threads.emplace_back(work);
   work();

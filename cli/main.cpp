@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "cli/batch_convert.h"
@@ -23,6 +22,7 @@
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "program/level.h"
+#include "program/processor_share.h"
 #include "program/program_folder.h"
 
 namespace tessaro {
@@ -104,7 +104,7 @@ bool CurrentFolderExists() {
 
 // The --jobs value; the number of processors when not given.
 std::optional<int> ParseJobs(const QString& text) {
-  if (text.isEmpty()) return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  if (text.isEmpty()) return AvailableProcessors();
   bool number = false;
   const int jobs = text.toInt(&number);
   if (!number || jobs < 1 || jobs > 1024) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -14,9 +15,12 @@ namespace {
 
 std::mutex errorStreamMutex;
 
-// Where image reader messages go while a decode runs, and the handler that gets all others.
-std::vector<std::string>* activeLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
+// The log handler is Qt's one for the whole process: it is installed while any decode collects,
+// and hands each image reader message to the collector of the thread that logs it.
+std::mutex handlerMutex;
+int collectors = 0;
+std::atomic<QtMessageHandler> previousHandler{nullptr};
+thread_local std::vector<std::string>* threadLines = nullptr;
 
 bool IsImageReaderCategory(const char* category) {
   return category != nullptr && std::string_view(category).starts_with("qt.gui.imageio");
@@ -24,12 +28,22 @@ bool IsImageReaderCategory(const char* category) {
 
 void CollectImageReaderMessages(QtMsgType type, const QMessageLogContext& context,
                                 const QString& message) {
-  if (activeLines != nullptr && IsImageReaderCategory(context.category)) {
-    activeLines->push_back(message.toStdString());
+  if (threadLines != nullptr && IsImageReaderCategory(context.category)) {
+    threadLines->push_back(message.toStdString());
     return;
   }
   // Qt hands out its default handler when no other was installed, so there is always one.
-  if (previousHandler != nullptr) previousHandler(type, context, message);
+  if (const QtMessageHandler previous = previousHandler.load()) previous(type, context, message);
+}
+
+void StartCollecting() {
+  const std::lock_guard lock(handlerMutex);
+  if (collectors++ == 0) previousHandler.store(qInstallMessageHandler(CollectImageReaderMessages));
+}
+
+void StopCollecting() {
+  const std::lock_guard lock(handlerMutex);
+  if (--collectors == 0) qInstallMessageHandler(previousHandler.load());
 }
 
 void AppendLines(std::string_view text, std::vector<std::string>& lines) {
@@ -48,10 +62,16 @@ std::unique_lock<std::mutex> LockErrorStream() {
   return std::unique_lock<std::mutex>(errorStreamMutex);
 }
 
-DecoderMessages::DecoderMessages() : errorStreamLock_(LockErrorStream()) {
-  activeLines = &lines_;
-  previousHandler = qInstallMessageHandler(CollectImageReaderMessages);
+DecoderMessages::DecoderMessages(ErrorStream errorStream) : outerLines_(threadLines) {
+  threadLines = &lines_;
+  StartCollecting();
+  if (errorStream == ErrorStream::Captured) captureErrorStream();
+}
 
+DecoderMessages::~DecoderMessages() { finish(); }
+
+void DecoderMessages::captureErrorStream() {
+  errorStreamLock_ = LockErrorStream();
   // libpng reports errors by writing to file descriptor 2 itself: point that at a temporary file
   // for the time of the decode.
   std::fflush(stderr);
@@ -65,8 +85,6 @@ DecoderMessages::DecoderMessages() : errorStreamLock_(LockErrorStream()) {
     restoreErrorStream();
   }
 }
-
-DecoderMessages::~DecoderMessages() { finish(); }
 
 void DecoderMessages::restoreErrorStream() {
   if (savedErrorStream_ >= 0) {
@@ -83,23 +101,22 @@ void DecoderMessages::restoreErrorStream() {
 std::vector<std::string> DecoderMessages::finish() {
   if (finished_) return lines_;
   finished_ = true;
-  std::fflush(stderr);
-  if (savedErrorStream_ >= 0 && capturedErrorStream_ >= 0) {
-    std::string written;
-    char buffer[4096];
-    ::lseek(capturedErrorStream_, 0, SEEK_SET);
-    for (ssize_t got; (got = ::read(capturedErrorStream_, buffer, sizeof buffer)) > 0;) {
-      written.append(buffer, static_cast<std::size_t>(got));
+  if (errorStreamLock_.owns_lock()) {
+    std::fflush(stderr);
+    if (savedErrorStream_ >= 0 && capturedErrorStream_ >= 0) {
+      std::string written;
+      char buffer[4096];
+      ::lseek(capturedErrorStream_, 0, SEEK_SET);
+      for (ssize_t got; (got = ::read(capturedErrorStream_, buffer, sizeof buffer)) > 0;) {
+        written.append(buffer, static_cast<std::size_t>(got));
+      }
+      AppendLines(written, lines_);
     }
-    AppendLines(written, lines_);
+    restoreErrorStream();
+    errorStreamLock_.unlock();
   }
-  restoreErrorStream();
-  if (activeLines == &lines_) {
-    qInstallMessageHandler(previousHandler);
-    activeLines = nullptr;
-    previousHandler = nullptr;
-  }
-  errorStreamLock_.unlock();
+  StopCollecting();
+  threadLines = outerLines_;
   return lines_;
 }
 

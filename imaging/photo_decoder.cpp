@@ -104,7 +104,6 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
     }
   }
 
-  DecoderMessages messages;
   // The limit is a setting of the whole process, set once: photos of a batch are decoded on
   // several threads at a time.
   static const bool limited = [] {
@@ -119,6 +118,9 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   if (format != "bmp" && format != "png" && format != "jpeg") {
     return RefusePhoto(path, "it is no BMP, PNG or JPEG picture");
   }
+  // Of the decoders only libpng writes to the error stream itself.
+  DecoderMessages messages(format == "png" ? DecoderMessages::ErrorStream::Captured
+                                           : DecoderMessages::ErrorStream::Left);
 
   QSize size = bmp ? QSize(header.width, header.height) : reader.size();
   if (!size.isValid() || size.isEmpty()) {

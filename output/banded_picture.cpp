@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/picture_writer.h"
+#include "program/processor_share.h"
 
 namespace tessaro {
 
@@ -24,8 +25,7 @@ constexpr int kSlotsPerThread = 2;
 int DrawingThreads(int asked, int bands) {
   int threads = asked;
   if (threads <= 0) {
-    threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostDrawingThreads);
+    threads = std::min(ProcessorsPerPhoto(), kMostDrawingThreads);
   }
   return std::clamp(threads, 1, std::max(bands, 1));
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "program/level.h"
+#include "program/processor_share.h"
 
 namespace tessaro {
 
@@ -24,12 +25,12 @@ int NearestStippleIndex(int c, int stippleSize, int last) {
   return std::clamp(block, 1, std::max(last, 1));
 }
 
-// Threads for the numbering: asked, or with 0 as many as the processor has up to a few; more
-// gain little, as laying the runs together takes longer.
+// Threads for the numbering: asked, or with 0 as many as the photo's share of the processors up
+// to a few; more gain little, as laying the runs together takes longer.
 int NumberingThreads(int asked) {
   constexpr int kMostThreads = 4;
   if (asked > 0) return asked;
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  return std::min(ProcessorsPerPhoto(), kMostThreads);
 }
 
 // Splits paints 1..paintCount into at most runs runs of about as many pixels each, by the pixels'

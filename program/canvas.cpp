@@ -6,6 +6,8 @@
 #include <future>
 #include <vector>
 
+#include "program/processor_share.h"
+
 namespace tessaro {
 
 void Canvas::resize(int width, int height, ColorValue color) {
@@ -127,7 +129,7 @@ AxisTaps BoxTaps(int sourceSize, int targetSize, int from, int to) {
 // non-negative sums of the filter, adding one half in double precision (exact for any float
 // below 2^24) and dropping the fraction is that rounding; negative values end as 0 either way.
 // Pictures are filtered on up to kMaxBands threads, one for about every kPixelsPerBand pixels
-// read and written.
+// read and written, and on no more than the photo's share of the processors.
 constexpr std::int64_t kPixelsPerBand = 300000;
 constexpr std::int64_t kMaxBands = 4;
 
@@ -258,7 +260,8 @@ void Canvas::drawScaled(const Canvas& picture, int x, int y, int width, int heig
   };
   const std::int64_t work =
       std::int64_t{tx1 - tx0} * (ty1 - ty0) + std::int64_t{picture.width()} * picture.height();
-  const int bands = static_cast<int>(std::clamp<std::int64_t>(work / kPixelsPerBand, 1, kMaxBands));
+  const std::int64_t mostBands = std::min<std::int64_t>(kMaxBands, ProcessorsPerPhoto());
+  const int bands = static_cast<int>(std::clamp<std::int64_t>(work / kPixelsPerBand, 1, mostBands));
   std::vector<std::future<void>> others;
   const int rowsPerBand = (ty1 - ty0 + bands - 1) / bands;
   for (int from = ty0 + rowsPerBand; from < ty1; from += rowsPerBand) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "program/processor_share.h"
+
 namespace tessaro {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr std::size_t kMostThreads = 8;
 
 std::size_t ThreadCount() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+  return std::clamp<std::size_t>(static_cast<std::size_t>(ProcessorsPerPhoto()), 1, kMostThreads);
 }
 
 }  // namespace

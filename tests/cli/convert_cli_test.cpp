@@ -680,6 +680,41 @@ TEST_F(ConvertCli, ConvertsTheFolderGivenButNotTwoPhotosOfOneName) {
       << emptyFolder.err;
 }
 
+// Photos converted side by side share the processors, each with fewer threads of its own than a
+// photo converted alone: their pictures are the same to the byte.
+TEST_F(ConvertCli, ABatchOnSeveralJobsWritesThePicturesOfOnePhotoAtATime) {
+  const auto album = scratch / "album";
+  std::filesystem::create_directory(album);
+  const std::vector<std::string> names = {"dawn", "noon", "dusk"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Canvas photo(160, 120);
+    for (int y = 0; y < photo.height(); ++y) {
+      for (int x = 0; x < photo.width(); ++x) {
+        photo.setPixel(x, y,
+                       RGB((x * 3 + 70 * static_cast<int>(i)) % 256, (y * 5 + x) % 256,
+                           (x * y / 7 + 40 * static_cast<int>(i)) % 256));
+      }
+    }
+    WriteFile(album / (names[i] + ".bmp"), testing::MakeBmp(photo));
+  }
+  const auto together = scratch / "together";
+  const CliRun batch = RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
+                                        together.string(), "--jobs", "3"});
+  ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  const auto alone = scratch / "alone";
+  for (const std::string& name : names) {
+    const CliRun run = convert(album / (name + ".bmp"), {"--out", alone.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(alone)) {
+    const auto name = entry.path().filename();
+    EXPECT_EQ(ReadFile(together / name), ReadFile(entry.path())) << name;
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 4 * static_cast<int>(names.size()));
+}
+
 TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {
   const auto photo = testing::SharedFolder() / "photos" / "kodim23.bmp";
   if (testing::SharedFolder().empty() || !std::filesystem::exists(photo)) {
