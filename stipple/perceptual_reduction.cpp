@@ -1,5 +1,6 @@
 #include "stipple/perceptual_reduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -87,7 +88,7 @@ class ErrorReduction {
         }
       }
       if (result == 0 || unknown_[static_cast<std::size_t>(result)] == 0) return result;
-      lookUpRunnersUp(result);
+      lookUpRunnersUp(likelyNext(result));
     }
   }
 
@@ -165,16 +166,42 @@ class ErrorReduction {
     return StippleError(DeltaE2000(group.lab, matcher_.labOf(paint)));
   }
 
-  // Looks up the next-nearest paints of the groups of a paint that have not got one.
-  void lookUpRunnersUp(int paint) {
-    std::vector<int> unknown;
-    for (const int g : holders_[static_cast<std::size_t>(paint)]) {
-      ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-      if (group.nearest != paint || group.runnerUp != kUnknown) continue;
-      rise_[static_cast<std::size_t>(paint)] -= group.rise();
-      unknown.push_back(g);
+  // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
+  // paints. Their groups are looked up together: one paint's are often too few to share out to
+  // the threads, and the others would mostly be looked up a few steps later anyway. Looking up
+  // more than needed only turns bounds into exact rises, so it never changes which paint goes.
+  std::vector<int> likelyNext(int cheapest) const {
+    constexpr std::size_t kPaintsLookedUpTogether = 8;
+    std::vector<int> paints;
+    for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
+      if (p != cheapest && !removed_[static_cast<std::size_t>(p)] &&
+          unknown_[static_cast<std::size_t>(p)] > 0) {
+        paints.push_back(p);
+      }
     }
-    unknown_[static_cast<std::size_t>(paint)] = 0;
+    const std::size_t others = std::min(kPaintsLookedUpTogether - 1, paints.size());
+    std::partial_sort(paints.begin(), paints.begin() + static_cast<std::ptrdiff_t>(others),
+                      paints.end(), [&](int a, int b) {
+                        return rise_[static_cast<std::size_t>(a)] <
+                               rise_[static_cast<std::size_t>(b)];
+                      });
+    paints.resize(others);
+    paints.push_back(cheapest);
+    return paints;
+  }
+
+  // Looks up the next-nearest paints of the groups of the paints that have not got one.
+  void lookUpRunnersUp(const std::vector<int>& paints) {
+    std::vector<int> unknown;
+    for (const int paint : paints) {
+      for (const int g : holders_[static_cast<std::size_t>(paint)]) {
+        ColorGroup& group = groups_[static_cast<std::size_t>(g)];
+        if (group.nearest != paint || group.runnerUp != kUnknown) continue;
+        rise_[static_cast<std::size_t>(paint)] -= group.rise();
+        unknown.push_back(g);
+      }
+      unknown_[static_cast<std::size_t>(paint)] = 0;
+    }
     constexpr std::size_t kSearchesPerThread = 16;
     pool_.forEachShare(unknown.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
