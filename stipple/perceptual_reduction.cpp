@@ -242,6 +242,17 @@ class ErrorReduction {
         return;
       }
     }
+    if (group.reach != std::numeric_limits<double>::infinity()) {
+      // Every other listed paint ties at the list's reach with paints the list could not hold,
+      // such as paints of one colour under several names: the nearest of all the others decides.
+      const PerceptualMatcher::Match other =
+          matcher_.nearest(group.lab, removed_, 0, group.nearest);
+      if (other.index != 0) {
+        group.runnerUp = other.index;
+        group.runnerUpError = StippleError(other.distance);
+        return;
+      }
+    }
     // Without another paint the group's own is the last: it is never removed, so the rise is
     // never asked for.
     group.runnerUp = 0;

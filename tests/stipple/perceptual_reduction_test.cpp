@@ -141,6 +141,31 @@ TEST(ReduceColorsByError, RemovesAsTheLiteralReductionFromLargerPalettesToFewPai
   }
 }
 
+TEST(ReduceColorsByError, RemovesAsTheLiteralReductionWhenPaintsShareOneColour) {
+  // Catalogues hold paints of one colour under several names: a stipple's next-nearest paints
+  // then tie, more of them than a short list of nearest paints holds.
+  const std::vector<ColorValue> photo = {RGB(200, 30, 40), RGB(200, 30, 40),   RGB(40, 90, 200),
+                                         RGB(30, 80, 190), RGB(240, 240, 230), RGB(20, 20, 20)};
+  Palette palette;
+  palette.append(MakePaint(200, 30, 40, "red"));
+  for (int twin = 0; twin < 6; ++twin) {
+    palette.append(MakePaint(40, 90, 200, "blue " + std::to_string(twin)));
+  }
+  palette.append(MakePaint(240, 240, 230, "white"));
+  palette.append(MakePaint(20, 20, 20, "black"));
+  for (int max = 1; max <= 4; ++max) {
+    ProgramData data = MatchedGrid(palette, 3, photo);
+    Palette literalPalette = data.PaintColors;
+    std::vector<int> literalPaints = GridPaints(data);
+    LiteralReduction(literalPalette, literalPaints, photo, max);
+    RecordedProgress progress;
+    ReduceColorsByError(data, photo, max, progress);
+
+    ASSERT_EQ(data.PaintColors, literalPalette) << "max " << max;
+    ASSERT_EQ(GridPaints(data), literalPaints) << "max " << max;
+  }
+}
+
 TEST(ReduceColorsByError, KeepsARareDistinctColourAndMergesNearTwins) {
   // Forty stipples of two nearly equal blues and two of a red boat: the count-based reduction
   // drops the red, the error-driven one merges the blues.
