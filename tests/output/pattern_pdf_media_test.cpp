@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "output/pattern_pdf.h"
-#include "output/poppler_tools.h"
 #include "program/color.h"
+#include "support/poppler_tools.h"
 #include "support/test_folders.h"
 
 namespace tessaro {

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "paints/color_match_chart.h"
-#include "paints/pdf_text.h"
+#include "support/poppler_tools.h"
 #include "support/test_folders.h"
 
 namespace tessaro {

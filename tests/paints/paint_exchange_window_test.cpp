@@ -20,7 +20,7 @@
 #include "imaging/photo_import.h"
 #include "paints/color_swatch.h"
 #include "paints/paint_exchange.h"
-#include "paints/pdf_text.h"
+#include "support/poppler_tools.h"
 #include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"

@@ -80,6 +80,18 @@ inline QString PdfPageText(const std::filesystem::path& pdf, int first, int last
       error));
 }
 
+// The text lines of the whole PDF as pdftotext reads them back, without the empty lines.
+inline QStringList PdfTextLines(const std::filesystem::path& pdf, QString& error) {
+  const QString text =
+      QString::fromUtf8(RunPoppler("pdftotext", {PdfPath(pdf), QStringLiteral("-")}, error));
+  QStringList lines;
+  for (const QString& line : text.split('\n')) {
+    const QString trimmed = line.trimmed().remove(QChar('\f'));
+    if (!trimmed.isEmpty()) lines << trimmed;
+  }
+  return lines;
+}
+
 // A word pdftotext finds on a page, with its box in points from the page's top-left corner.
 struct PdfWord {
   QString text;
