@@ -80,6 +80,21 @@ ProgramData MatchedGrid(const Palette& palette, int columns, const std::vector<C
   return data;
 }
 
+// Reduces a grid of the photo colours, each stipple on its nearest paint of the palette, to max
+// paints, and checks that the palette and the grid come out as the literal reduction leaves them.
+void ExpectLiteralReduction(const Palette& palette, int columns,
+                            const std::vector<ColorValue>& photo, int max) {
+  ProgramData data = MatchedGrid(palette, columns, photo);
+  Palette literalPalette = data.PaintColors;
+  std::vector<int> literalPaints = GridPaints(data);
+  LiteralReduction(literalPalette, literalPaints, photo, max);
+  RecordedProgress progress;
+  ReduceColorsByError(data, photo, max, progress);
+
+  EXPECT_EQ(data.PaintColors, literalPalette);
+  EXPECT_EQ(GridPaints(data), literalPaints);
+}
+
 TEST(ReduceColorsByError, RemovesAsTheLiteralReductionOnRandomPalettes) {
   std::mt19937 random(16);
   std::uniform_int_distribution<int> component(0, 255);
@@ -98,18 +113,8 @@ TEST(ReduceColorsByError, RemovesAsTheLiteralReductionOnRandomPalettes) {
       const RgbComponents c = GetRgb(color());
       palette.append(MakePaint(c.red, c.green, c.blue, "paint " + std::to_string(i)));
     }
-    // Only paints that some stipple uses, as after a conversion.
-    ProgramData data = MatchedGrid(palette, columns, photo);
-    const int max = 1 + round % 4;
-
-    Palette literalPalette = data.PaintColors;
-    std::vector<int> literalPaints = GridPaints(data);
-    LiteralReduction(literalPalette, literalPaints, photo, max);
-    RecordedProgress progress;
-    ReduceColorsByError(data, photo, max, progress);
-
-    ASSERT_EQ(data.PaintColors, literalPalette) << "round " << round;
-    ASSERT_EQ(GridPaints(data), literalPaints) << "round " << round;
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectLiteralReduction(palette, columns, photo, 1 + round % 4);
   }
 }
 
@@ -127,17 +132,8 @@ TEST(ReduceColorsByError, RemovesAsTheLiteralReductionFromLargerPalettesToFewPai
       const RgbComponents c = GetRgb(color());
       palette.append(MakePaint(c.red, c.green, c.blue, "paint " + std::to_string(i)));
     }
-    ProgramData data = MatchedGrid(palette, 8, photo);
-    const int max = 2 + 3 * round;
-
-    Palette literalPalette = data.PaintColors;
-    std::vector<int> literalPaints = GridPaints(data);
-    LiteralReduction(literalPalette, literalPaints, photo, max);
-    RecordedProgress progress;
-    ReduceColorsByError(data, photo, max, progress);
-
-    ASSERT_EQ(data.PaintColors, literalPalette) << "round " << round;
-    ASSERT_EQ(GridPaints(data), literalPaints) << "round " << round;
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectLiteralReduction(palette, 8, photo, 2 + 3 * round);
   }
 }
 
@@ -154,15 +150,8 @@ TEST(ReduceColorsByError, RemovesAsTheLiteralReductionWhenPaintsShareOneColour) 
   palette.append(MakePaint(240, 240, 230, "white"));
   palette.append(MakePaint(20, 20, 20, "black"));
   for (int max = 1; max <= 4; ++max) {
-    ProgramData data = MatchedGrid(palette, 3, photo);
-    Palette literalPalette = data.PaintColors;
-    std::vector<int> literalPaints = GridPaints(data);
-    LiteralReduction(literalPalette, literalPaints, photo, max);
-    RecordedProgress progress;
-    ReduceColorsByError(data, photo, max, progress);
-
-    ASSERT_EQ(data.PaintColors, literalPalette) << "max " << max;
-    ASSERT_EQ(GridPaints(data), literalPaints) << "max " << max;
+    SCOPED_TRACE("max " + std::to_string(max));
+    ExpectLiteralReduction(palette, 3, photo, max);
   }
 }
 
