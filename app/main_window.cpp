@@ -39,6 +39,7 @@
 #include "paints/paint_shop.h"
 #include "paints/palette_source.h"
 #include "paints/template_shop.h"
+#include "program/busy_pointer.h"
 #include "program/canvas_view.h"
 #include "program/window_progress.h"
 #include "stipple/color_match.h"
@@ -740,16 +741,18 @@ void Main::StartupPaintShop_Click() {
     paintShop_->raise();
     return;
   }
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  setWindowTitle(QStringLiteral("Launching Paint Shop"));
-  RefreshPhotoImage(data_);
-  refreshCanvas();
-  // The menus stay locked while the Paint Shop is open; it hands the palette back when it closes.
-  LockMenus(false);
-  paintShop_ = new PaintShop(
-      data_, messages_, [this] { paintShopClosed(); }, this);
-  paintShop_->show();
-  QGuiApplication::restoreOverrideCursor();
+  {
+    const BusyPointer busy;
+    setWindowTitle(QStringLiteral("Launching Paint Shop"));
+    RefreshPhotoImage(data_);
+    refreshCanvas();
+    // The menus stay locked while the Paint Shop is open; it hands the palette back when it
+    // closes.
+    LockMenus(false);
+    paintShop_ = new PaintShop(
+        data_, messages_, [this] { paintShopClosed(); }, this);
+    paintShop_->show();
+  }
   showIdleCaption();
 }
 
@@ -765,7 +768,7 @@ void Main::RunTemplateShop_Click() {
     templateShop_->raise();
     return;
   }
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const BusyPointer busy;
   setWindowTitle(QStringLiteral("Launching Template Shop"));
   SetupMenuItems(2);
   RefreshPhotoImage(data_);
@@ -778,17 +781,18 @@ void Main::RunTemplateShop_Click() {
     return index;
   };
   services.convertPhoto = [this] {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status converted = ConvertKeepingAllPaints(data_, progress());
-    showWorkFrame(true);
-    QGuiApplication::restoreOverrideCursor();
+    Status converted = Status::Ok();
+    {
+      const BusyPointer busy;
+      converted = ConvertKeepingAllPaints(data_, progress());
+      showWorkFrame(true);
+    }
     showIdleCaption();
     return converted;
   };
   services.closed = [this] { templateShopClosed(); };
   templateShop_ = new TemplateShop(data_, messages_, std::move(services), this);
   templateShop_->show();
-  QGuiApplication::restoreOverrideCursor();
   showIdleCaption();
 }
 

@@ -20,6 +20,7 @@
 #include "editor/zoom_canvas.h"
 #include "editor/zoom_view.h"
 #include "output/chart_text.h"
+#include "program/busy_pointer.h"
 #include "stipple/stipple_file.h"
 
 namespace tessaro {
@@ -50,15 +51,6 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption) 
   frame->setObjectName(QString::fromLatin1(name));
   return frame;
 }
-
-// While an editor command runs: the busy pointer, restored on every way out.
-class BusyPointer {
- public:
-  BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "paints/catalogue.h"
 #include "paints/color_match_chart.h"
 #include "paints/color_swatch.h"
+#include "program/busy_pointer.h"
 
 namespace tessaro {
 
@@ -41,18 +42,6 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x
                    int width = 121) {
   return Place(new QLabel(text, parent), QString::fromLatin1(name), x, y, width, 17);
 }
-
-// The window's busy pointer, restored on every way out.
-class BusyPointer {
- public:
-  explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
-  ~BusyPointer() { window_->unsetCursor(); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  QWidget* window_;
-};
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);

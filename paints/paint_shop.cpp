@@ -13,6 +13,7 @@
 #include "paints/palette_source.h"
 #include "paints/swatch_grid.h"
 #include "paints/template_library.h"
+#include "program/busy_pointer.h"
 #include "program/canvas_view.h"
 
 namespace tessaro {
@@ -36,18 +37,6 @@ void AddEntry(QListWidget* list, const QString& text) {
   list->addItem(text);
   list->item(list->count() - 1)->setToolTip(text);
 }
-
-// The window shows the busy pointer while an operation runs, on every way out.
-class BusyPointer {
- public:
-  explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
-  ~BusyPointer() { window_->unsetCursor(); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  QWidget* window_;
-};
 
 template <typename Control>
 Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
