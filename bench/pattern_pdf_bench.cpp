@@ -3,8 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QImage>
 #include <filesystem>
 #include <memory>
 
@@ -15,7 +13,6 @@
 #include "output/pattern_pdf.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
-#include "program/qt_canvas.h"
 #include "stipple/conversion.h"
 
 namespace tessaro {
@@ -76,12 +73,4 @@ BENCHMARK(PdfOfTracedPattern)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tessaro
 
-int main(int argc, char** argv) {
-  // The PDF's text is laid out with QtGui's fonts, which need an application object.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

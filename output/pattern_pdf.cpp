@@ -1,38 +1,27 @@
 #include "output/pattern_pdf.h"
 
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
-#include <QRawFont>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
 #include "output/color_chart.h"
 #include "output/output_pictures.h"
+#include "output/pdf_text.h"
+#include "output/pdf_writer.h"
 #include "program/atomic_file.h"
-#include "program/print_font.h"
-#include "program/qt_canvas.h"
 
 namespace tessaro {
 
 namespace {
 
-// Device units per inch of the PDF: fine enough for hairlines and small text.
-constexpr int kResolution = 1200;
-constexpr double kUnitsPerMm = kResolution / 25.4;
-constexpr double kUnitsPerPoint = kResolution / 72.0;
+constexpr double kPointsPerMm = 72 / 25.4;
 
 constexpr double kOutlinePoints = 0.3;
-const QColor kOutlineColor(105, 105, 105);
-const QColor kSymbolColor(45, 45, 45);
-const QColor kMarkColor(0, 0, 0);
+constexpr ColorValue kOutlineColor = RGB(105, 105, 105);
+constexpr ColorValue kSymbolColor = RGB(45, 45, 45);
+constexpr ColorValue kMarkColor = kBlack;
+constexpr double kMarkLinePoints = 0.25;
 // Symbol sizes are rounded to this step, so that the PDF holds few font sizes.
 constexpr double kPointStep = 0.25;
 
@@ -42,142 +31,212 @@ constexpr double kReferenceDpi = 150;
 // The dot that marks a listed area.
 constexpr double kListedMarkMm = 0.5;
 
-double Units(double mm) { return mm * kUnitsPerMm; }
+// Text blocks and their lines.
+constexpr double kLabelPoints = 9;
+constexpr double kHeadingPoints = 12;
+constexpr double kLegendPoints = 9;
+constexpr double kListPoints = 8;
+// The distance of one line of text to the next, in font sizes.
+constexpr double kLineSpacing = 1.15;
 
-QString SymbolText(const PaintSymbols& symbols, int paint) {
-  return QString(QChar::fromLatin1(symbols.PaintSymbolChars[static_cast<std::size_t>(paint)]));
+constexpr double kFlowHeadingMm = 10;
+constexpr double kFlowGapMm = 2;
+constexpr double kFlowColumnGapMm = 6;
+constexpr double kSwatchWidthMm = 9;
+constexpr double kSwatchHeightMm = 4.5;
+
+double Points(double mm) { return mm * kPointsPerMm; }
+double Millimetres(double points) { return points * kMmPerPoint; }
+
+// The width of WinAnsi text in millimetres.
+double TextWidthMm(std::string_view text, PdfFont font, double points) {
+  return Millimetres(TextWidth(text, MetricsOf(font), points));
 }
 
-// The symbols' tight boxes at a large size, for centring them exactly on their spots.
-constexpr double kMeasurePoints = 100;
+// The paints' symbols as the font prints them: tight boxes for the layout, in millimetres at one
+// point.
+SymbolBoxes SymbolBoxesOf(const PaintSymbols& symbols) {
+  SymbolBoxes boxes;
+  for (int p = 1; p <= kSymbolCount; ++p) {
+    const auto code =
+        static_cast<unsigned char>(symbols.PaintSymbolChars[static_cast<std::size_t>(p)]);
+    const PdfGlyphBox& box = kHelveticaMetrics.box[code];
+    boxes.box[static_cast<std::size_t>(p)] = {Millimetres((box.right - box.left) / 1000.0),
+                                              Millimetres((box.top - box.bottom) / 1000.0)};
+  }
+  return boxes;
+}
 
-struct GlyphShapes {
-  QRawFont font;
-  std::array<quint32, kSymbolCount + 1> index{};  // of each paint's symbol in the font
-  std::array<QRectF, kSymbolCount + 1> box;       // at kMeasurePoints, in device units
+// The painted picture as RGB bytes, shrunk by the largest whole factor that leaves it at least
+// minWidth pixels wide: each pixel is the average of a square block of the picture (a smaller one
+// at the right and bottom edges).
+std::string PictureBytes(const Canvas& painting, int minWidth, int& width, int& height) {
+  const int factor = std::max(1, painting.width() / std::max(1, minWidth));
+  width = (painting.width() + factor - 1) / factor;
+  height = (painting.height() + factor - 1) / factor;
+  std::string rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const int y1 = std::min(painting.height(), (y + 1) * factor);
+    for (int x = 0; x < width; ++x) {
+      const int x1 = std::min(painting.width(), (x + 1) * factor);
+      int red = 0, green = 0, blue = 0, count = 0;
+      for (int sy = y * factor; sy < y1; ++sy) {
+        for (int sx = x * factor; sx < x1; ++sx) {
+          const RgbComponents c = GetRgb(painting.pixel(sx, sy));
+          red += c.red;
+          green += c.green;
+          blue += c.blue;
+          ++count;
+        }
+      }
+      for (const int sum : {red, green, blue}) {
+        rgb.push_back(static_cast<char>((sum + count / 2) / count));
+      }
+    }
+  }
+  return rgb;
+}
+
+// Text blocks that flow down columns and over pages: legend rows and listed areas.
+struct FlowRow {
+  ColorValue swatch = kBlack;
+  bool hasSwatch = false;
+  std::string symbol;  // WinAnsi
+  std::string text;    // WinAnsi
+  double height = 0;   // mm
 };
 
-GlyphShapes MeasureGlyphs(const PaintSymbols& symbols, QPaintDevice* device) {
-  GlyphShapes shapes;
-  const QFont font = PrintFont(kMeasurePoints);
-  shapes.font = QRawFont::fromFont(font);
-  const QFontMetricsF metrics(font, device);
-  for (int p = 1; p <= kSymbolCount; ++p) {
-    const QString text = SymbolText(symbols, p);
-    const QList<quint32> indexes = shapes.font.glyphIndexesForString(text);
-    shapes.index[static_cast<std::size_t>(p)] = indexes.isEmpty() ? 0 : indexes.front();
-    shapes.box[static_cast<std::size_t>(p)] = metrics.tightBoundingRect(text);
-  }
-  return shapes;
-}
+struct FlowPages {
+  int columns = 1;
+  double columnWidth = 0;                                  // mm
+  std::vector<std::vector<std::pair<int, double>>> pages;  // per page: column and top per row
+};
+
+// The lines of text in a flowed block and its size.
+struct FlowStyle {
+  double points = 0;  // of the text; the symbol is bold and a point larger
+  double symbolWidth = 0;
+};
 
 class PatternPainter {
  public:
-  PatternPainter(QPdfWriter& writer, const PatternDocument& document, const PaperSettings& paper)
-      : writer_(writer), document_(document), paper_(paper) {}
+  PatternPainter(const PatternDocument& document, const PaperSettings& paper)
+      : document_(document), paper_(paper), pdf_(document.title) {}
 
-  Status draw(PatternPdfSummary& summary);
+  std::string draw(PatternPdfSummary& summary);
 
  private:
-  QPointF toPage(const PatternTile& tile, double x, double y) const {
-    return {Units(tile.leftMm + (x - tile.x0) * layout_.scale),
-            Units(tile.topMm + (y - tile.y0) * layout_.scale)};
+  // A place on the page in millimetres from the top-left corner, in PDF points.
+  double pageX(double mm) const { return Points(mm); }
+  double pageY(double mm) const { return Points(layout_.page.height - mm); }
+  double tileX(const PatternTile& tile, double x) const {
+    return tile.leftMm + (x - tile.x0) * layout_.scale;
+  }
+  double tileY(const PatternTile& tile, double y) const {
+    return tile.topMm + (y - tile.y0) * layout_.scale;
   }
   void newPage();
-  void drawPageLabel(const QString& text);
+  void endPage();
+  // One line of text whose line box's top is at topMm.
+  void drawText(std::string_view winAnsi, PdfFont font, double points, double leftMm, double topMm);
+  void drawPageLabel(const std::string& utf8);
   void drawTile(const PatternTile& tile);
   void drawOutlines(const PatternTile& tile);
   void drawSymbols(const PatternTile& tile);
   void drawListedMarks(const PatternTile& tile);
   void drawAlignmentMarks(const PatternTile& tile);
-  void drawRegistrationMark(QPointF centre, bool vertical);
+  void drawRegistrationMark(double xMm, double yMm, bool vertical);
   void drawReference();
 
-  // Text blocks that flow down columns and over pages: legend rows and listed areas.
-  struct FlowRow {
-    ColorValue swatch = kBlack;
-    bool hasSwatch = false;
-    QString symbol;
-    QString text;
-    double height = 0;  // device units
-  };
-  struct FlowPages {
-    int columns = 1;
-    double columnWidth = 0;
-    std::vector<std::vector<std::pair<int, double>>> pages;  // per page: column and top per row
-  };
-  FlowPages flow(const std::vector<FlowRow>& rows, const QFont& font, double symbolWidth) const;
-  void drawFlow(const QString& heading, const std::vector<FlowRow>& rows, const FlowPages& pages,
-                const QFont& font, double symbolWidth);
-  std::vector<FlowRow> legendRows(const QFont& font, double width) const;
-  std::vector<FlowRow> listedRows(const QFont& font, double width) const;
+  FlowPages flow(const std::vector<FlowRow>& rows, const FlowStyle& style) const;
+  void drawFlow(const std::string& heading, const std::vector<FlowRow>& rows,
+                const FlowPages& pages, const FlowStyle& style);
+  std::vector<FlowRow> legendRows(const FlowStyle& style, double width) const;
+  std::vector<FlowRow> listedRows(const FlowStyle& style, double width) const;
   int tileOf(double x, double y) const;
 
-  QPdfWriter& writer_;
   const PatternDocument& document_;
   PaperSettings paper_;
-  QPainter painter_;
+  PdfDocument pdf_;
+  PdfContent content_;  // of the page being drawn
   PatternLayout layout_;
   SymbolPlan plan_;
-  GlyphShapes glyphs_;
-  std::vector<BorderPath> strokes_;   // the borders joined end to end
-  std::vector<QRectF> strokeBounds_;  // of each stroke, in canvas pixels
+  std::vector<BorderPath> strokes_;  // the borders joined end to end
+  struct Bounds {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::vector<Bounds> strokeBounds_;  // of each stroke, in canvas pixels
   int page_ = 0;
   int pageCount_ = 0;
   bool pageStarted_ = false;
 };
 
-constexpr double kFlowHeadingMm = 10;
-constexpr double kFlowGapMm = 2;
-constexpr double kSwatchWidthMm = 9;
-constexpr double kSwatchHeightMm = 4.5;
-constexpr double kLegendPoints = 9;
-constexpr double kListPoints = 8;
-
 void PatternPainter::newPage() {
-  if (pageStarted_) writer_.newPage();
+  endPage();
   pageStarted_ = true;
   ++page_;
 }
 
-void PatternPainter::drawPageLabel(const QString& text) {
-  painter_.setPen(Qt::black);
-  painter_.setFont(PrintFont(9));
-  const QRectF band(Units(kPageMarginMm), Units(kPageMarginMm),
-                    Units(layout_.page.width - 2 * kPageMarginMm), Units(kPageLabelMm));
-  painter_.drawText(band, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(document_.title));
-  painter_.drawText(band, Qt::AlignRight | Qt::AlignTop,
-                    QStringLiteral("Page %1 of %2").arg(page_).arg(pageCount_) + text);
+void PatternPainter::endPage() {
+  if (!pageStarted_) return;
+  pdf_.addPage(Points(layout_.page.width), Points(layout_.page.height), content_);
+  content_ = PdfContent();
+  pageStarted_ = false;
+}
+
+void PatternPainter::drawText(std::string_view winAnsi, PdfFont font, double points, double leftMm,
+                              double topMm) {
+  const double ascender = MetricsOf(font).ascender / 1000.0 * points;
+  content_.beginText(font, points);
+  content_.textAt(pageX(leftMm), pageY(topMm) - ascender);
+  content_.showText(winAnsi);
+  content_.endText();
+}
+
+void PatternPainter::drawPageLabel(const std::string& utf8) {
+  content_.fillColor(kBlack);
+  drawText(WinAnsiText(document_.title), PdfFont::Regular, kLabelPoints, kPageMarginMm,
+           kPageMarginMm);
+  const std::string label =
+      WinAnsiText("Page " + std::to_string(page_) + " of " + std::to_string(pageCount_) + utf8);
+  const double right = layout_.page.width - kPageMarginMm;
+  drawText(label, PdfFont::Regular, kLabelPoints,
+           right - TextWidthMm(label, PdfFont::Regular, kLabelPoints), kPageMarginMm);
 }
 
 void PatternPainter::drawTile(const PatternTile& tile) {
   newPage();
   const bool tiled = layout_.tiles.size() > 1;
-  drawPageLabel(tiled ? QStringLiteral(" \u2014 row %1, column %2").arg(tile.row).arg(tile.column)
-                      : QString());
-  painter_.save();
-  const QPointF topLeft = toPage(tile, tile.x0, tile.y0);
-  const QPointF bottomRight = toPage(tile, tile.x1, tile.y1);
+  drawPageLabel(tiled ? " \u2014 row " + std::to_string(tile.row) + ", column " +
+                            std::to_string(tile.column)
+                      : std::string());
+  content_.save();
   // The outline's half width outside the picture is kept, so that the frame prints whole.
-  const double halfLine = kOutlinePoints * kUnitsPerPoint / 2;
-  painter_.setClipRect(
-      QRectF(topLeft, bottomRight).adjusted(-halfLine, -halfLine, halfLine, halfLine));
+  const double halfLine = kOutlinePoints / 2;
+  const double left = pageX(tileX(tile, tile.x0)), right = pageX(tileX(tile, tile.x1));
+  const double top = pageY(tileY(tile, tile.y0)), bottom = pageY(tileY(tile, tile.y1));
+  content_.rectangle(left - halfLine, bottom - halfLine, right - left + 2 * halfLine,
+                     top - bottom + 2 * halfLine);
+  content_.clip();
   drawOutlines(tile);
   drawSymbols(tile);
   drawListedMarks(tile);
-  painter_.restore();
+  content_.restore();
   if (tiled) drawAlignmentMarks(tile);
 }
 
-// Adds to path the runs of border that reach into shown: a tile's page then holds only the points
-// it shows, and each run ends outside shown, where the clip hides its end.
-void AddShownRuns(QPainterPath& path, const BorderPath& border, const QRectF& shown) {
+// Adds to the page the runs of border that reach into shown (canvas pixels): a tile's page then
+// holds only the points it shows, and each run ends outside shown, where the clip hides its end.
+// Tells whether there was any.
+bool AddShownRuns(PdfContent& content, const BorderPath& border, double x0, double y0, double x1,
+                  double y1) {
   const std::vector<LatticePoint>& points = border.points;
-  if (points.size() < 2) return;
+  if (points.size() < 2) return false;
   const std::size_t segments = border.closed ? points.size() : points.size() - 1;
   const auto reaches = [&](const LatticePoint& a, const LatticePoint& b) {
-    return std::max(a.x, b.x) >= shown.left() && std::min(a.x, b.x) <= shown.right() &&
-           std::max(a.y, b.y) >= shown.top() && std::min(a.y, b.y) <= shown.bottom();
+    return std::max(a.x, b.x) >= x0 && std::min(a.x, b.x) <= x1 && std::max(a.y, b.y) >= y0 &&
+           std::min(a.y, b.y) <= y1;
   };
   bool drawing = false;
   std::size_t drawn = 0;
@@ -188,78 +247,77 @@ void AddShownRuns(QPainterPath& path, const BorderPath& border, const QRectF& sh
       drawing = false;
       continue;
     }
-    if (!drawing) path.moveTo(from.x, from.y);
+    if (!drawing) content.moveTo(from.x, from.y);
     drawing = true;
     ++drawn;
-    path.lineTo(to.x, to.y);
+    content.lineTo(to.x, to.y);
   }
   // A ring shown whole keeps its corner at the first point.
-  if (border.closed && drawn == segments) path.closeSubpath();
+  if (border.closed && drawn == segments) content.closePath();
+  return drawn > 0;
 }
 
 // The outlines are drawn in canvas pixels, so that the PDF holds the lattice points as short whole
 // numbers and every corner exactly; the page transform places and scales them.
 void PatternPainter::drawOutlines(const PatternTile& tile) {
-  const double pixel = Units(layout_.scale);
-  const double lineWidth = kOutlinePoints * kUnitsPerPoint / pixel;
+  const double pixel = Points(layout_.scale);
+  const double lineWidth = kOutlinePoints / pixel;
   // A line beyond the tile by more than its half width and its square cap does not show.
   const double margin = 1 + lineWidth;
-  const QRectF reach = QRectF(QPointF(tile.x0, tile.y0), QPointF(tile.x1, tile.y1))
-                           .adjusted(-margin, -margin, margin, margin);
-  QPainterPath path;
+  const double x0 = tile.x0 - margin, y0 = tile.y0 - margin;
+  const double x1 = tile.x1 + margin, y1 = tile.y1 + margin;
+  content_.save();
+  content_.transform(pixel, 0, 0, -pixel, pageX(tileX(tile, 0)), pageY(tileY(tile, 0)));
+  content_.strokeColor(kOutlineColor);
+  content_.lineWidth(lineWidth);
+  content_.lineCap(PdfLineCap::Square);
+  content_.lineJoin(PdfLineJoin::Miter);
+  bool shown = false;
   for (std::size_t i = 0; i < strokes_.size(); ++i) {
-    if (strokeBounds_[i].intersects(reach)) AddShownRuns(path, strokes_[i], reach);
+    const Bounds& b = strokeBounds_[i];
+    if (b.x0 <= x1 && b.x1 >= x0 && b.y0 <= y1 && b.y1 >= y0) {
+      shown = AddShownRuns(content_, strokes_[i], x0, y0, x1, y1) || shown;
+    }
   }
-  QPen pen(kOutlineColor, lineWidth);
-  pen.setCapStyle(Qt::SquareCap);
-  pen.setJoinStyle(Qt::MiterJoin);
-  painter_.save();
-  painter_.translate(toPage(tile, 0, 0));
-  painter_.scale(pixel, pixel);
-  painter_.setPen(pen);
-  painter_.setBrush(Qt::NoBrush);
-  painter_.drawPath(path);
-  painter_.restore();
+  if (shown) content_.stroke();
+  content_.restore();
 }
 
-// The symbols of one size go into the PDF as one run of glyphs, each glyph placed on its own:
-// text without the cost of laying out every character as a string of its own.
+// The symbols of one size go into the PDF as one block of text, each symbol placed on its own.
 void PatternPainter::drawSymbols(const PatternTile& tile) {
-  painter_.setPen(kSymbolColor);
   // The largest symbol reaches this far from its centre, in canvas pixels.
   const double reach = kLargestSymbolPoints * kMmPerPoint / layout_.scale;
-  std::map<int, std::pair<QList<quint32>, QList<QPointF>>> runs;  // by size in steps
+  std::map<int, std::vector<const PlacedSymbol*>> bySize;  // in steps
   for (const PlacedSymbol& symbol : plan_.placed) {
     if (symbol.x + reach < tile.x0 || symbol.x - reach > tile.x1 || symbol.y + reach < tile.y0 ||
         symbol.y - reach > tile.y1) {
       continue;
     }
-    const int steps = static_cast<int>(std::floor(symbol.points / kPointStep));
-    // The glyph's tight box, scaled to the size, is centred on the spot.
-    const auto paint = static_cast<std::size_t>(symbol.paint);
-    const double factor = steps * kPointStep / kMeasurePoints;
-    auto& [glyphs, positions] = runs[steps];
-    glyphs.push_back(glyphs_.index[paint]);
-    // Whole device units (1/1200 inch) keep the PDF's glyph offsets short.
-    const QPointF at = toPage(tile, symbol.x, symbol.y) - glyphs_.box[paint].center() * factor;
-    positions.push_back(QPointF(std::round(at.x()), std::round(at.y())));
+    bySize[static_cast<int>(std::floor(symbol.points / kPointStep))].push_back(&symbol);
   }
-  for (const auto& [steps, run] : runs) {
-    QRawFont font = glyphs_.font;
-    font.setPixelSize(steps * kPointStep * kUnitsPerPoint);
-    QGlyphRun glyphRun;
-    glyphRun.setRawFont(font);
-    glyphRun.setGlyphIndexes(run.first);
-    glyphRun.setPositions(run.second);
-    painter_.drawGlyphRun(QPointF(0, 0), glyphRun);
+  if (bySize.empty()) return;
+  content_.fillColor(kSymbolColor);
+  for (const auto& [steps, symbols] : bySize) {
+    const double points = steps * kPointStep;
+    content_.beginText(PdfFont::Regular, points);
+    for (const PlacedSymbol* symbol : symbols) {
+      const char code = document_.symbols.PaintSymbolChars[static_cast<std::size_t>(symbol->paint)];
+      // The glyph's tight box, scaled to the size, is centred on the spot.
+      const PdfGlyphBox& box = kHelveticaMetrics.box[static_cast<unsigned char>(code)];
+      const double scale = points / 1000;
+      content_.textAt(pageX(tileX(tile, symbol->x)) - (box.left + box.right) / 2.0 * scale,
+                      pageY(tileY(tile, symbol->y)) - (box.bottom + box.top) / 2.0 * scale);
+      content_.showText(std::string_view(&code, 1));
+    }
+    content_.endText();
   }
 }
 
 // A listed area gets a dot where its symbol would go, so that the list's place is easy to find,
 // where the dot fits inside the area.
 void PatternPainter::drawListedMarks(const PatternTile& tile) {
-  painter_.setPen(Qt::NoPen);
-  painter_.setBrush(kSymbolColor);
+  content_.fillColor(kSymbolColor);
+  const double radius = Points(kListedMarkMm / 2);
   for (const PlacedSymbol& area : plan_.listed) {
     const double roomMm =
         document_.geometry.areas[static_cast<std::size_t>(area.area)].bestRoom * layout_.scale;
@@ -267,10 +325,9 @@ void PatternPainter::drawListedMarks(const PatternTile& tile) {
         area.y > tile.y1) {
       continue;
     }
-    painter_.drawEllipse(toPage(tile, area.x, area.y), Units(kListedMarkMm / 2),
-                         Units(kListedMarkMm / 2));
+    content_.ellipse(pageX(tileX(tile, area.x)), pageY(tileY(tile, area.y)), radius, radius);
+    content_.fill();
   }
-  painter_.setBrush(Qt::NoBrush);
 }
 
 // Where two tiles overlap, both carry the same marks at the middle of the shared strip: a crop
@@ -289,43 +346,39 @@ void PatternPainter::drawAlignmentMarks(const PatternTile& tile) {
   if (tile.row > 1) seamsY.push_back((tile.y0 + at(tile.row - 1, tile.column).y1) / 2);
   if (tile.row < layout_.rows) seamsY.push_back((at(tile.row + 1, tile.column).y0 + tile.y1) / 2);
 
-  painter_.setPen(QPen(kMarkColor, 0.25 * kUnitsPerPoint));
-  painter_.setBrush(Qt::NoBrush);
-  const QPointF bottomRight = toPage(tile, tile.x1, tile.y1);
-  for (const double x : seamsX) {
-    const double pageX = toPage(tile, x, tile.y0).x();
-    drawRegistrationMark(QPointF(pageX, bottomRight.y() + Units(5)), true);
-  }
-  for (const double y : seamsY) {
-    const double pageY = toPage(tile, tile.x0, y).y();
-    drawRegistrationMark(QPointF(bottomRight.x() + Units(5), pageY), false);
-  }
+  content_.strokeColor(kMarkColor);
+  content_.lineWidth(kMarkLinePoints);
+  content_.lineCap(PdfLineCap::Square);
+  const double right = tileX(tile, tile.x1), bottom = tileY(tile, tile.y1);
+  for (const double x : seamsX) drawRegistrationMark(tileX(tile, x), bottom + 5, true);
+  for (const double y : seamsY) drawRegistrationMark(right + 5, tileY(tile, y), false);
 }
 
-void PatternPainter::drawRegistrationMark(QPointF centre, bool vertical) {
-  const double radius = Units(1.6);
-  const double line = Units(3.5);
-  painter_.drawEllipse(centre, radius, radius);
-  if (vertical) {
-    painter_.drawLine(centre + QPointF(0, -line), centre + QPointF(0, line));
-    painter_.drawLine(centre + QPointF(-radius, 0), centre + QPointF(radius, 0));
-  } else {
-    painter_.drawLine(centre + QPointF(-line, 0), centre + QPointF(line, 0));
-    painter_.drawLine(centre + QPointF(0, -radius), centre + QPointF(0, radius));
-  }
+void PatternPainter::drawRegistrationMark(double xMm, double yMm, bool vertical) {
+  const double x = pageX(xMm), y = pageY(yMm);
+  const double radius = Points(1.6);
+  const double line = Points(3.5);
+  content_.ellipse(x, y, radius, radius);
+  const double longX = vertical ? 0 : line, longY = vertical ? line : 0;
+  const double shortX = vertical ? radius : 0, shortY = vertical ? 0 : radius;
+  content_.moveTo(x - longX, y - longY);
+  content_.lineTo(x + longX, y + longY);
+  content_.moveTo(x - shortX, y - shortY);
+  content_.lineTo(x + shortX, y + shortY);
+  content_.stroke();
 }
 
-PatternPainter::FlowPages PatternPainter::flow(const std::vector<FlowRow>& rows, const QFont& font,
-                                               double symbolWidth) const {
+FlowPages PatternPainter::flow(const std::vector<FlowRow>& rows, const FlowStyle& style) const {
   FlowPages pages;
-  const double roomWidth = Units(layout_.page.width - 2 * kPageMarginMm);
-  const double top = Units(PictureTopMm() + kFlowHeadingMm);
-  const double bottom = Units(layout_.page.height - kPageMarginMm);
-  const QFontMetricsF metrics(font, &writer_);
+  const double roomWidth = layout_.page.width - 2 * kPageMarginMm;
+  const double top = PictureTopMm() + kFlowHeadingMm;
+  const double bottom = layout_.page.height - kPageMarginMm;
   double widest = 0;
-  for (const FlowRow& row : rows) widest = std::max(widest, metrics.horizontalAdvance(row.text));
-  const double lead = Units(kSwatchWidthMm + kFlowGapMm) + symbolWidth + Units(kFlowGapMm);
-  const double gap = Units(6);
+  for (const FlowRow& row : rows) {
+    widest = std::max(widest, TextWidthMm(row.text, PdfFont::Regular, style.points));
+  }
+  const double lead = kSwatchWidthMm + kFlowGapMm + style.symbolWidth + kFlowGapMm;
+  const double gap = kFlowColumnGapMm;
   pages.columns = std::clamp(static_cast<int>((roomWidth + gap) / (lead + widest + gap)), 1, 3);
   pages.columnWidth = (roomWidth - gap * (pages.columns - 1)) / pages.columns;
   int column = 0;
@@ -345,56 +398,62 @@ PatternPainter::FlowPages PatternPainter::flow(const std::vector<FlowRow>& rows,
   return pages;
 }
 
-void PatternPainter::drawFlow(const QString& heading, const std::vector<FlowRow>& rows,
-                              const FlowPages& pages, const QFont& font, double symbolWidth) {
-  const double gap = Units(6);
+void PatternPainter::drawFlow(const std::string& heading, const std::vector<FlowRow>& rows,
+                              const FlowPages& pages, const FlowStyle& style) {
+  std::string lowered = heading;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const double lineMm = Millimetres(style.points * kLineSpacing);
   std::size_t next = 0;
   for (const auto& placements : pages.pages) {
     newPage();
-    drawPageLabel(QStringLiteral(" \u2014 ") + heading.toLower());
-    painter_.setFont(PrintFont(12, true));
-    painter_.drawText(QRectF(Units(kPageMarginMm), Units(PictureTopMm()),
-                             Units(layout_.page.width - 2 * kPageMarginMm), Units(kFlowHeadingMm)),
-                      Qt::AlignLeft | Qt::AlignTop, heading);
+    drawPageLabel(" \u2014 " + lowered);
+    drawText(WinAnsiText(heading), PdfFont::Bold, kHeadingPoints, kPageMarginMm, PictureTopMm());
     for (const auto& [column, top] : placements) {
       const FlowRow& row = rows[next++];
-      double x = Units(kPageMarginMm) + column * (pages.columnWidth + gap);
+      double x = kPageMarginMm + column * (pages.columnWidth + kFlowColumnGapMm);
       const double right = x + pages.columnWidth;
       if (row.hasSwatch) {
-        const QRectF swatch(x, top + Units(0.5), Units(kSwatchWidthMm), Units(kSwatchHeightMm));
-        painter_.fillRect(swatch, ToQColor(row.swatch));
-        painter_.setPen(QPen(Qt::black, 0.25 * kUnitsPerPoint));
-        painter_.drawRect(swatch);
+        content_.fillColor(row.swatch);
+        content_.rectangle(pageX(x), pageY(top + 0.5 + kSwatchHeightMm), Points(kSwatchWidthMm),
+                           Points(kSwatchHeightMm));
+        content_.fill();
+        content_.strokeColor(kBlack);
+        content_.lineWidth(kMarkLinePoints);
+        content_.rectangle(pageX(x), pageY(top + 0.5 + kSwatchHeightMm), Points(kSwatchWidthMm),
+                           Points(kSwatchHeightMm));
+        content_.stroke();
       }
-      x += Units(kSwatchWidthMm + kFlowGapMm);
-      painter_.setPen(Qt::black);
-      painter_.setFont(PrintFont(font.pointSizeF() + 1, true));
-      painter_.drawText(QRectF(x, top, symbolWidth, row.height), Qt::AlignLeft | Qt::AlignTop,
-                        row.symbol);
-      x += symbolWidth + Units(kFlowGapMm);
-      painter_.setFont(font);
-      painter_.drawText(QRectF(x, top, right - x, row.height),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
+      x += kSwatchWidthMm + kFlowGapMm;
+      content_.fillColor(kBlack);
+      drawText(row.symbol, PdfFont::Bold, style.points + 1, x, top);
+      x += style.symbolWidth + kFlowGapMm;
+      const std::vector<std::string> lines =
+          WrapText(row.text, MetricsOf(PdfFont::Regular), style.points, Points(right - x));
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        drawText(lines[k], PdfFont::Regular, style.points, x, top + lineMm * k);
+      }
     }
   }
 }
 
-std::vector<PatternPainter::FlowRow> PatternPainter::legendRows(const QFont& font,
-                                                                double width) const {
+// A row is as high as its wrapped text, and a swatch's row at least as high as the swatch.
+double RowHeightMm(const std::string& text, const FlowStyle& style, double width) {
+  const std::size_t lines =
+      WrapText(text, MetricsOf(PdfFont::Regular), style.points, Points(width)).size();
+  return Millimetres(style.points * kLineSpacing) * static_cast<double>(lines);
+}
+
+std::vector<FlowRow> PatternPainter::legendRows(const FlowStyle& style, double width) const {
   std::vector<FlowRow> rows;
-  const QFontMetricsF metrics(font, &writer_);
   for (const LegendEntry& entry : document_.legend) {
     FlowRow row;
     row.swatch = entry.color;
     row.hasSwatch = true;
-    row.symbol = QString::fromStdString(entry.symbol);
-    row.text = QString::fromStdString(entry.description);
-    rows.push_back(row);
-  }
-  for (FlowRow& row : rows) {
-    const QRectF needed =
-        metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, row.text);
-    row.height = std::max(Units(kSwatchHeightMm + 1.5), needed.height() + Units(1.5));
+    row.symbol = WinAnsiText(entry.symbol);
+    row.text = WinAnsiText(entry.description);
+    row.height = std::max(kSwatchHeightMm + 1.5, RowHeightMm(row.text, style, width) + 1.5);
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -407,65 +466,48 @@ int PatternPainter::tileOf(double x, double y) const {
   return 0;
 }
 
-std::vector<PatternPainter::FlowRow> PatternPainter::listedRows(const QFont& font,
-                                                                double width) const {
+std::vector<FlowRow> PatternPainter::listedRows(const FlowStyle& style, double width) const {
   std::vector<FlowRow> rows;
-  const QFontMetricsF metrics(font, &writer_);
   for (const PlacedSymbol& area : plan_.listed) {
     const int index = tileOf(area.x, area.y);
     const PatternTile& tile = layout_.tiles[static_cast<std::size_t>(index)];
     FlowRow row;
-    row.symbol = SymbolText(document_.symbols, area.paint);
-    row.text = QStringLiteral("page %1: %2 mm from the left, %3 mm down")
-                   .arg(index + 1)
-                   .arg(std::lround((area.x - tile.x0) * layout_.scale))
-                   .arg(std::lround((area.y - tile.y0) * layout_.scale));
-    const QRectF needed =
-        metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, row.text);
-    row.height = needed.height() + Units(0.8);
-    rows.push_back(row);
+    row.symbol = WinAnsiText(
+        std::string(1, document_.symbols.PaintSymbolChars[static_cast<std::size_t>(area.paint)]));
+    row.text = "page " + std::to_string(index + 1) + ": " +
+               std::to_string(std::lround((area.x - tile.x0) * layout_.scale)) +
+               " mm from the left, " +
+               std::to_string(std::lround((area.y - tile.y0) * layout_.scale)) + " mm down";
+    row.height = RowHeightMm(row.text, style, width) + 0.8;
+    rows.push_back(std::move(row));
   }
   return rows;
 }
 
-// The painted picture, small: a colour guide, not a pattern. It is stored at no more than
-// kReferenceDpi of its printed size, which keeps the file and the time to write it small.
+// The painted picture, small: a colour guide, not a pattern. It is stored at no less than
+// kReferenceDpi of its printed size and below twice that, which keeps the file and the time to
+// write it small.
 void PatternPainter::drawReference() {
   newPage();
-  drawPageLabel(QStringLiteral(" \u2014 painted picture"));
-  QImage image = ImageFromCanvas(document_.painting);
-  if (image.isNull()) return;
+  drawPageLabel(" \u2014 painted picture");
+  const Canvas& painting = document_.painting;
+  if (painting.empty()) return;
   const SizeMm room = PictureRoomMm(layout_.page);
   const double scale =
-      std::min(room.width / image.width(), room.height * kReferenceShare / image.height());
-  const QRectF target(Units(kPageMarginMm + (room.width - image.width() * scale) / 2),
-                      Units(PictureTopMm()), Units(image.width() * scale),
-                      Units(image.height() * scale));
-  const int printedWidth =
-      static_cast<int>(std::ceil(image.width() * scale / 25.4 * kReferenceDpi));
-  if (printedWidth < image.width()) {
-    image = image.scaledToWidth(printedWidth, Qt::SmoothTransformation);
-  }
-  painter_.drawImage(target, image);
+      std::min(room.width / painting.width(), room.height * kReferenceShare / painting.height());
+  const double width = painting.width() * scale, height = painting.height() * scale;
+  const double left = kPageMarginMm + (room.width - width) / 2;
+  const int printedWidth = static_cast<int>(std::ceil(width / 25.4 * kReferenceDpi));
+  int pixelsWide = 0, pixelsHigh = 0;
+  const std::string rgb = PictureBytes(painting, printedWidth, pixelsWide, pixelsHigh);
+  const int image = pdf_.addImage(pixelsWide, pixelsHigh, rgb);
+  content_.image(image, pageX(left), pageY(PictureTopMm() + height), Points(width), Points(height));
 }
 
-Status PatternPainter::draw(PatternPdfSummary& summary) {
-  glyphs_ = MeasureGlyphs(document_.symbols, &writer_);
-  SymbolBoxes boxes;
-  for (int p = 1; p <= kSymbolCount; ++p) {
-    const QRectF& box = glyphs_.box[static_cast<std::size_t>(p)];
-    boxes.box[static_cast<std::size_t>(p)] = {box.width() / kUnitsPerMm / kMeasurePoints,
-                                              box.height() / kUnitsPerMm / kMeasurePoints};
-  }
+std::string PatternPainter::draw(PatternPdfSummary& summary) {
+  const SymbolBoxes boxes = SymbolBoxesOf(document_.symbols);
   layout_ = PlanPatternLayout(document_.geometry, paper_, boxes);
   plan_ = PlanSymbols(document_.geometry, layout_.scale, boxes);
-  const SizeMm size = PaperSizeMm(paper_.paper);
-  writer_.setPageLayout(
-      QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Millimeter, QString(),
-                            QPageSize::FuzzyOrientationMatch),
-                  layout_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                  QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  if (!painter_.begin(&writer_)) return Status::Error("the PDF could not be drawn");
   strokes_ = JoinBorders(document_.geometry.borders);
   strokeBounds_.reserve(strokes_.size());
   for (const BorderPath& border : strokes_) {
@@ -477,36 +519,32 @@ Status PatternPainter::draw(PatternPdfSummary& summary) {
       y1 = std::max(y1, point.y);
     }
     // A straight run is a line; it still touches the tiles it crosses.
-    strokeBounds_.emplace_back(QPointF(x0 - 0.5, y0 - 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+    strokeBounds_.push_back({x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5});
   }
 
-  const QFont legendFont = PrintFont(kLegendPoints);
-  const QFont listFont = PrintFont(kListPoints);
-  const double symbolWidth =
-      QFontMetricsF(PrintFont(kLegendPoints + 1, true), &writer_).horizontalAdvance('W') * 1.3;
+  const double symbolWidth = TextWidthMm("W", PdfFont::Bold, kLegendPoints + 1) * 1.3;
+  const FlowStyle legendStyle{kLegendPoints, symbolWidth};
+  const FlowStyle listStyle{kListPoints, symbolWidth};
   const double fullWidth =
-      Units(layout_.page.width - 2 * kPageMarginMm - kSwatchWidthMm - 2 * kFlowGapMm) - symbolWidth;
+      layout_.page.width - 2 * kPageMarginMm - kSwatchWidthMm - 2 * kFlowGapMm - symbolWidth;
   // The rows are measured at the widest column; flow() then splits them into columns only when
   // every row fits a narrower one unbroken.
-  const std::vector<FlowRow> legend = legendRows(legendFont, fullWidth);
-  const FlowPages legendPages = flow(legend, legendFont, symbolWidth);
-  const std::vector<FlowRow> listed = listedRows(listFont, fullWidth);
-  const FlowPages listedPages = flow(listed, listFont, symbolWidth);
+  const std::vector<FlowRow> legend = legendRows(legendStyle, fullWidth);
+  const FlowPages legendPages = flow(legend, legendStyle);
+  const std::vector<FlowRow> listed = listedRows(listStyle, fullWidth);
+  const FlowPages listedPages = flow(listed, listStyle);
   pageCount_ = static_cast<int>(layout_.tiles.size() + legendPages.pages.size()) +
                (listed.empty() ? 0 : static_cast<int>(listedPages.pages.size())) + 1;
 
   for (const PatternTile& tile : layout_.tiles) drawTile(tile);
-  drawFlow(QStringLiteral("Paints"), legend, legendPages, legendFont, symbolWidth);
-  if (!listed.empty()) {
-    drawFlow(QStringLiteral("Areas too small for their symbol"), listed, listedPages, listFont,
-             symbolWidth);
-  }
+  drawFlow("Paints", legend, legendPages, legendStyle);
+  if (!listed.empty()) drawFlow("Areas too small for their symbol", listed, listedPages, listStyle);
   drawReference();
-  if (!painter_.end()) return Status::Error("the PDF could not be drawn");
+  endPage();
   summary.pages = page_;
   summary.layout = layout_;
   summary.symbols = plan_;
-  return Status::Ok();
+  return pdf_.finish();
 }
 
 }  // namespace
@@ -539,27 +577,9 @@ PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress) {
 
 Status WritePatternPdf(const std::filesystem::path& path, const PatternDocument& document,
                        const PaperSettings& paper, PatternPdfSummary* summary) {
-  QByteArray bytes;
-  // A pattern PDF takes a few hundred kilobytes: room for it at once, not in many steps.
-  bytes.reserve(2 << 20);
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
   PatternPdfSummary drawn;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(QString::fromStdString(document.title));
-    writer.setCreator(QStringLiteral("Tessaro"));
-    writer.setResolution(kResolution);
-    PatternPainter painter(writer, document, paper);
-    if (Status s = painter.draw(drawn); !s) {
-      return Status::Error("Cannot write " + path.string() + ": " + s.message());
-    }
-  }
-  if (Status s = WriteFileAtomically(
-          path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-      !s) {
-    return s;
-  }
+  const std::string bytes = PatternPainter(document, paper).draw(drawn);
+  if (Status s = WriteFileAtomically(path, bytes); !s) return s;
   if (summary != nullptr) *summary = std::move(drawn);
   return Status::Ok();
 }

@@ -117,22 +117,36 @@ TEST_F(PatternPdf, OutlinesFallOnTheBordersAndSymbolsOnTheirSpots) {
     EXPECT_GT(Darkest(page, pageX(x), pageY(y), 6), 245) << "at " << x << ", " << y;
   }
 
-  // Each symbol as text, centred on its spot (the word box is the font's line box, whose middle
-  // lies within a point of the glyph's).
+  // Each symbol as text, its glyph centred on its spot. pdftotext gives the word box of the
+  // advance width and of Helvetica's line box (ascent 718, descent -207 thousandths of the size);
+  // the glyphs' tight boxes (Helvetica's metrics) lie within them: "1" 102..347 x 0..723 of its
+  // width 556, "A" 17..653 x 0..729 of 667, "0" 43..507 x -23..723 of 556.
   const std::vector<testing::PdfWord> words = PdfPageWords(pdf, 1, error);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   const auto points = [](double pixels) { return pixels / kDpi * 72; };
-  for (const auto& [text, x, y] : std::vector<std::tuple<QString, double, double>>{
-           {"1", 15, 20}, {"A", 45, 10}, {"0", 45, 30}}) {
+  struct Glyph {
+    const char* text;
+    double x, y;                // its spot, in canvas pixels
+    double left, right, width;  // thousandths of the size
+    double bottom, top;
+  };
+  constexpr double kSize = 14, kAscent = 0.718, kDescent = -0.207;
+  for (const Glyph& g :
+       {Glyph{"1", 15, 20, 102, 347, 556, 0, 723}, Glyph{"A", 45, 10, 17, 653, 667, 0, 729},
+        Glyph{"0", 45, 30, 43, 507, 556, -23, 723}}) {
+    const QString text = QString::fromLatin1(g.text);
     // Below the page's label line, in the picture.
     const auto found = std::find_if(words.begin(), words.end(), [&](const testing::PdfWord& w) {
       return w.text == text && w.yMin > kTop / 25.4 * 72;
     });
-    ASSERT_NE(found, words.end()) << text.toStdString();
-    EXPECT_NEAR(found->centreX(), points(pageX(x)), 1.5) << text.toStdString();
-    EXPECT_NEAR(found->centreY(), points(pageY(y)), 1.5) << text.toStdString();
+    ASSERT_NE(found, words.end()) << g.text;
+    // From the glyph's centre to the word box's, in points (y down the page).
+    const double shiftX = (g.width / 2 - (g.left + g.right) / 2) / 1000 * kSize;
+    const double shiftY = ((g.bottom + g.top) / 2 - (kAscent + kDescent) / 2 * 1000) / 1000 * kSize;
+    EXPECT_NEAR(found->centreX(), points(pageX(g.x)) + shiftX, 0.3) << g.text;
+    EXPECT_NEAR(found->centreY(), points(pageY(g.y)) + shiftY, 0.3) << g.text;
     // The room is large: the symbol is printed at the largest size, 14 points.
-    EXPECT_NEAR(found->yMax - found->yMin, 14 * 1.117, 1.0) << text.toStdString();
+    EXPECT_NEAR(found->yMax - found->yMin, kSize * (kAscent - kDescent), 0.2) << g.text;
   }
   EXPECT_EQ(summary.symbols.atSpot, 3);
   EXPECT_TRUE(summary.symbols.listed.empty());
@@ -266,7 +280,7 @@ TEST_F(PatternPdf, ACrowdedPictureIsTiledWithLabelledPages) {
     EXPECT_TRUE(text.contains(label)) << label.toStdString();
   }
   // Page 1 shows the top-left corner: its symbols are printed 4.5 points or larger (a line box
-  // of 4.5 x 1.117 points in this font), and its first symbols sit on the left of the page:
+  // of 4.5 x 0.925 points in Helvetica), and its first symbols sit on the left of the page:
   // the first row begins "1", "2", "3" (neighbouring symbols may read as one word).
   const std::vector<testing::PdfWord> words = PdfPageWords(pdf, 1, error);
   const auto row = std::find_if(words.begin(), words.end(), [](const testing::PdfWord& w) {
@@ -274,7 +288,7 @@ TEST_F(PatternPdf, ACrowdedPictureIsTiledWithLabelledPages) {
   });
   ASSERT_NE(row, words.end());
   EXPECT_LT(row->xMin, 12 / 25.4 * 72);
-  EXPECT_GE(row->yMax - row->yMin, 4.5 * 1.117 - 0.1);
+  EXPECT_GE(row->yMax - row->yMin, 4.5 * 0.925 - 0.1);
 }
 
 // Borders that wind over several tiles print on every tile they cross, whole up to the tile's

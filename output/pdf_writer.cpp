@@ -1,0 +1,284 @@
+#include "output/pdf_writer.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "output/pdf_text.h"
+
+namespace tessaro {
+
+namespace {
+
+// The objects every document has, by number; pages and pictures follow.
+constexpr int kCatalog = 1;
+constexpr int kPageTree = 2;
+constexpr int kResources = 3;
+constexpr int kRegularFont = 4;
+constexpr int kBoldFont = 5;
+constexpr int kInfo = 6;
+constexpr int kFixedObjects = 6;
+
+// The share of a quarter circle's radius at which its Bézier control points lie.
+constexpr double kArcControl = 0.5522847498;
+
+std::string Deflated(std::string_view data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+            Z_BEST_SPEED);
+  packed.resize(size);
+  return packed;
+}
+
+// A text string of the Info dictionary: UTF-16BE with its byte order mark, in hex.
+std::string InfoText(std::string_view utf8) {
+  std::string text = "<FEFF";
+  char digits[8];
+  const auto unit = [&](unsigned value) {
+    std::snprintf(digits, sizeof digits, "%04X", value);
+    text += digits;
+  };
+  for (char32_t c : CodePoints(utf8)) {
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      unit(0xD800 + static_cast<unsigned>(c >> 10));
+      unit(0xDC00 + static_cast<unsigned>(c & 0x3FF));
+    } else {
+      unit(static_cast<unsigned>(c));
+    }
+  }
+  return text + ">";
+}
+
+}  // namespace
+
+const PdfFontMetrics& MetricsOf(PdfFont font) {
+  return font == PdfFont::Bold ? kHelveticaBoldMetrics : kHelveticaMetrics;
+}
+
+void PdfContent::integer(long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out_.append(digits, end);
+}
+
+void PdfContent::number(double value, int decimals) {
+  static constexpr long long kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const long long power = kPowers[decimals];
+  long long scaled = std::llround(value * static_cast<double>(power));
+  if (scaled < 0) {
+    out_ += '-';
+    scaled = -scaled;
+  }
+  integer(scaled / power);
+  long long fraction = scaled % power;
+  if (fraction != 0) {
+    // The decimals without their trailing zeros.
+    int length = decimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --length;
+    }
+    char digits[8];
+    digits[0] = '.';
+    for (int k = length; k >= 1; --k) {
+      digits[k] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    out_.append(digits, static_cast<std::size_t>(length) + 1);
+  }
+  out_ += ' ';
+}
+
+void PdfContent::transform(double a, double b, double c, double d, double e, double f) {
+  for (const double value : {a, b, c, d, e, f}) number(value, 6);
+  out_ += "cm\n";
+}
+
+void PdfContent::strokeColor(ColorValue color) {
+  const RgbComponents rgb = GetRgb(color);
+  for (const int part : {rgb.red, rgb.green, rgb.blue}) number(part / 255.0, 3);
+  out_ += "RG\n";
+}
+
+void PdfContent::fillColor(ColorValue color) {
+  const RgbComponents rgb = GetRgb(color);
+  for (const int part : {rgb.red, rgb.green, rgb.blue}) number(part / 255.0, 3);
+  out_ += "rg\n";
+}
+
+void PdfContent::lineWidth(double width) {
+  number(width, 4);
+  out_ += "w\n";
+}
+
+void PdfContent::lineCap(PdfLineCap cap) {
+  integer(static_cast<int>(cap));
+  out_ += " J\n";
+}
+
+void PdfContent::lineJoin(PdfLineJoin join) {
+  integer(static_cast<int>(join));
+  out_ += " j\n";
+}
+
+void PdfContent::moveTo(double x, double y) {
+  number(x);
+  number(y);
+  out_ += "m\n";
+}
+
+void PdfContent::lineTo(double x, double y) {
+  number(x);
+  number(y);
+  out_ += "l\n";
+}
+
+void PdfContent::rectangle(double x, double y, double width, double height) {
+  for (const double value : {x, y, width, height}) number(value);
+  out_ += "re\n";
+}
+
+void PdfContent::ellipse(double x, double y, double radiusX, double radiusY) {
+  const double cx = radiusX * kArcControl, cy = radiusY * kArcControl;
+  const auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+    for (const double value : {x1, y1, x2, y2, x3, y3}) number(value);
+    out_ += "c\n";
+  };
+  moveTo(x + radiusX, y);
+  curve(x + radiusX, y + cy, x + cx, y + radiusY, x, y + radiusY);
+  curve(x - cx, y + radiusY, x - radiusX, y + cy, x - radiusX, y);
+  curve(x - radiusX, y - cy, x - cx, y - radiusY, x, y - radiusY);
+  curve(x + cx, y - radiusY, x + radiusX, y - cy, x + radiusX, y);
+  closePath();
+}
+
+void PdfContent::beginText(PdfFont font, double size) {
+  out_ += font == PdfFont::Bold ? "BT\n/F2 " : "BT\n/F1 ";
+  number(size);
+  out_ += "Tf\n";
+  textX_ = 0;
+  textY_ = 0;
+}
+
+// Td moves from the start of the last line, so each place is written as the step from there.
+void PdfContent::textAt(double x, double y) {
+  const double stepX = std::round((x - textX_) * 100) / 100;
+  const double stepY = std::round((y - textY_) * 100) / 100;
+  number(stepX);
+  number(stepY);
+  out_ += "Td ";
+  // The place as the viewer reaches it, so that rounding does not add up over many steps.
+  textX_ += stepX;
+  textY_ += stepY;
+}
+
+void PdfContent::showText(std::string_view winAnsi) {
+  out_ += '(';
+  for (const char c : winAnsi) {
+    if (c == '(' || c == ')' || c == '\\') out_ += '\\';
+    out_ += c;
+  }
+  out_ += ") Tj\n";
+}
+
+void PdfContent::image(int image, double x, double y, double width, double height) {
+  save();
+  transform(width, 0, 0, height, x, y);
+  out_ += "/Im";
+  integer(image);
+  out_ += " Do\n";
+  restore();
+}
+
+PdfDocument::PdfDocument(std::string_view title) {
+  out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  offsets_.assign(kFixedObjects, 0);
+  for (const auto& [number, name] :
+       {std::pair{kRegularFont, "Helvetica"}, std::pair{kBoldFont, "Helvetica-Bold"}}) {
+    beginObject(number);
+    out_ += "<< /Type /Font /Subtype /Type1 /BaseFont /";
+    out_ += name;
+    out_ += " /Encoding /WinAnsiEncoding >>\nendobj\n";
+  }
+  beginObject(kInfo);
+  out_ += "<< /Title " + InfoText(title) + " /Creator (Tessaro) /Producer (Tessaro) >>\nendobj\n";
+}
+
+void PdfDocument::beginObject(int number) {
+  offsets_[static_cast<std::size_t>(number - 1)] = out_.size();
+  out_ += std::to_string(number) + " 0 obj\n";
+}
+
+int PdfDocument::beginObject() {
+  offsets_.push_back(0);
+  const int number = static_cast<int>(offsets_.size());
+  beginObject(number);
+  return number;
+}
+
+void PdfDocument::writeStream(std::string_view dictionary, std::string_view data) {
+  const std::string packed = Deflated(data);
+  out_ += "<< ";
+  out_ += dictionary;
+  out_ += " /Filter /FlateDecode /Length " + std::to_string(packed.size()) + " >>\nstream\n";
+  out_ += packed;
+  out_ += "\nendstream\nendobj\n";
+}
+
+int PdfDocument::addImage(int width, int height, std::string_view rgb) {
+  imageObjects_.push_back(beginObject());
+  writeStream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                  std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+              rgb);
+  return static_cast<int>(imageObjects_.size());
+}
+
+void PdfDocument::addPage(double width, double height, const PdfContent& content) {
+  const int contents = beginObject();
+  writeStream("", content.bytes());
+  pages_.push_back(beginObject());
+  PdfContent box;
+  box.rectangle(0, 0, width, height);
+  std::string mediaBox = box.bytes();
+  mediaBox.resize(mediaBox.size() - 4);  // without " re\n"
+  out_ += "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Resources 3 0 R /Contents " +
+          std::to_string(contents) + " 0 R >>\nendobj\n";
+}
+
+std::string PdfDocument::finish() {
+  beginObject(kResources);
+  out_ += "<< /Font << /F1 4 0 R /F2 5 0 R >>";
+  if (!imageObjects_.empty()) {
+    out_ += " /XObject <<";
+    for (std::size_t k = 0; k < imageObjects_.size(); ++k) {
+      out_ += " /Im" + std::to_string(k + 1) + " " + std::to_string(imageObjects_[k]) + " 0 R";
+    }
+    out_ += " >>";
+  }
+  out_ += " >>\nendobj\n";
+  beginObject(kPageTree);
+  out_ += "<< /Type /Pages /Kids [";
+  for (const int page : pages_) out_ += std::to_string(page) + " 0 R ";
+  out_ += "] /Count " + std::to_string(pages_.size()) + " >>\nendobj\n";
+  beginObject(kCatalog);
+  out_ += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+
+  const std::size_t xref = out_.size();
+  out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  char entry[24];
+  for (const std::size_t offset : offsets_) {
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    out_ += entry;
+  }
+  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root 1 0 R /Info " +
+          std::to_string(kInfo) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return std::move(out_);
+}
+
+}  // namespace tessaro

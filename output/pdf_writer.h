@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/pdf_font_metrics.h"
+#include "program/color.h"
+
+namespace tessaro {
+
+// A small writer of PDF files: pages of vector drawing, text in the standard fonts Helvetica and
+// Helvetica-Bold (WinAnsiEncoding, not embedded) and RGB pictures. Coordinates are PDF points
+// (1/72 inch) from the page's bottom-left corner, y upwards, unless a transform says otherwise.
+
+enum class PdfFont { Regular, Bold };
+const PdfFontMetrics& MetricsOf(PdfFont font);
+
+enum class PdfLineCap { Butt = 0, Round = 1, Square = 2 };
+enum class PdfLineJoin { Miter = 0, Round = 1, Bevel = 2 };
+
+// One page's content stream. Numbers are written short: whole numbers without a point, others
+// with at most two decimals (transforms with six).
+class PdfContent {
+ public:
+  void save() { out_ += "q\n"; }
+  void restore() { out_ += "Q\n"; }
+  void transform(double a, double b, double c, double d, double e, double f);
+  void strokeColor(ColorValue color);
+  void fillColor(ColorValue color);
+  void lineWidth(double width);
+  void lineCap(PdfLineCap cap);
+  void lineJoin(PdfLineJoin join);
+
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void closePath() { out_ += "h\n"; }
+  void rectangle(double x, double y, double width, double height);
+  // The closed curve of an ellipse's four quarter arcs, centred on (x, y).
+  void ellipse(double x, double y, double radiusX, double radiusY);
+  void stroke() { out_ += "S\n"; }
+  void fill() { out_ += "f\n"; }
+  // Clips what follows to the path, which is not drawn.
+  void clip() { out_ += "W n\n"; }
+
+  // A block of text in one font and size; each piece of text starts where textAt puts it.
+  void beginText(PdfFont font, double size);
+  // The baseline's start of the next text, in page coordinates.
+  void textAt(double x, double y);
+  // WinAnsi text at the current place; ( ) and \ are escaped.
+  void showText(std::string_view winAnsi);
+  void endText() { out_ += "ET\n"; }
+
+  // Picture number `image` of the document, stretched over the rectangle.
+  void image(int image, double x, double y, double width, double height);
+
+  const std::string& bytes() const { return out_; }
+
+ private:
+  void number(double value, int decimals = 2);
+  void integer(long long value);
+  std::string out_;
+  double textX_ = 0, textY_ = 0;  // the start of the current text line
+};
+
+// The document: pages in order, pictures shared between them, and the Info dictionary. finish()
+// gives the whole file: header, objects, cross-reference table and trailer.
+class PdfDocument {
+ public:
+  // The title (UTF-8) goes into the Info dictionary with "Tessaro" as creator and producer.
+  explicit PdfDocument(std::string_view title);
+
+  // An RGB picture, three bytes a pixel, rows from the top; its number for PdfContent::image.
+  int addImage(int width, int height, std::string_view rgb);
+  // A page of width x height points drawn by content.
+  void addPage(double width, double height, const PdfContent& content);
+  std::string finish();
+
+ private:
+  int beginObject();  // a new object's number, its offset noted
+  void beginObject(int number);
+  void writeStream(std::string_view dictionary, std::string_view data);
+  std::string out_;
+  std::vector<std::size_t> offsets_;  // of object k at k - 1; 0 until written
+  std::vector<int> pages_;
+  std::vector<int> imageObjects_;
+};
+
+}  // namespace tessaro
