@@ -202,6 +202,33 @@ TEST_F(PatternPdf, EveryLegendLineIsPrintedWholeHoweverLongAndMany) {
   }
 }
 
+TEST_F(PatternPdf, OutsideTextIsPrintedInTheFontsCharactersOrAsQuestionMarks) {
+  // A photo's title and a paint name as users type them: brackets and a backslash print as they
+  // are, Latin letters, dashes and the euro sign too; characters the standard fonts lack print as
+  // "?". The title in the file's information keeps every character.
+  PatternDocument document = ThreeAreas(60, 40);
+  document.title = "Caf\u00e9 \u6e2f \u2014 Easy pattern";
+  document.legend[1].description =
+      "M\u00fcller & S\u00f6hne: Rot (hell) \\ \u00d6l \u201eN\u00b0 5\u201c \u6f22\u5b57 \u2013 "
+      "5 \u20ac [R\u00d8-1] {25.0%}";
+  const std::filesystem::path pdf = folder / "names.pdf";
+  ASSERT_TRUE(WritePatternPdf(pdf, document, {}).ok());
+  QString error;
+  const QString legend = PdfPageText(pdf, 2, 2, error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const QString expected = QStringLiteral(
+      "M\u00fcller & S\u00f6hne: Rot (hell) \\ \u00d6l \u201eN\u00b0 5\u201c ?? \u2013 5 \u20ac "
+      "[R\u00d8-1] {25.0%}");
+  EXPECT_TRUE(legend.contains(expected)) << legend.toStdString();
+  const QString first = PdfPageText(pdf, 1, 1, error);
+  EXPECT_TRUE(first.contains(QStringLiteral("Caf\u00e9 ? \u2014 Easy pattern")))
+      << first.toStdString();
+  const QString info =
+      QString::fromUtf8(testing::RunPoppler("pdfinfo", {testing::PdfPath(pdf)}, error));
+  EXPECT_TRUE(info.contains(QStringLiteral("Caf\u00e9 \u6e2f \u2014 Easy pattern")))
+      << info.toStdString();
+}
+
 struct PaperCase {
   Paper paper;
   PaperOrientation orientation;
