@@ -1,6 +1,7 @@
 #include "output/pattern_pdf.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -67,18 +68,14 @@ SymbolBoxes SymbolBoxesOf(const PaintSymbols& symbols) {
   return boxes;
 }
 
-// The painted picture as RGB bytes, shrunk by the largest whole factor that leaves it at least
-// minWidth pixels wide: each pixel is the average of a square block of the picture (a smaller one
-// at the right and bottom edges).
-std::string PictureBytes(const Canvas& painting, int minWidth, int& width, int& height) {
-  const int factor = std::max(1, painting.width() / std::max(1, minWidth));
-  width = (painting.width() + factor - 1) / factor;
-  height = (painting.height() + factor - 1) / factor;
-  std::string rgb;
-  rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-  for (int y = 0; y < height; ++y) {
+// The painted picture shrunk by a whole factor: each pixel the average of a square block of
+// factor x factor pixels (a smaller one at the right and bottom edges).
+Canvas Shrunk(const Canvas& painting, int factor) {
+  Canvas shrunk((painting.width() + factor - 1) / factor,
+                (painting.height() + factor - 1) / factor);
+  for (int y = 0; y < shrunk.height(); ++y) {
     const int y1 = std::min(painting.height(), (y + 1) * factor);
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < shrunk.width(); ++x) {
       const int x1 = std::min(painting.width(), (x + 1) * factor);
       int red = 0, green = 0, blue = 0, count = 0;
       for (int sy = y * factor; sy < y1; ++sy) {
@@ -90,12 +87,60 @@ std::string PictureBytes(const Canvas& painting, int minWidth, int& width, int& 
           ++count;
         }
       }
-      for (const int sum : {red, green, blue}) {
-        rgb.push_back(static_cast<char>((sum + count / 2) / count));
-      }
+      shrunk.setPixel(
+          x, y,
+          RGB((red + count / 2) / count, (green + count / 2) / count, (blue + count / 2) / count));
     }
   }
-  return rgb;
+  return shrunk;
+}
+
+// Adds the picture to the PDF: as indexes into its palette when it has no more than 256 colours
+// (a painted picture has one a paint, a third of the bytes to pack), else as RGB.
+int AddPicture(PdfDocument& pdf, const Canvas& picture) {
+  const std::size_t count =
+      static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+  const ColorValue* const pixels = picture.data();
+  // The palette's colours by hash, in a table twice the largest palette (open addressing).
+  constexpr std::size_t kSlots = 512;
+  std::array<ColorValue, kSlots> colors;
+  colors.fill(kOutsideCanvas);
+  std::array<unsigned char, kSlots> slotIndex{};
+  std::string palette;
+  std::string indexes(count, '\0');
+  ColorValue last = kOutsideCanvas;
+  unsigned char lastIndex = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const ColorValue color = pixels[k];
+    if (color != last) {
+      std::size_t slot = (static_cast<std::uint32_t>(color) * 2654435761u >> 23) % kSlots;
+      while (colors[slot] != color && colors[slot] != kOutsideCanvas) slot = (slot + 1) % kSlots;
+      if (colors[slot] != color) {
+        if (palette.size() == 3 * 256) {
+          palette.clear();
+          break;
+        }
+        colors[slot] = color;
+        slotIndex[slot] = static_cast<unsigned char>(palette.size() / 3);
+        const RgbComponents c = GetRgb(color);
+        for (const int part : {c.red, c.green, c.blue}) palette.push_back(static_cast<char>(part));
+      }
+      last = color;
+      lastIndex = slotIndex[slot];
+    }
+    indexes[k] = static_cast<char>(lastIndex);
+  }
+  if (!palette.empty()) {
+    return pdf.addIndexedImage(picture.width(), picture.height(), palette, indexes);
+  }
+  std::string rgb(3 * count, '\0');
+  for (std::size_t k = 0; k < count; ++k) {
+    const RgbComponents c = GetRgb(pixels[k]);
+    rgb[3 * k] = static_cast<char>(c.red);
+    rgb[3 * k + 1] = static_cast<char>(c.green);
+    rgb[3 * k + 2] = static_cast<char>(c.blue);
+  }
+  return pdf.addImage(picture.width(), picture.height(), rgb);
 }
 
 // Text blocks that flow down columns and over pages: legend rows and listed areas.
@@ -498,9 +543,9 @@ void PatternPainter::drawReference() {
   const double width = painting.width() * scale, height = painting.height() * scale;
   const double left = kPageMarginMm + (room.width - width) / 2;
   const int printedWidth = static_cast<int>(std::ceil(width / 25.4 * kReferenceDpi));
-  int pixelsWide = 0, pixelsHigh = 0;
-  const std::string rgb = PictureBytes(painting, printedWidth, pixelsWide, pixelsHigh);
-  const int image = pdf_.addImage(pixelsWide, pixelsHigh, rgb);
+  // Shrunk by the largest whole factor that leaves it at least printedWidth pixels wide.
+  const int factor = std::max(1, painting.width() / std::max(1, printedWidth));
+  const int image = AddPicture(pdf_, factor == 1 ? painting : Shrunk(painting, factor));
   content_.image(image, pageX(left), pageY(PictureTopMm() + height), Points(width), Points(height));
 }
 

@@ -231,12 +231,31 @@ void PdfDocument::writeStream(std::string_view dictionary, std::string_view data
   out_ += "\nendstream\nendobj\n";
 }
 
-int PdfDocument::addImage(int width, int height, std::string_view rgb) {
+int PdfDocument::writeImage(int width, int height, std::string_view colorSpace,
+                            std::string_view data) {
   imageObjects_.push_back(beginObject());
   writeStream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
-                  std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
-              rgb);
+                  std::to_string(height) + " /ColorSpace " + std::string(colorSpace) +
+                  " /BitsPerComponent 8",
+              data);
   return static_cast<int>(imageObjects_.size());
+}
+
+int PdfDocument::addImage(int width, int height, std::string_view rgb) {
+  return writeImage(width, height, "/DeviceRGB", rgb);
+}
+
+int PdfDocument::addIndexedImage(int width, int height, std::string_view palette,
+                                 std::string_view indexes) {
+  // The palette as a hex string: the colours of index 0, 1, ... three bytes each.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string colorSpace = "[/Indexed /DeviceRGB " + std::to_string(palette.size() / 3 - 1) + " <";
+  for (const char byte : palette) {
+    colorSpace += kHex[static_cast<unsigned char>(byte) >> 4];
+    colorSpace += kHex[static_cast<unsigned char>(byte) & 15];
+  }
+  colorSpace += ">]";
+  return writeImage(width, height, colorSpace, indexes);
 }
 
 void PdfDocument::addPage(double width, double height, const PdfContent& content) {

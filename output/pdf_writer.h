@@ -73,6 +73,8 @@ class PdfDocument {
 
   // An RGB picture, three bytes a pixel, rows from the top; its number for PdfContent::image.
   int addImage(int width, int height, std::string_view rgb);
+  // A picture of palette indexes, one byte a pixel, with its palette of up to 256 RGB colours.
+  int addIndexedImage(int width, int height, std::string_view palette, std::string_view indexes);
   // A page of width x height points drawn by content.
   void addPage(double width, double height, const PdfContent& content);
   std::string finish();
@@ -81,6 +83,7 @@ class PdfDocument {
   int beginObject();  // a new object's number, its offset noted
   void beginObject(int number);
   void writeStream(std::string_view dictionary, std::string_view data);
+  int writeImage(int width, int height, std::string_view colorSpace, std::string_view data);
   std::string out_;
   std::vector<std::size_t> offsets_;  // of object k at k - 1; 0 until written
   std::vector<int> pages_;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "output/pattern_pdf.h"
 #include "program/color.h"
@@ -227,6 +228,65 @@ TEST_F(PatternPdf, OutsideTextIsPrintedInTheFontsCharactersOrAsQuestionMarks) {
       QString::fromUtf8(testing::RunPoppler("pdfinfo", {testing::PdfPath(pdf)}, error));
   EXPECT_TRUE(info.contains(QStringLiteral("Caf\u00e9 \u6e2f \u2014 Easy pattern")))
       << info.toStdString();
+}
+
+// The reference page's picture as pdfimages takes it out of the file.
+QImage ReferencePicture(const std::filesystem::path& pdf, const std::filesystem::path& folder,
+                        QString& error) {
+  const QString stem = QString::fromStdString((folder / "picture").string());
+  testing::RunPoppler("pdfimages", {QStringLiteral("-png"), testing::PdfPath(pdf), stem}, error);
+  return QImage(stem + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PatternPdf, TheReferencePageHoldsThePaintedPictureExactly) {
+  // 60 x 40 pixels print 137 mm wide, far below 150 dpi: the picture is stored pixel for pixel,
+  // with a few colours (as a painted picture has) and with more than a palette holds.
+  const auto fewColours = [](int x, int y) { return RGB(x / 10 * 40, y / 10 * 60, 7); };
+  const auto manyColours = [](int x, int y) { return RGB(x * 4, y * 6, 255 - x - y); };
+  for (const auto& colour : {std::function<ColorValue(int, int)>(fewColours),
+                             std::function<ColorValue(int, int)>(manyColours)}) {
+    PatternDocument document = ThreeAreas(60, 40);
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) document.painting.setPixel(x, y, colour(x, y));
+    }
+    const std::filesystem::path pdf = folder / "reference.pdf";
+    ASSERT_TRUE(WritePatternPdf(pdf, document, {}).ok());
+    QString error;
+    const QImage picture = ReferencePicture(pdf, folder.path(), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(picture.size(), QSize(60, 40));
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const RgbComponents expected = GetRgb(colour(x, y));
+        const QRgb stored = picture.pixel(x, y);
+        wrong += qRed(stored) != expected.red || qGreen(stored) != expected.green ||
+                 qBlue(stored) != expected.blue;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST_F(PatternPdf, ALargePaintingIsStoredShrunkByAWholeFactor) {
+  // 4000 x 2000 pixels print 183 mm wide on landscape A4 (half the picture room's 183 mm
+  // height): 1081 pixels at 150 dpi, so blocks of 3 x 3 pixels become one, 1334 x 667 in all.
+  // Columns alternate black and white: a block of columns 0-2 holds one white column, 3-5 two.
+  PatternDocument document = ThreeAreas(60, 40);
+  document.painting.resize(4000, 2000, kBlack);
+  for (int y = 0; y < 2000; ++y) {
+    for (int x = 1; x < 4000; x += 2) document.painting.setPixel(x, y, kWhite);
+  }
+  const std::filesystem::path pdf = folder / "large.pdf";
+  ASSERT_TRUE(WritePatternPdf(pdf, document, {}).ok());
+  QString error;
+  const QImage picture = ReferencePicture(pdf, folder.path(), error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(picture.size(), QSize(1334, 667));
+  EXPECT_EQ(qGray(picture.pixel(0, 0)), 85);
+  EXPECT_EQ(qGray(picture.pixel(1, 300)), 170);
+  // The last block holds columns 3999 (white) alone.
+  EXPECT_EQ(qGray(picture.pixel(1333, 666)), 255);
 }
 
 struct PaperCase {
