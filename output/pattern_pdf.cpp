@@ -32,7 +32,7 @@ constexpr double kReferenceDpi = 150;
 // The dot that marks a listed area.
 constexpr double kListedMarkMm = 0.5;
 
-// Text blocks and their lines.
+// Font sizes of the page label, the headings, the legend and the list.
 constexpr double kLabelPoints = 9;
 constexpr double kHeadingPoints = 12;
 constexpr double kLegendPoints = 9;
@@ -158,10 +158,10 @@ struct FlowPages {
   std::vector<std::vector<std::pair<int, double>>> pages;  // per page: column and top per row
 };
 
-// The lines of text in a flowed block and its size.
+// How a flowed block is set: the text's size, and the width kept for the symbol before it.
 struct FlowStyle {
-  double points = 0;  // of the text; the symbol is bold and a point larger
-  double symbolWidth = 0;
+  double points = 0;       // of the text; the symbol is bold and a point larger
+  double symbolWidth = 0;  // mm
 };
 
 class PatternPainter {
