@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "output/pattern_pdf.h"
 #include "program/color.h"
@@ -239,12 +239,17 @@ QImage ReferencePicture(const std::filesystem::path& pdf, const std::filesystem:
 }
 
 TEST_F(PatternPdf, TheReferencePageHoldsThePaintedPictureExactly) {
-  // 60 x 40 pixels print 137 mm wide, far below 150 dpi: the picture is stored pixel for pixel,
-  // with a few colours (as a painted picture has) and with more than a palette holds.
-  const auto fewColours = [](int x, int y) { return RGB(x / 10 * 40, y / 10 * 60, 7); };
-  const auto manyColours = [](int x, int y) { return RGB(x * 4, y * 6, 255 - x - y); };
-  for (const auto& colour : {std::function<ColorValue(int, int)>(fewColours),
-                             std::function<ColorValue(int, int)>(manyColours)}) {
+  // 60 x 40 pixels print 137 mm wide, far below 150 dpi: the picture is stored pixel for pixel.
+  // With up to 256 colours (a painted picture has one a paint) as indexes into a palette, with
+  // more as RGB; pdfimages -list names the colour space "index" or "rgb".
+  const std::pair<int, const char*> cases[] = {
+      {24, "index"}, {256, "index"}, {257, "rgb"}, {2400, "rgb"}};
+  for (const auto& [colours, space] : cases) {
+    // Colour k of the n, row by row: all n distinct.
+    const auto colour = [n = colours](int x, int y) {
+      const int k = (y * 60 + x) % n;
+      return RGB(k & 255, (k >> 8) * 25, 200);
+    };
     PatternDocument document = ThreeAreas(60, 40);
     for (int y = 0; y < 40; ++y) {
       for (int x = 0; x < 60; ++x) document.painting.setPixel(x, y, colour(x, y));
@@ -264,7 +269,12 @@ TEST_F(PatternPdf, TheReferencePageHoldsThePaintedPictureExactly) {
                  qBlue(stored) != expected.blue;
       }
     }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrong, 0) << colours << " colours";
+    const QString list = QString::fromUtf8(
+        testing::RunPoppler("pdfimages", {QStringLiteral("-list"), testing::PdfPath(pdf)}, error));
+    const QRegularExpression row(QStringLiteral(R"(\n\s*\d+\s+\d+\s+image\s+60\s+40\s+(\w+))"));
+    EXPECT_EQ(row.match(list).captured(1), QString::fromLatin1(space)) << colours << " colours\n"
+                                                                       << list.toStdString();
   }
 }
 
