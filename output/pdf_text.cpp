@@ -63,8 +63,9 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     c = (c << 6) | (next & 0x3F);
   }
   // Overlong forms encode a character that has a shorter one: not valid UTF-8.
+  // Surrogates and values beyond U+10FFFF are no characters either.
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length]) {
+  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
     ++i;
     return kInvalid;
   }

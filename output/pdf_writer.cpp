@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "output/pdf_text.h"
@@ -25,12 +26,18 @@ constexpr int kFixedObjects = 6;
 // The share of a quarter circle's radius at which its Bézier control points lie.
 constexpr double kArcControl = 0.5522847498;
 
+// A reference to object number.
+std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+
 std::string Deflated(std::string_view data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::string packed(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-            reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-            Z_BEST_SPEED);
+  // With a buffer of compressBound's size, running out of memory is the only way to fail.
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                Z_BEST_SPEED) != Z_OK) {
+    throw std::bad_alloc();
+  }
   packed.resize(size);
   return packed;
 }
@@ -266,27 +273,27 @@ void PdfDocument::addPage(double width, double height, const PdfContent& content
   box.rectangle(0, 0, width, height);
   std::string mediaBox = box.bytes();
   mediaBox.resize(mediaBox.size() - 4);  // without " re\n"
-  out_ += "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Resources 3 0 R /Contents " +
-          std::to_string(contents) + " 0 R >>\nendobj\n";
+  out_ += "<< /Type /Page /Parent " + Ref(kPageTree) + " /MediaBox [" + mediaBox + "] /Resources " +
+          Ref(kResources) + " /Contents " + Ref(contents) + " >>\nendobj\n";
 }
 
 std::string PdfDocument::finish() {
   beginObject(kResources);
-  out_ += "<< /Font << /F1 4 0 R /F2 5 0 R >>";
+  out_ += "<< /Font << /F1 " + Ref(kRegularFont) + " /F2 " + Ref(kBoldFont) + " >>";
   if (!imageObjects_.empty()) {
     out_ += " /XObject <<";
     for (std::size_t k = 0; k < imageObjects_.size(); ++k) {
-      out_ += " /Im" + std::to_string(k + 1) + " " + std::to_string(imageObjects_[k]) + " 0 R";
+      out_ += " /Im" + std::to_string(k + 1) + " " + Ref(imageObjects_[k]);
     }
     out_ += " >>";
   }
   out_ += " >>\nendobj\n";
   beginObject(kPageTree);
   out_ += "<< /Type /Pages /Kids [";
-  for (const int page : pages_) out_ += std::to_string(page) + " 0 R ";
+  for (const int page : pages_) out_ += Ref(page) + " ";
   out_ += "] /Count " + std::to_string(pages_.size()) + " >>\nendobj\n";
   beginObject(kCatalog);
-  out_ += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  out_ += "<< /Type /Catalog /Pages " + Ref(kPageTree) + " >>\nendobj\n";
 
   const std::size_t xref = out_.size();
   out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
@@ -295,8 +302,8 @@ std::string PdfDocument::finish() {
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     out_ += entry;
   }
-  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root 1 0 R /Info " +
-          std::to_string(kInfo) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + Ref(kCatalog) +
+          " /Info " + Ref(kInfo) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return std::move(out_);
 }
 

@@ -128,10 +128,12 @@ TEST(PdfText, OutsideTextIsCarriedInWinAnsiOrReplaced) {
       {"\u6f22\u5b57 \u0394", "?? ?"},
       {"\U0001F600!", "?!"},
       {"tab\there", "tab?here"},
-      {"\xc3", "?"},           // a sequence cut short
-      {"\xc0\xaf", "??"},      // an overlong slash
-      {"\xe2\x82x", "??x"},    // a broken three-byte sequence
-      {"\x81\xffok", "??ok"},  // stray bytes
+      {"\xc3", "?"},         // a sequence cut short
+      {"\xc0\xaf", "??"},    // an overlong slash
+      {"\xe2\x82x", "??x"},  // a broken three-byte sequence
+      {"\x81\xffok", "??ok"},
+      {"\xed\xa0\x80", "???"},       // a surrogate
+      {"\xf4\x90\x80\x80", "????"},  // beyond U+10FFFF  // stray bytes
   };
   for (const auto& [utf8, winAnsi] : cases) EXPECT_EQ(WinAnsiText(utf8), winAnsi) << utf8;
 }
