@@ -11,12 +11,14 @@
 #include <QtTest>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "app/main_window.h"
 #include "imaging/photo_import.h"
 #include "output/color_chart_image.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
+#include "output/reference_output.h"
 #include "painting/paint_run.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_render.h"
@@ -142,6 +144,32 @@ class OutputPicturesWindowTest : public QObject {
     QVERIFY(chart != nullptr);
     QVERIFY(!chart->isVisible());
     QVERIFY(main_->FileHeader->isEnabled());
+  }
+
+  // While the sheet is written, the window shows the painting's areas outlined as the numbering
+  // leaves them on a black canvas, for both commands that number; the painting comes back after.
+  void theCanvasShowsTheOutlinedAreasWhileTheSheetIsWritten() {
+    ProgramData& data = main_->data();
+    const Canvas painted = data.WorkFrame;
+    ProgramData literal = data;
+    literal.WorkFrame.fill(kBlack);
+    cDIBSection sheet = reference::WhiteSheet(literal);
+    SilentProgress silent;
+    reference::Numbering(literal, sheet, silent).SetupCellNumbers();
+    QVERIFY(literal.WorkFrame != painted);
+
+    for (QAction* command : {main_->PrintAll, main_->SaveItAll}) {
+      std::optional<Canvas> shown;
+      const QMetaObject::Connection watch =
+          connect(main_.get(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+            if (title == documented::kSavingSheet) shown = main_->data().WorkFrame;
+          });
+      command->trigger();
+      disconnect(watch);
+      QVERIFY2(shown.has_value(), qPrintable(command->text()));
+      QVERIFY2(*shown == literal.WorkFrame, qPrintable(command->text()));
+      QVERIFY(data.WorkFrame == painted);
+    }
   }
 
   // Saving the pictures of a photo at Hard again replaces the earlier files with the same bytes
