@@ -693,13 +693,17 @@ void Main::PrintColorChart_Click() {
 
 void Main::SaveItAll_Click() {
   const BusyCommand busy = busyCommand();
-  const Status saved = SaveEverything(data_, data_.folder.results(), progress(), [this] {
-    ColorChart* chart = colorChart();
-    chart->show();
-    Status written = chart->PrintColorChart();
-    chart->hide();
-    return written;
-  });
+  // The chart window is made and filled while the sheet is numbered, before its turn comes.
+  const Status saved = SaveEverything(
+      data_, data_.folder.results(), progress(),
+      [this] {
+        ColorChart* chart = colorChart();
+        chart->show();
+        Status written = chart->PrintColorChart();
+        chart->hide();
+        return written;
+      },
+      nullptr, [this] { colorChart()->refill(); });
   refreshCanvas();
   const bool written = reportSave(saved, SaveItAll,
                                   {OutputPicture::Painting, OutputPicture::Reference,

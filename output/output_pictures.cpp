@@ -179,16 +179,16 @@ class CaptionsOfWorkers final : public Progress {
 
 // Runs work on a worker thread, which reports to captions, while this thread hands the captions
 // on to progress and ticks it every few milliseconds, so that a window shows them and keeps
-// painting; meanwhile is called here between the ticks, for other work of this thread.
+// painting; meanwhile is called here first and between the ticks, for other work of this thread.
 void WorkBesideProgress(CaptionsOfWorkers& captions, Progress& progress,
                         const std::function<void()>& work, const std::function<void()>& meanwhile) {
   constexpr std::chrono::milliseconds kPoll{4};
   std::future<void> done = std::async(std::launch::async, work);
-  while (done.wait_for(kPoll) != std::future_status::ready) {
+  do {
+    if (meanwhile) meanwhile();
     captions.handOn(progress);
     progress.tick();
-    if (meanwhile) meanwhile();
-  }
+  } while (done.wait_for(kPoll) != std::future_status::ready);
   captions.handOn(progress);
   done.get();
 }
@@ -295,7 +295,8 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 }  // namespace
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
-                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
+                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas,
+                      const std::function<void()>& prepareColorChart) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
   // them while the areas are numbered for the sheet. Where a window shows the numbered areas,
   // they are drawn on the canvas, and the worker writes the painting from a copy; otherwise
@@ -325,18 +326,23 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   std::optional<KeptWorkCanvas> kept;
   if (shown) kept.emplace(data);
   // The pictures are written in their order: the chart after the reference, the sheet last.
-  // Where worker threads number the areas, this thread saves the chart meanwhile, as soon as
-  // the reference is written; the chart only reads what the numbering reads, and sets the
-  // paints' tallies, which the numbering does not read.
+  // Where worker threads number the areas, this thread makes the chart ready meanwhile and saves
+  // it as soon as the reference is written; the chart only reads what the numbering reads, and
+  // sets the paints' tallies, which the numbering does not read.
+  bool chartPrepared = false;
   std::optional<Status> chartSaved;
-  const auto saveChartOnceReferenceWritten = [&] {
+  const auto chartBesideNumbering = [&] {
+    if (!chartPrepared) {
+      chartPrepared = true;
+      if (prepareColorChart) prepareColorChart();
+    }
     if (chartSaved || painted.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       return;
     }
     chartSaved = saveColorChart();
   };
   if (sheetSaved) {
-    NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas, saveChartOnceReferenceWritten);
+    NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas, chartBesideNumbering);
   }
   auto [paintingSaved, referenceSaved] = painted.get();
   std::vector<PictureOutcome> outcomes;
