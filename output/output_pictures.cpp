@@ -199,17 +199,19 @@ void WorkBesideProgress(CaptionsOfWorkers& captions, Progress& progress,
 // canvas is left alone otherwise.
 void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress, bool shown,
                          std::int32_t* pixelAreas, const std::function<void()>& meanwhile = {}) {
-  progress.tick();
   CaptionsOfWorkers workerCaptions;
   CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)},
                           shown ? workerCaptions : progress, false);
   if (shown) {
+    // The window processes its pending events and shows the black canvas once the workers have
+    // started.
     EraseToColor(data, kBlack);
     WorkBesideProgress(
         workerCaptions, progress, [&numbering] { numbering.SetupCellNumbers(); }, meanwhile);
     ShowNumberedAreas(data, numbering);
     progress.tick();
   } else {
+    progress.tick();
     numbering.SetupCellNumbers();
   }
   if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
