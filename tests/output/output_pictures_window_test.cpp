@@ -232,7 +232,7 @@ class OutputPicturesWindowTest : public QObject {
     data.StippleSize = StippleSizeOf(data.checkedDifficulty);
     data.HalfStippleSize = data.StippleSize / 2;
     SilentProgress silent;
-    QVERIFY(ImportPhoto(data, photo, {1280, 1024}, silent).ok());
+    QVERIFY(ImportPhoto(data, photo, {800, 600}, silent).ok());
     QVERIFY(ChangeToStipples(data, silent).ok());
     PaintStipplePicture(data, silent);
     main_->showWorkFrame(true);
