@@ -301,14 +301,14 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
                       const std::function<void()>& prepareColorChart) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
   // them while the areas are numbered for the sheet. Where a window shows the numbered areas,
-  // they are drawn on the canvas, and the worker writes the painting from a copy; otherwise
-  // nothing changes the canvas meanwhile. The worker only reads the grid, the palette and the
-  // symbols, which the numbering leaves alone, and reports no progress. A picture that cannot be
-  // written does not keep the others from being written.
+  // they are drawn on the canvas, and the worker writes the painting from the copy kept in
+  // BackFrame until the end; otherwise nothing changes the canvas meanwhile. The worker only
+  // reads the grid, the palette and the symbols, which the numbering leaves alone, and reports
+  // no progress. A picture that cannot be written does not keep the others from being written.
   const bool shown = progress.showsCanvas();
-  std::optional<Canvas> paintingCopy;
-  if (shown) paintingCopy = data.WorkFrame;
-  const Canvas& painting = shown ? *paintingCopy : data.WorkFrame;
+  std::optional<KeptWorkCanvas> kept;  // outlives the worker
+  if (shown) kept.emplace(data);
+  const Canvas& painting = shown ? data.BackFrame : data.WorkFrame;
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
   std::future<std::pair<Status, Status>> painted =
@@ -325,8 +325,6 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
   std::optional<SheetMarks> marks;
   Status sheetSaved = SheetOfCanvas(data, sheetPath, marks);
-  std::optional<KeptWorkCanvas> kept;
-  if (shown) kept.emplace(data);
   // The pictures are written in their order: the chart after the reference, the sheet last.
   // Where worker threads number the areas, this thread makes the chart ready meanwhile and saves
   // it as soon as the reference is written; the chart only reads what the numbering reads, and
