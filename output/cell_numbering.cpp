@@ -326,8 +326,6 @@ void ShowNumberedAreas(ProgramData& data, const CellNumbering& numbering) {
         const int paint = paintOf(i);
         bool linedBefore = false;
         bool linedAfterward = false;
-        // The flood of neighbour q reaches this pixel from a seed when fromSeed holds, from a
-        // later pixel when fromLater holds.
         const bool inside = x >= 1 && y >= 1 && x < width && y < height;
         const int raw = paints[i];
         if (inside && paints[i - 1] == raw && paints[i + 1] == raw && paints[i - stride] == raw &&
@@ -339,6 +337,8 @@ void ShowNumberedAreas(ProgramData& data, const CellNumbering& numbering) {
           }
           continue;
         }
+        // The flood of neighbour q reaches this pixel from a seed when fromSeed holds, from a
+        // later pixel when fromLater holds.
         const auto reachedFrom = [&](std::size_t q, bool fromSeed, bool fromLater) {
           const int other = paintOf(q);
           if (other < 1 || other == paint) return;

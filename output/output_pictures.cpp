@@ -327,8 +327,8 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   Status sheetSaved = SheetOfCanvas(data, sheetPath, marks);
   // The pictures are written in their order: the chart after the reference, the sheet last.
   // Where worker threads number the areas, this thread makes the chart ready meanwhile and saves
-  // it as soon as the reference is written; the chart only reads what the numbering reads, and
-  // sets the paints' tallies, which the numbering does not read.
+  // it as soon as the reference is written; the chart only reads what the workers read, and sets
+  // the paints' tallies, which they do not read.
   bool chartPrepared = false;
   std::optional<Status> chartSaved;
   const auto chartBesideNumbering = [&] {
