@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <optional>
 
 #include "app/area_merge_menu.h"
@@ -26,6 +27,7 @@
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
 #include "imaging/photo_warnings.h"
+#include "output/color_chart_image.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
@@ -693,13 +695,24 @@ void Main::PrintColorChart_Click() {
 
 void Main::SaveItAll_Click() {
   const BusyCommand busy = busyCommand();
-  const Status saved = SaveEverything(data_, data_.folder.results(), progress(), [this] {
-    ColorChart* chart = colorChart();
-    chart->show();
-    Status written = chart->PrintColorChart();
-    chart->hide();
-    return written;
-  });
+  // While the sheet is numbered, before the chart's turn comes, a worker loads the chart's fonts
+  // and the chart window is made and filled.
+  std::future<void> chartFonts;
+  const Status saved = SaveEverything(
+      data_, data_.folder.results(), progress(),
+      [this, &chartFonts] {
+        if (chartFonts.valid()) chartFonts.wait();
+        ColorChart* chart = colorChart();
+        chart->show();
+        Status written = chart->PrintColorChart();
+        chart->hide();
+        return written;
+      },
+      nullptr,
+      [this, &chartFonts] {
+        chartFonts = std::async(std::launch::async, LoadChartFonts);
+        colorChart()->refill();
+      });
   refreshCanvas();
   const bool written = reportSave(saved, SaveItAll,
                                   {OutputPicture::Painting, OutputPicture::Reference,

@@ -72,6 +72,25 @@ void NumberingIntoMarks(benchmark::State& state) {
 }
 BENCHMARK(NumberingIntoMarks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a window shows once the numbering into marks is done: the outlined areas drawn on the
+// work canvas from the areas found.
+void ShowingNumberedAreas(benchmark::State& state) {
+  ProgramData* data = PaintedPhoto(state, kPhoto);
+  if (data == nullptr) return;
+  const Canvas painted = data->WorkFrame;
+  SheetMarks marks(painted.width(), painted.height(), 4);
+  SilentProgress silent;
+  CellNumbering numbering(*data, {marks, 4}, silent, false);
+  numbering.SetupCellNumbers();
+  for (auto _ : state) {
+    EraseToColor(*data, kBlack);
+    ShowNumberedAreas(*data, numbering);
+    benchmark::DoNotOptimize(data->WorkFrame.data());
+  }
+  data->WorkFrame = painted;
+}
+BENCHMARK(ShowingNumberedAreas)->Unit(benchmark::kMillisecond);
+
 // Writes one picture, in the format, into a fresh folder per run; the work canvas is given back
 // by the command.
 template <class Save>

@@ -100,6 +100,7 @@ void CellNumbering::SetupCellNumbers() {
   countPixelsByPaint();
   marksCleared.get();
   cellCounter_ = 1;
+  areaSeeds_.clear();
   const int threads = std::min(NumberingThreads(threads_), data_.PaintColors.count());
   if (threads > 1 && sheet_.Marks != nullptr && !repaintCanvas_) {
     numberOnThreads(threads);
@@ -110,7 +111,7 @@ void CellNumbering::SetupCellNumbers() {
 
 void CellNumbering::numberOnThisThread() {
   placePixelsByPaint(1, data_.PaintColors.count() + 1);
-  Flood flood{sheet_, state_, {}, true};
+  Flood flood{sheet_, state_, areaSeeds_, {}, true};
   for (int paint = 1; paint <= data_.PaintColors.count(); ++paint) {
     progress_.caption(FindingBordersCaption(data_, paint));
     ReMarkCells(flood, paint, cellCounter_);
@@ -125,6 +126,7 @@ void CellNumbering::numberOnThreads(int threads) {
   std::vector<SheetMarks> runMarks;
   std::vector<std::vector<std::uint8_t>> runStates(runs);
   std::vector<std::int32_t> runAreas(runs, 0);
+  std::vector<std::vector<std::size_t>> runSeeds(runs);
   runMarks.reserve(runs);
   for (std::size_t r = 0; r < runs; ++r) runMarks.push_back(marks.blank());
 
@@ -144,7 +146,8 @@ void CellNumbering::numberOnThreads(int threads) {
       }
     }
     placePixelsByPaint(firstPaints[r], firstPaints[r + 1]);
-    Flood flood{{runMarks[r], sheet_.OutputScale}, state, {}, r == 0};
+    Flood flood{
+        {runMarks[r], sheet_.OutputScale}, state, r == 0 ? areaSeeds_ : runSeeds[r], {}, r == 0};
     std::int32_t counter = 1;
     for (int paint = firstPaints[r]; paint < firstPaints[r + 1]; ++paint) {
       if (r == 0) progress_.caption(FindingBordersCaption(data_, paint));
@@ -173,6 +176,7 @@ void CellNumbering::numberOnThreads(int threads) {
         cellMarks[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)].Cell +=
             cellCounter_ - 1;
       }
+      areaSeeds_.insert(areaSeeds_.end(), runSeeds[r].begin(), runSeeds[r].end());
     }
     cellCounter_ += runAreas[r];
   }
@@ -208,9 +212,11 @@ void CellNumbering::ReMarkCells(Flood& flood, int paint, std::int32_t& counter) 
   const auto p = static_cast<std::size_t>(paint);
   for (std::size_t i = paintStart_[p]; i < paintStart_[p + 1]; ++i) {
     const auto [x, y] = pixelsByPaint_[i];
-    std::uint8_t& state = flood.state[static_cast<std::size_t>(y) * (pixelWidth_ + 1) + x];
+    const std::size_t index = static_cast<std::size_t>(y) * (pixelWidth_ + 1) + x;
+    std::uint8_t& state = flood.state[index];
     if (state & kMarked) continue;
     state |= kMarked;
+    flood.seeds.push_back(index);
     CellMark& mark = pixelMarks_(x, y);
     mark.Cell = counter;
     mark.Marked = true;
@@ -281,6 +287,93 @@ void CellNumbering::MarkOneNumber(Flood& flood, int x, int y, int paint, std::in
     }
     state[i] &= ~kQueued;  // taken off the list
   }
+}
+
+void ShowNumberedAreas(ProgramData& data, const CellNumbering& numbering) {
+  const int width = numbering.PixelWidth();
+  const int height = numbering.PixelHeight();
+  const int paintCount = data.PaintColors.count();
+  const std::size_t stride = static_cast<std::size_t>(width) + 1;
+  const std::int16_t* const paints = numbering.PixelGrid().data();
+  // Paints beyond the palette count as none, like 0.
+  const auto paintOf = [paints, paintCount](std::size_t i) {
+    const int paint = paints[i];
+    return paint <= paintCount ? paint : 0;
+  };
+  std::vector<std::uint8_t> seeds(stride * (static_cast<std::size_t>(height) + 1), 0);
+  for (const std::size_t seed : numbering.AreaSeeds()) seeds[seed] = 1;
+  std::vector<ColorValue> colors(static_cast<std::size_t>(paintCount) + 1, kBlack);
+  for (int paint = 1; paint <= paintCount; ++paint) {
+    colors[static_cast<std::size_t>(paint)] = data.PaintColors[paint].color();
+  }
+  Canvas& canvas = data.WorkFrame;
+  const ColorValue line = data.CanvasBorderColor;
+  const int lastRow = std::min(height, canvas.height() - 1);
+  const int lastColumn = std::min(width, canvas.width() - 1);
+
+  // Each pixel looks at the floods of its four neighbours. Every pixel of a numbered paint joins
+  // an area; the flood of an area starts from its seed. A seed hands its four neighbours to the
+  // work list whatever they are, a later pixel only those within the flood's limits that are in
+  // no area yet: pixels of no paint or of a paint numbered later. A pixel of another paint taken
+  // from the list becomes a line, before its own paint is numbered or, from a seed, afterwards.
+  // A pixel joining its area takes its paint's colour unless it shows a line already; a seed
+  // takes it always; a line drawn after that stays.
+  const auto showRows = [&](int firstRow, int endRow) {
+    for (int y = firstRow; y < endRow; ++y) {
+      ColorValue* const pixels = canvas.data() + static_cast<std::size_t>(y) * canvas.width();
+      for (int x = 0; x <= lastColumn; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+        const int paint = paintOf(i);
+        bool linedBefore = false;
+        bool linedAfterward = false;
+        const bool inside = x >= 1 && y >= 1 && x < width && y < height;
+        const int raw = paints[i];
+        if (inside && paints[i - 1] == raw && paints[i + 1] == raw && paints[i - stride] == raw &&
+            paints[i + stride] == raw) {
+          // Within an area, or within pixels of no paint, where no flood meets another paint.
+          ColorValue& pixel = pixels[x];
+          if (paint >= 1 && (seeds[i] != 0 || pixel != line)) {
+            pixel = colors[static_cast<std::size_t>(paint)];
+          }
+          continue;
+        }
+        // The flood of neighbour q reaches this pixel from a seed when fromSeed holds, from a
+        // later pixel when fromLater holds.
+        const auto reachedFrom = [&](std::size_t q, bool fromSeed, bool fromLater) {
+          const int other = paintOf(q);
+          if (other < 1 || other == paint) return;
+          const bool notNumberedYet = paint < 1 || paint > other;
+          if (seeds[q] != 0) {
+            if (fromSeed) (notNumberedYet ? linedBefore : linedAfterward) = true;
+          } else if (fromLater && notNumberedYet) {
+            linedBefore = true;
+          }
+        };
+        if (x >= 1 && y + 1 <= height) reachedFrom(i + stride, true, y >= 1);
+        if (x >= 2 && y >= 1) reachedFrom(i - 1, x <= width, x <= width - 1);
+        if (x >= 1 && y >= 2) reachedFrom(i - stride, y <= height, y <= height - 1);
+        if (x + 1 <= width && y >= 1) reachedFrom(i + 1, true, x >= 1);
+
+        ColorValue& pixel = pixels[x];
+        if (paint < 1) {
+          if (linedBefore) pixel = line;
+        } else if (linedAfterward || (seeds[i] == 0 && (linedBefore || pixel == line))) {
+          pixel = line;
+        } else {
+          pixel = colors[static_cast<std::size_t>(paint)];
+        }
+      }
+    }
+  };
+  // Bands of rows on threads of their own: each writes only its rows.
+  const int rows = lastRow + 1;
+  const int bands = std::clamp(std::min(ProcessorsPerPhoto(), 4), 1, std::max(rows, 1));
+  std::vector<std::thread> workers;
+  for (int band = 1; band < bands; ++band) {
+    workers.emplace_back(showRows, rows * band / bands, rows * (band + 1) / bands);
+  }
+  showRows(0, rows / bands);
+  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace tessaro

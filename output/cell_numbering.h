@@ -58,6 +58,9 @@ class CellNumbering {
   const Grid<CellMark>& PixelMarks() const { return pixelMarks_; }
   // The number the next area found would get; the areas found are 1 .. CellCounter() - 1.
   std::int32_t CellCounter() const { return cellCounter_; }
+  // The first pixel of every area, the one its flood started from, by index in the pixel grids
+  // (stride PixelWidth + 1), area 1 first.
+  const std::vector<std::size_t>& AreaSeeds() const { return areaSeeds_; }
 
  private:
   // The pixels 1..PixelWidth x 1..PixelHeight sorted by paint, keeping row-major order within a
@@ -72,6 +75,7 @@ class CellNumbering {
   struct Flood {
     OutputTarget sheet;
     std::vector<std::uint8_t>& state;
+    std::vector<std::size_t>& seeds;  // of the areas found, in their order
     std::vector<GridPoint> workList;  // first in, first out
     bool ticks;                       // whether each area found ticks the progress
   };
@@ -100,9 +104,16 @@ class CellNumbering {
   Grid<std::int16_t> pixelGrid_;
   Grid<CellMark> pixelMarks_;
   std::int32_t cellCounter_ = 1;
+  std::vector<std::size_t> areaSeeds_;
   std::vector<std::uint8_t> state_;  // the flood state of the paints numbered on this thread
   std::vector<GridPoint> pixelsByPaint_;
   std::vector<std::size_t> paintStart_;  // pixels of paint p: [paintStart_[p], paintStart_[p + 1])
 };
+
+// Draws on the work canvas what the numbering leaves there when it repaints the canvas, from a
+// numbering of the same data that left the canvas alone: the areas in their paints' colours and
+// the pixels their floods handed to the border step in CanvasBorderColor, over the canvas as it
+// was before. So a window can number on worker threads and still show the outlined areas.
+void ShowNumberedAreas(ProgramData& data, const CellNumbering& numbering);
 
 }  // namespace tessaro

@@ -1,9 +1,11 @@
 #include "output/output_pictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -151,14 +153,67 @@ Status SaveSymbolReference(ProgramData& data, const std::filesystem::path& folde
 
 namespace {
 
-// Numbers the areas into the sheet's marks; the work canvas shows the outlined areas meanwhile.
-// shown tells whether a window shows the canvas meanwhile; the canvas is left alone otherwise.
+// The captions of work on other threads, kept in their order until this thread hands them on.
+class CaptionsOfWorkers final : public Progress {
+ public:
+  void caption(const std::string& text) override {
+    const std::lock_guard lock(mutex_);
+    captions_.push_back(text);
+  }
+  void tick() override {}
+
+  // Gives progress the captions given since the last call, in their order.
+  void handOn(Progress& progress) {
+    std::vector<std::string> captions;
+    {
+      const std::lock_guard lock(mutex_);
+      captions.swap(captions_);
+    }
+    for (const std::string& text : captions) progress.caption(text);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> captions_;
+};
+
+// Runs work on a worker thread, which reports to captions, while this thread hands the captions
+// on to progress and ticks it every few milliseconds, so that a window shows them and keeps
+// painting; meanwhile is called here first and between the ticks, for other work of this thread.
+void WorkBesideProgress(CaptionsOfWorkers& captions, Progress& progress,
+                        const std::function<void()>& work, const std::function<void()>& meanwhile) {
+  constexpr std::chrono::milliseconds kPoll{4};
+  std::future<void> done = std::async(std::launch::async, work);
+  do {
+    if (meanwhile) meanwhile();
+    captions.handOn(progress);
+    progress.tick();
+  } while (done.wait_for(kPoll) != std::future_status::ready);
+  captions.handOn(progress);
+  done.get();
+}
+
+// Numbers the areas into the sheet's marks. shown tells whether a window shows the work canvas
+// meanwhile: it then shows black while worker threads number the areas and the outlined areas
+// afterwards, and stays responsive, and this thread calls meanwhile between its ticks; the
+// canvas is left alone otherwise.
 void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progress, bool shown,
-                         std::int32_t* pixelAreas) {
-  progress.tick();
-  if (shown) EraseToColor(data, kBlack);
-  CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress, shown);
-  numbering.SetupCellNumbers();
+                         std::int32_t* pixelAreas, const std::function<void()>& meanwhile = {}) {
+  CaptionsOfWorkers workerCaptions;
+  CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)},
+                          shown ? workerCaptions : progress, false);
+  if (shown) {
+    // The window processes its pending events and shows the black canvas once the workers have
+    // started.
+    EraseToColor(data, kBlack);
+    WorkBesideProgress(
+        workerCaptions, progress, [&numbering] { numbering.SetupCellNumbers(); }, meanwhile);
+    ShowNumberedAreas(data, numbering);
+    progress.tick();
+  } else {
+    progress.tick();
+    numbering.SetupCellNumbers();
+  }
   if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
 }
 
@@ -242,17 +297,18 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 }  // namespace
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
-                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
+                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas,
+                      const std::function<void()>& prepareColorChart) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
-  // them while this thread numbers the areas for the sheet. Where a window shows the numbering
-  // at work, it draws on the canvas, and the worker writes the painting from a copy; otherwise
-  // nothing changes the canvas meanwhile. The worker only reads the grid, the palette and the
-  // symbols, which the numbering leaves alone, and reports no progress. A picture that cannot be
-  // written does not keep the others from being written.
+  // them while the areas are numbered for the sheet. Where a window shows the numbered areas,
+  // they are drawn on the canvas, and the worker writes the painting from the copy kept in
+  // BackFrame until the end; otherwise nothing changes the canvas meanwhile. The worker only
+  // reads the grid, the palette and the symbols, which the numbering leaves alone, and reports
+  // no progress. A picture that cannot be written does not keep the others from being written.
   const bool shown = progress.showsCanvas();
-  std::optional<Canvas> paintingCopy;
-  if (shown) paintingCopy = data.WorkFrame;
-  const Canvas& painting = shown ? *paintingCopy : data.WorkFrame;
+  std::optional<KeptWorkCanvas> kept;  // outlives the worker
+  if (shown) kept.emplace(data);
+  const Canvas& painting = shown ? data.BackFrame : data.WorkFrame;
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
   std::future<std::pair<Status, Status>> painted =
@@ -269,15 +325,31 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const std::filesystem::path sheetPath = OutputPath(folder, data, OutputPicture::Sheet);
   std::optional<SheetMarks> marks;
   Status sheetSaved = SheetOfCanvas(data, sheetPath, marks);
-  std::optional<KeptWorkCanvas> kept;
-  if (shown) kept.emplace(data);
-  if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas);
   // The pictures are written in their order: the chart after the reference, the sheet last.
+  // Where worker threads number the areas, this thread makes the chart ready meanwhile and saves
+  // it as soon as the reference is written; the chart only reads what the workers read, and sets
+  // the paints' tallies, which they do not read.
+  bool chartPrepared = false;
+  std::optional<Status> chartSaved;
+  const auto chartBesideNumbering = [&] {
+    if (!chartPrepared) {
+      chartPrepared = true;
+      if (prepareColorChart) prepareColorChart();
+    }
+    if (chartSaved || painted.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return;
+    }
+    chartSaved = saveColorChart();
+  };
+  if (sheetSaved) {
+    NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas, chartBesideNumbering);
+  }
   auto [paintingSaved, referenceSaved] = painted.get();
   std::vector<PictureOutcome> outcomes;
   outcomes.push_back({OutputPicture::Painting, std::move(paintingSaved)});
   outcomes.push_back({OutputPicture::Reference, std::move(referenceSaved)});
-  outcomes.push_back({OutputPicture::Chart, saveColorChart()});
+  outcomes.push_back(
+      {OutputPicture::Chart, chartSaved ? std::move(*chartSaved) : saveColorChart()});
   if (sheetSaved) sheetSaved = WritePaintBySymbol(data, *marks, sheetPath, progress);
   outcomes.push_back({OutputPicture::Sheet, std::move(sheetSaved)});
   const bool allSaved =

@@ -71,10 +71,14 @@ const char* OutputPictureTitle(OutputPicture picture);
 // caller, which can render text) and the sheet, written in this order. A picture that cannot be
 // written does not keep the others from being written; the failure then names, in one message,
 // the pictures that were written and those that were not, with the reasons. The painted picture
-// and the reference painting are made on a worker thread while the sheet is numbered here;
-// saveColorChart and progress are called on this thread only.
+// and the reference painting are made on a worker thread while the sheet is numbered, on worker
+// threads too where a window shows the canvas; saveColorChart and progress are called on this
+// thread only. prepareColorChart, when given, is called on this thread before saveColorChart
+// where the areas are numbered on worker threads, to make the chart ready meanwhile without
+// writing it.
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart,
-                      std::int32_t* pixelAreas = nullptr);
+                      std::int32_t* pixelAreas = nullptr,
+                      const std::function<void()>& prepareColorChart = {});
 
 }  // namespace tessaro

@@ -82,7 +82,8 @@ void ExpectNumberingAsReference(const ProgramData& picture) {
   EXPECT_EQ(different, 0);
 
   // Left alone, the work canvas shows nothing, and the paints may be numbered on several threads:
-  // the same areas and the same sheet for any number of them.
+  // the same areas and the same sheet for any number of them. Drawn from those areas afterwards,
+  // the canvas looks as the reference's repainting left it.
   for (const int threads : {1, 2, 3, 7}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
     ProgramData alone = picture;
@@ -95,6 +96,8 @@ void ExpectNumberingAsReference(const ProgramData& picture) {
     EXPECT_EQ(aloneNumbering.CellCounter(), reference.CellCounter);
     EXPECT_TRUE(aloneNumbering.PixelMarks() == reference.PixelMarks);
     EXPECT_TRUE(alone.WorkFrame == picture.WorkFrame);
+    ShowNumberedAreas(alone, aloneNumbering);
+    EXPECT_TRUE(alone.WorkFrame == slow.WorkFrame);
     int differentAlone = 0;
     for (int top = 0; top < height; top += kRows) {
       cDIBSection band;

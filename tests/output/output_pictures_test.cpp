@@ -410,25 +410,6 @@ TEST(SavePaintedPicture, WritesTheWorkCanvasAtItsOwnSize) {
   }
 }
 
-TEST(SaveEverything, WritesTheFourPicturesInOrder) {
-  TemporaryFolder folder;
-  ProgramData data = TwoPaintPicture(6, 8, 6);
-  SilentProgress progress;
-  bool sheetMissingWhenChartSaved = false;
-  const auto saveChart = [&] {
-    sheetMissingWhenChartSaved =
-        !std::filesystem::exists(OutputPath(folder.path(), data, OutputPicture::Sheet)) &&
-        std::filesystem::exists(OutputPath(folder.path(), data, OutputPicture::Reference));
-    return Status::Ok();
-  };
-  ASSERT_TRUE(SaveEverything(data, folder.path(), progress, saveChart).ok());
-  EXPECT_TRUE(sheetMissingWhenChartSaved);
-  for (const OutputPicture picture :
-       {OutputPicture::Painting, OutputPicture::Reference, OutputPicture::Sheet}) {
-    EXPECT_TRUE(std::filesystem::exists(OutputPath(folder.path(), data, picture)));
-  }
-}
-
 // What a window reports to: it shows the work canvas while the numbering draws on it.
 class CanvasShowingProgress final : public Progress {
  public:
@@ -436,6 +417,39 @@ class CanvasShowingProgress final : public Progress {
   void tick() override {}
   bool showsCanvas() const override { return true; }
 };
+
+// In the pictures' order whether or not a window shows the canvas; where one does, the chart is
+// made ready once, before it is saved, while the areas are numbered.
+TEST(SaveEverything, WritesTheFourPicturesInOrder) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "not shown");
+    TemporaryFolder folder;
+    ProgramData data = TwoPaintPicture(6, 8, 6);
+    SilentProgress silent;
+    CanvasShowingProgress showing;
+    Progress& progress = shown ? static_cast<Progress&>(showing) : silent;
+    bool sheetMissingWhenChartSaved = false;
+    int chartsSaved = 0;
+    std::vector<int> chartsSavedWhenPrepared;
+    const auto saveChart = [&] {
+      sheetMissingWhenChartSaved =
+          !std::filesystem::exists(OutputPath(folder.path(), data, OutputPicture::Sheet)) &&
+          std::filesystem::exists(OutputPath(folder.path(), data, OutputPicture::Reference));
+      ++chartsSaved;
+      return Status::Ok();
+    };
+    const auto prepareChart = [&] { chartsSavedWhenPrepared.push_back(chartsSaved); };
+    ASSERT_TRUE(
+        SaveEverything(data, folder.path(), progress, saveChart, nullptr, prepareChart).ok());
+    EXPECT_TRUE(sheetMissingWhenChartSaved);
+    EXPECT_EQ(chartsSaved, 1);
+    EXPECT_EQ(chartsSavedWhenPrepared, shown ? std::vector<int>{0} : std::vector<int>{});
+    for (const OutputPicture picture :
+         {OutputPicture::Painting, OutputPicture::Reference, OutputPicture::Sheet}) {
+      EXPECT_TRUE(std::filesystem::exists(OutputPath(folder.path(), data, picture)));
+    }
+  }
+}
 
 // Whether a window shows the numbering at work or nobody sees it (and the paints are numbered on
 // several threads), the pictures are the same and the canvas is the painting afterwards.

@@ -11,12 +11,16 @@
 #include <QtTest>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "app/main_window.h"
+#include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
+#include "output/color_chart.h"
 #include "output/color_chart_image.h"
 #include "output/color_chart_window.h"
 #include "output/output_pictures.h"
+#include "output/reference_output.h"
 #include "painting/paint_run.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_render.h"
@@ -144,6 +148,32 @@ class OutputPicturesWindowTest : public QObject {
     QVERIFY(main_->FileHeader->isEnabled());
   }
 
+  // While the sheet is written, the window shows the painting's areas outlined as the numbering
+  // leaves them on a black canvas, for both commands that number; the painting comes back after.
+  void theCanvasShowsTheOutlinedAreasWhileTheSheetIsWritten() {
+    ProgramData& data = main_->data();
+    const Canvas painted = data.WorkFrame;
+    ProgramData literal = data;
+    literal.WorkFrame.fill(kBlack);
+    cDIBSection sheet = reference::WhiteSheet(literal);
+    SilentProgress silent;
+    reference::Numbering(literal, sheet, silent).SetupCellNumbers();
+    QVERIFY(literal.WorkFrame != painted);
+
+    for (QAction* command : {main_->PrintAll, main_->SaveItAll}) {
+      std::optional<Canvas> shown;
+      const QMetaObject::Connection watch =
+          connect(main_.get(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+            if (title == documented::kSavingSheet) shown = main_->data().WorkFrame;
+          });
+      command->trigger();
+      disconnect(watch);
+      QVERIFY2(shown.has_value(), qPrintable(command->text()));
+      QVERIFY2(*shown == literal.WorkFrame, qPrintable(command->text()));
+      QVERIFY(data.WorkFrame == painted);
+    }
+  }
+
   // Saving the pictures of a photo at Hard again replaces the earlier files with the same bytes
   // and leaves nothing else in the folder. The command's time is printed, fresh and again.
   void saveEverythingAgainAtHardReplacesThePicturesWithTheSameBytes() {
@@ -179,6 +209,50 @@ class OutputPicturesWindowTest : public QObject {
       } else {
         QVERIFY(saved == first);
       }
+    }
+  }
+
+  // The window's "Save Everything", which numbers on worker threads and shows the areas meanwhile,
+  // writes the four pictures of a shared photo byte for byte as the headless program does.
+  void theWindowSavesThePicturesOfTheHeadlessProgram_data() {
+    QTest::addColumn<int>("difficulty");
+    QTest::newRow("Easy") << static_cast<int>(Difficulty::Easy);
+    QTest::newRow("Medium") << static_cast<int>(Difficulty::Medium);
+    QTest::newRow("Hard") << static_cast<int>(Difficulty::Hard);
+  }
+  void theWindowSavesThePicturesOfTheHeadlessProgram() {
+    QFETCH(int, difficulty);
+    const std::filesystem::path shared = testing::SharedFolder();
+    const std::filesystem::path photo = shared / "photos" / "coffee.bmp";
+    if (shared.empty() || !std::filesystem::exists(photo)) {
+      QSKIP("The shared photo coffee.bmp is not available");
+    }
+    ProgramData& data = main_->data();
+    data.checkedDifficulty = static_cast<Difficulty>(difficulty);
+    data.StippleSize = StippleSizeOf(data.checkedDifficulty);
+    data.HalfStippleSize = data.StippleSize / 2;
+    SilentProgress silent;
+    QVERIFY(ImportPhoto(data, photo, {800, 600}, silent).ok());
+    QVERIFY(ChangeToStipples(data, silent).ok());
+    PaintStipplePicture(data, silent);
+    main_->showWorkFrame(true);
+    main_->SetupMenuItems(4);
+
+    ProgramData headless = data;
+    const testing::TemporaryFolder headlessFolder;
+    QVERIFY(SaveEverything(headless, headlessFolder.path(), silent, [&] {
+              return SaveColorChartImage(
+                  FillColorChart(headless),
+                  OutputPath(headlessFolder.path(), headless, OutputPicture::Chart),
+                  headless.pictureFormat);
+            }).ok());
+    main_->SaveItAll->trigger();
+    QVERIFY(messages_->shown.empty());
+    for (const OutputPicture picture : {OutputPicture::Painting, OutputPicture::Reference,
+                                        OutputPicture::Chart, OutputPicture::Sheet}) {
+      const std::string name = output(picture).filename().string();
+      QVERIFY2(testing::ReadFile(output(picture)) == testing::ReadFile(headlessFolder / name),
+               name.c_str());
     }
   }
 
