@@ -242,17 +242,24 @@ PhaseOutcome ConvertCommand::savePictures() {
     return {ExitCode::Failure,
             "Cannot make the folder " + folder.string() + ": " + error.message()};
   }
-  // The chart's text is drawn on a worker while the sheet is numbered; it is written in its turn.
-  std::future<Canvas> chart =
+  // The chart's text is drawn on a worker while the sheet is numbered, into the layout of the
+  // file; it is written in its turn.
+  std::future<cDIBSection> chart =
       std::async(std::launch::async, [this, content = FillColorChart(data_)] {
         if (chartFonts_.valid()) chartFonts_.wait();
-        return CanvasFromImage(RenderColorChart(content));
+        cDIBSection image;
+        image.copyFromCanvas(CanvasFromImage(RenderColorChart(content)));
+        return image;
       });
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {
-        return SaveCanvasAsPicture(chart.get(), OutputPath(folder, data_, OutputPicture::Chart),
-                                   data_.pictureFormat);
+        const std::filesystem::path path = OutputPath(folder, data_, OutputPicture::Chart);
+        const cDIBSection image = chart.get();
+        if (image.empty()) {
+          return Status::Error("Cannot write " + path.string() + ": the picture cannot be made");
+        }
+        return SavePicture(image, path, data_.pictureFormat);
       },
       &pixelAreas_);
   if (!saved) return PhaseOutcome::FromOther(saved);

@@ -158,17 +158,21 @@ void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progres
   progress.tick();
   if (shown) EraseToColor(data, kBlack);
   CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)}, progress, shown);
+  numbering.setPixelMarksKept(false);
   numbering.SetupCellNumbers();
   if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
 }
 
-// The sheet: a white page with the areas' outlines and symbols and a frame.
+// The sheet: a white page with the areas' outlines and symbols and a frame. beforeReplacing is
+// called once the sheet is in its temporary file, before it takes its name.
 Status WritePaintBySymbol(const ProgramData& data, const SheetMarks& marks,
-                          const std::filesystem::path& path, Progress& progress) {
+                          const std::filesystem::path& path, Progress& progress,
+                          const std::function<void()>& beforeReplacing = {}) {
   progress.caption("Saving File, Please Wait....");
   Status saved = WriteInBands(
       path, marks.sheetWidth(), marks.sheetHeight(), data.pictureFormat,
-      [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress);
+      [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress, 0,
+      beforeReplacing);
   progress.caption("Tessaro -" + data.PhotoName);
   progress.tick();
   return saved;
@@ -272,13 +276,21 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   std::optional<KeptWorkCanvas> kept;
   if (shown) kept.emplace(data);
   if (sheetSaved) NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas);
-  // The pictures are written in their order: the chart after the reference, the sheet last.
-  auto [paintingSaved, referenceSaved] = painted.get();
+  // The pictures appear in their order: the chart after the reference, the sheet last. The sheet
+  // is drawn and written as soon as its areas are numbered, while the worker may still be writing
+  // the reference, and takes its name once the chart is saved.
   std::vector<PictureOutcome> outcomes;
-  outcomes.push_back({OutputPicture::Painting, std::move(paintingSaved)});
-  outcomes.push_back({OutputPicture::Reference, std::move(referenceSaved)});
-  outcomes.push_back({OutputPicture::Chart, saveColorChart()});
-  if (sheetSaved) sheetSaved = WritePaintBySymbol(data, *marks, sheetPath, progress);
+  const auto saveEarlierPictures = [&] {
+    if (!outcomes.empty()) return;
+    auto [paintingSaved, referenceSaved] = painted.get();
+    outcomes.push_back({OutputPicture::Painting, std::move(paintingSaved)});
+    outcomes.push_back({OutputPicture::Reference, std::move(referenceSaved)});
+    outcomes.push_back({OutputPicture::Chart, saveColorChart()});
+  };
+  if (sheetSaved) {
+    sheetSaved = WritePaintBySymbol(data, *marks, sheetPath, progress, saveEarlierPictures);
+  }
+  saveEarlierPictures();
   outcomes.push_back({OutputPicture::Sheet, std::move(sheetSaved)});
   const bool allSaved =
       std::all_of(outcomes.begin(), outcomes.end(),

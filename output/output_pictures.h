@@ -71,7 +71,8 @@ const char* OutputPictureTitle(OutputPicture picture);
 // caller, which can render text) and the sheet, written in this order. A picture that cannot be
 // written does not keep the others from being written; the failure then names, in one message,
 // the pictures that were written and those that were not, with the reasons. The painted picture
-// and the reference painting are made on a worker thread while the sheet is numbered here;
+// and the reference painting are made on a worker thread while the sheet is numbered here; the
+// sheet is written as soon as it is numbered and replaces its file after the chart is saved.
 // saveColorChart and progress are called on this thread only.
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart,
