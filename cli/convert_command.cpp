@@ -62,6 +62,11 @@ PhaseOutcome PhaseOutcome::FromOther(const Status& status) {
 ConvertCommand::ConvertCommand(ConvertOptions options, Progress& progress)
     : options_(std::move(options)), progress_(progress) {}
 
+ConvertCommand::~ConvertCommand() {
+  tellPaintingWritten();
+  if (reference_.valid()) reference_.wait();
+}
+
 std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   std::vector<Phase> list = {{"setup", &ConvertCommand::setUp},
                              {"import", &ConvertCommand::importPhoto},
@@ -193,8 +198,38 @@ PhaseOutcome ConvertCommand::changeToStipples() {
 
 PhaseOutcome ConvertCommand::paintIt() {
   MergeSmallAreasBeforePainting(data_, progress_);
+  startReference();
   PaintStipplePicture(data_, progress_);
   return PhaseOutcome::Done();
+}
+
+std::filesystem::path ConvertCommand::outputFolder() const {
+  return options_.out.empty() ? data_.folder.results() : options_.out;
+}
+
+// The reference painting shows the final stipples, which the painting leaves as they are (it
+// records areas beside them): a worker draws and writes it while the painting runs. It takes its
+// name after the painted picture, so that "Save Everything" still makes the pictures appear in
+// their order.
+void ConvertCommand::startReference() {
+  const std::filesystem::path folder = outputFolder();
+  const int width = data_.WorkFrame.width();
+  const int height = data_.WorkFrame.height();
+  reference_ = std::async(std::launch::async, [this, folder, width, height,
+                                               paintingWritten = paintingWritten_.get_future()] {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    SilentProgress silent;
+    return WriteSymbolReference(data_, width, height,
+                                OutputPath(folder, data_, OutputPicture::Reference), silent,
+                                [&paintingWritten] { paintingWritten.wait(); });
+  });
+}
+
+void ConvertCommand::tellPaintingWritten() {
+  if (paintingWrittenTold_) return;
+  paintingWrittenTold_ = true;
+  paintingWritten_.set_value();
 }
 
 // Measured on the painted picture before the pictures are drawn from it.
@@ -235,7 +270,7 @@ PhaseOutcome ConvertCommand::saveMatchChart() {
 // "Save Everything" into the output folder: the painted picture, the symbol reference, the colour
 // chart and the paint-by-symbol sheet.
 PhaseOutcome ConvertCommand::savePictures() {
-  const std::filesystem::path folder = options_.out.empty() ? data_.folder.results() : options_.out;
+  const std::filesystem::path folder = outputFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -251,6 +286,14 @@ PhaseOutcome ConvertCommand::savePictures() {
         image.copyFromCanvas(CanvasFromImage(RenderColorChart(content)));
         return image;
       });
+  // The reference painting begun while the photo was painted takes its name after the painting.
+  std::function<Status()> finishReference;
+  if (reference_.valid()) {
+    finishReference = [this] {
+      tellPaintingWritten();
+      return reference_.get();
+    };
+  }
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {
@@ -261,7 +304,7 @@ PhaseOutcome ConvertCommand::savePictures() {
         }
         return SavePicture(image, path, data_.pictureFormat);
       },
-      &pixelAreas_);
+      &pixelAreas_, finishReference);
   if (!saved) return PhaseOutcome::FromOther(saved);
   const std::pair<const char*, OutputPicture> pictures[] = {{"painting", OutputPicture::Painting},
                                                             {"reference", OutputPicture::Reference},

@@ -111,7 +111,8 @@ void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, i
 }
 
 Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
-                            const std::filesystem::path& path, Progress& progress) {
+                            const std::filesystem::path& path, Progress& progress,
+                            const std::function<void()>& beforeReplacing) {
   const int scale = OutputScaleOf(data.StippleSize);
   const int o = data.HalfStippleSize + 1;
   const int s = LevelOfSizeOrEasy(data.StippleSize).referenceSymbolOffset;
@@ -130,7 +131,7 @@ Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvas
     }
   };
   return WriteInBands(path, canvasWidth * scale, canvasHeight * scale, data.pictureFormat, draw,
-                      progress);
+                      progress, 0, beforeReplacing);
 }
 
 Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
@@ -246,7 +247,8 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 }  // namespace
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
-                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas) {
+                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas,
+                      const std::function<Status()>& saveReference) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
   // them while this thread numbers the areas for the sheet. Where a window shows the numbering
   // at work, it draws on the canvas, and the worker writes the painting from a copy; otherwise
@@ -259,10 +261,11 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const Canvas& painting = shown ? *paintingCopy : data.WorkFrame;
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
-  std::future<std::pair<Status, Status>> painted =
-      std::async(std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting] {
+  std::future<std::pair<Status, Status>> painted = std::async(
+      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting, &saveReference] {
         Status paintingSaved = SaveCanvasAsPicture(
             painting, OutputPath(folder, data, OutputPicture::Painting), data.pictureFormat);
+        if (saveReference) return std::pair{std::move(paintingSaved), saveReference()};
         SilentProgress silent;
         Status referenceSaved =
             WriteSymbolReference(data, canvasWidth, canvasHeight,
