@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <mutex>
 #include <system_error>
 
 #include "imaging/photo_decoder.h"
@@ -277,32 +278,41 @@ PhaseOutcome ConvertCommand::savePictures() {
     return {ExitCode::Failure,
             "Cannot make the folder " + folder.string() + ": " + error.message()};
   }
-  // The chart's text is drawn on a worker while the sheet is numbered, into the layout of the
-  // file; it is written in its turn.
-  std::future<cDIBSection> chart =
-      std::async(std::launch::async, [this, content = FillColorChart(data_)] {
+  // The chart's text is drawn on a worker while the sheet is numbered; the worker writes it as
+  // soon as the reference painting, which comes before it, is written.
+  std::once_flag referenceWritten;
+  std::promise<void> chartMayAppear;
+  const auto tellReferenceWritten = [&] {
+    std::call_once(referenceWritten, [&] { chartMayAppear.set_value(); });
+  };
+  std::future<Status> chart = std::async(
+      std::launch::async,
+      [this, &folder, content = FillColorChart(data_), mayAppear = chartMayAppear.get_future()] {
         if (chartFonts_.valid()) chartFonts_.wait();
         cDIBSection image;
-        image.copyFromCanvas(CanvasFromImage(RenderColorChart(content)));
-        return image;
+        const bool made = image.copyFromCanvas(CanvasFromImage(RenderColorChart(content)));
+        mayAppear.wait();
+        const std::filesystem::path path = OutputPath(folder, data_, OutputPicture::Chart);
+        if (!made) {
+          return Status::Error("Cannot write " + path.string() + ": the picture cannot be made");
+        }
+        return SavePicture(image, path, data_.pictureFormat);
       });
   // The reference painting begun while the photo was painted takes its name after the painting.
   std::function<Status()> finishReference;
   if (reference_.valid()) {
-    finishReference = [this] {
+    finishReference = [&] {
       tellPaintingWritten();
-      return reference_.get();
+      Status written = reference_.get();
+      tellReferenceWritten();
+      return written;
     };
   }
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {
-        const std::filesystem::path path = OutputPath(folder, data_, OutputPicture::Chart);
-        const cDIBSection image = chart.get();
-        if (image.empty()) {
-          return Status::Error("Cannot write " + path.string() + ": the picture cannot be made");
-        }
-        return SavePicture(image, path, data_.pictureFormat);
+        tellReferenceWritten();
+        return chart.get();
       },
       &pixelAreas_, finishReference);
   if (!saved) return PhaseOutcome::FromOther(saved);

@@ -128,18 +128,8 @@ void CellNumbering::numberOnThreads(int threads) {
   // paints' order reaches it, so that its floods meet them as the floods on one thread do.
   const auto numberRun = [&](std::size_t r) {
     std::vector<std::uint8_t>& state = r == 0 ? state_ : runStates[r];
-    if (r > 0) {
-      state.assign(state_.size(), 0);
-      const int firstPaint = firstPaints[r];
-      const std::int16_t* const paints = pixelGrid_.data();
-      const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
-      for (int y = 1; y <= pixelHeight_; ++y) {
-        for (std::size_t i = y * stride + 1, end = y * stride + stride; i < end; ++i) {
-          if (paints[i] >= 1 && paints[i] < firstPaint) state[i] = kMarked;
-        }
-      }
-    }
-    placePixelsByPaint(firstPaints[r], firstPaints[r + 1]);
+    if (r > 0) state.assign(state_.size(), 0);
+    placePixelsByPaint(firstPaints[r], firstPaints[r + 1], r > 0 ? state.data() : nullptr);
     Flood flood{{runMarks[r], sheet_.OutputScale}, state, {}, r == 0};
     std::int32_t counter = 1;
     for (int paint = firstPaints[r]; paint < firstPaints[r + 1]; ++paint) {
@@ -192,7 +182,7 @@ void CellNumbering::copyAndCountPaints() {
   pixelsByPaint_ = std::make_unique_for_overwrite<std::uint32_t[]>(paintStart_.back());
 }
 
-void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint) {
+void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint, std::uint8_t* earlierMarked) {
   std::vector<std::size_t> next(paintStart_.begin(), paintStart_.end() - 1);
   const std::int16_t* const paints = pixelGrid_.data();
   const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
@@ -201,6 +191,8 @@ void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint) {
       const int paint = paints[i];
       if (paint >= firstPaint && paint < endPaint) {
         pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = static_cast<std::uint32_t>(i);
+      } else if (earlierMarked != nullptr && paint >= 1 && paint < firstPaint) {
+        earlierMarked[i] = kMarked;
       }
     }
   }

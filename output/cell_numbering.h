@@ -69,8 +69,10 @@ class CellNumbering {
   // recorded paints copied into PixelGrid while counted, for where each paint's pixels start,
   // then the pixels of a run of paints firstPaint .. endPaint - 1 put in their place (runs of
   // different paints at the same time).
+  // earlierMarked, when given, is the flood state of the run: the pixels of the paints before
+  // firstPaint are marked in it in the same pass.
   void copyAndCountPaints();
-  void placePixelsByPaint(int firstPaint, int endPaint);
+  void placePixelsByPaint(int firstPaint, int endPaint, std::uint8_t* earlierMarked = nullptr);
   // What the floods of a run of paints work with: the sheet they mark, the work list and, per
   // pixel by grid index, kQueued while on the work list and kMarked once in an area; the flood's
   // tests read this one byte instead of the marks.
