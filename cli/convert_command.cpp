@@ -298,6 +298,11 @@ PhaseOutcome ConvertCommand::savePictures() {
         }
         return SavePicture(image, path, data_.pictureFormat);
       });
+  // The chart's worker is let go on every way out, also where saving stops early.
+  struct ChartRelease {
+    const decltype(tellReferenceWritten)& tell;
+    ~ChartRelease() { tell(); }
+  } const chartRelease{tellReferenceWritten};
   // The reference painting begun while the photo was painted takes its name after the painting.
   std::function<Status()> finishReference;
   if (reference_.valid()) {
