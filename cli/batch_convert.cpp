@@ -99,6 +99,10 @@ ExitCode BatchConvert::run() {
   std::atomic<std::size_t> next{0};
   std::mutex ended;
   int endedCount = 0;
+  const int workers = std::min<int>(jobs_, static_cast<int>(entries_.size()));
+  // Each photo's own worker threads are fewer when several photos are converted at once; a job
+  // that finds no photo left gives its share to the photos still at work.
+  ProcessorShare share(workers);
   const auto work = [&] {
     for (std::size_t i = next++; i < entries_.size(); i = next++) {
       BatchEntry entry;
@@ -116,10 +120,8 @@ ExitCode BatchConvert::run() {
       ++endedCount;
       if (photoEnded) photoEnded(entries_[i], endedCount);
     }
+    share.leave();
   };
-  const int workers = std::min<int>(jobs_, static_cast<int>(entries_.size()));
-  // Each photo's own worker threads are fewer when several photos are converted at once.
-  const ProcessorShare share(workers);
   std::vector<std::jthread> threads;
   for (int t = 1; t < workers; ++t) threads.emplace_back(work);
   work();

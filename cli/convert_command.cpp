@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <mutex>
 #include <system_error>
 
 #include "imaging/photo_decoder.h"
@@ -61,6 +62,11 @@ PhaseOutcome PhaseOutcome::FromOther(const Status& status) {
 
 ConvertCommand::ConvertCommand(ConvertOptions options, Progress& progress)
     : options_(std::move(options)), progress_(progress) {}
+
+ConvertCommand::~ConvertCommand() {
+  tellPaintingWritten();
+  if (reference_.valid()) reference_.wait();
+}
 
 std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   std::vector<Phase> list = {{"setup", &ConvertCommand::setUp},
@@ -193,8 +199,38 @@ PhaseOutcome ConvertCommand::changeToStipples() {
 
 PhaseOutcome ConvertCommand::paintIt() {
   MergeSmallAreasBeforePainting(data_, progress_);
+  startReference();
   PaintStipplePicture(data_, progress_);
   return PhaseOutcome::Done();
+}
+
+std::filesystem::path ConvertCommand::outputFolder() const {
+  return options_.out.empty() ? data_.folder.results() : options_.out;
+}
+
+// The reference painting shows the final stipples, which the painting leaves as they are (it
+// records areas beside them): a worker draws and writes it while the painting runs. It takes its
+// name after the painted picture, so that "Save Everything" still makes the pictures appear in
+// their order.
+void ConvertCommand::startReference() {
+  const std::filesystem::path folder = outputFolder();
+  const int width = data_.WorkFrame.width();
+  const int height = data_.WorkFrame.height();
+  reference_ = std::async(std::launch::async, [this, folder, width, height,
+                                               paintingWritten = paintingWritten_.get_future()] {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    SilentProgress silent;
+    return WriteSymbolReference(data_, width, height,
+                                OutputPath(folder, data_, OutputPicture::Reference), silent,
+                                [&paintingWritten] { paintingWritten.wait(); });
+  });
+}
+
+void ConvertCommand::tellPaintingWritten() {
+  if (paintingWrittenTold_) return;
+  paintingWrittenTold_ = true;
+  paintingWritten_.set_value();
 }
 
 // Measured on the painted picture before the pictures are drawn from it.
@@ -235,26 +271,55 @@ PhaseOutcome ConvertCommand::saveMatchChart() {
 // "Save Everything" into the output folder: the painted picture, the symbol reference, the colour
 // chart and the paint-by-symbol sheet.
 PhaseOutcome ConvertCommand::savePictures() {
-  const std::filesystem::path folder = options_.out.empty() ? data_.folder.results() : options_.out;
+  const std::filesystem::path folder = outputFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
     return {ExitCode::Failure,
             "Cannot make the folder " + folder.string() + ": " + error.message()};
   }
-  // The chart's text is drawn on a worker while the sheet is numbered; it is written in its turn.
-  std::future<Canvas> chart =
-      std::async(std::launch::async, [this, content = FillColorChart(data_)] {
+  // The chart's text is drawn on a worker while the sheet is numbered; the worker writes it as
+  // soon as the reference painting, which comes before it, is written.
+  std::once_flag referenceWritten;
+  std::promise<void> chartMayAppear;
+  const auto tellReferenceWritten = [&] {
+    std::call_once(referenceWritten, [&] { chartMayAppear.set_value(); });
+  };
+  std::future<Status> chart = std::async(
+      std::launch::async,
+      [this, &folder, content = FillColorChart(data_), mayAppear = chartMayAppear.get_future()] {
         if (chartFonts_.valid()) chartFonts_.wait();
-        return CanvasFromImage(RenderColorChart(content));
+        cDIBSection image;
+        const bool made = image.copyFromCanvas(CanvasFromImage(RenderColorChart(content)));
+        mayAppear.wait();
+        const std::filesystem::path path = OutputPath(folder, data_, OutputPicture::Chart);
+        if (!made) {
+          return Status::Error("Cannot write " + path.string() + ": the picture cannot be made");
+        }
+        return SavePicture(image, path, data_.pictureFormat);
       });
+  // The chart's worker is let go on every way out, also where saving stops early.
+  struct ChartRelease {
+    const decltype(tellReferenceWritten)& tell;
+    ~ChartRelease() { tell(); }
+  } const chartRelease{tellReferenceWritten};
+  // The reference painting begun while the photo was painted takes its name after the painting.
+  std::function<Status()> finishReference;
+  if (reference_.valid()) {
+    finishReference = [&] {
+      tellPaintingWritten();
+      Status written = reference_.get();
+      tellReferenceWritten();
+      return written;
+    };
+  }
   const Status saved = SaveEverything(
       data_, folder, progress_,
       [&] {
-        return SaveCanvasAsPicture(chart.get(), OutputPath(folder, data_, OutputPicture::Chart),
-                                   data_.pictureFormat);
+        tellReferenceWritten();
+        return chart.get();
       },
-      &pixelAreas_);
+      &pixelAreas_, {}, finishReference);
   if (!saved) return PhaseOutcome::FromOther(saved);
   const std::pair<const char*, OutputPicture> pictures[] = {{"painting", OutputPicture::Painting},
                                                             {"reference", OutputPicture::Reference},

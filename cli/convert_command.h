@@ -63,6 +63,10 @@ class ConvertCommand {
  public:
   // progress receives the captions the phases show.
   ConvertCommand(ConvertOptions options, Progress& progress);
+  // Waits for the pictures its workers are still writing.
+  ~ConvertCommand();
+  ConvertCommand(const ConvertCommand&) = delete;
+  ConvertCommand& operator=(const ConvertCommand&) = delete;
 
   // Runs the phases, then writes the report when asked for; on failure message says why.
   ExitCode run(std::string& message);
@@ -99,6 +103,9 @@ class ConvertCommand {
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
   PhaseOutcome savePatternPdf();
+  std::filesystem::path outputFolder() const;
+  void startReference();
+  void tellPaintingWritten();
 
   ConvertOptions options_;
   Progress& progress_;
@@ -110,6 +117,11 @@ class ConvertCommand {
   PatternPdfSummary patternPdf_;  // what the pattern's PDF holds, when one was written
   // The chart's fonts, loaded on a worker while the photo is converted and painted.
   std::future<void> chartFonts_;
+  // The symbol reference painting, drawn and written on a worker while the painting runs; it
+  // takes its name once the painted picture is written, as told through paintingWritten_.
+  std::future<Status> reference_;
+  std::promise<void> paintingWritten_;
+  bool paintingWrittenTold_ = false;
 };
 
 }  // namespace tessaro

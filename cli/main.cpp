@@ -22,6 +22,7 @@
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "program/level.h"
+#include "program/memory_reuse.h"
 #include "program/processor_share.h"
 #include "program/program_folder.h"
 
@@ -184,6 +185,8 @@ int ListTemplates(const std::filesystem::path& home) {
 
 int main(int argc, char* argv[]) {
   using namespace tessaro;
+  // A batch's photos, one after the other on each job, use buffers of the same sizes.
+  KeepFreedMemory();
   // Drawing text into pictures needs a GUI application, but no display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(PassOnQtErrors);

@@ -50,6 +50,7 @@ Status SaveBitmapFile(const cDIBSection& image, const std::filesystem::path& pat
   AtomicFile file(path, AtomicFile::Sync::ToCache);
   if (Status opened = file.open(); !opened) return opened;
   const auto header = BitmapFileHeader(image);
+  file.reserve(header.size() + image.imageSize());
   file.write(header.data(), header.size());
   // The buffer holds the rows exactly as the file stores them.
   file.write(image.DIBSectionBitsPtr(), image.imageSize());
@@ -65,6 +66,8 @@ Status BitmapBandWriter::open() {
   }
   if (Status opened = file_.open(); !opened) return opened;
   const auto header = BitmapFileHeader(width_, height_);
+  file_.reserve(header.size() + static_cast<std::uint64_t>(cDIBSection::StrideOf(width_)) *
+                                    static_cast<std::uint64_t>(height_));
   file_.write(header.data(), header.size());
   return Status::Ok();
 }

@@ -122,10 +122,20 @@ Status PictureTooLarge(const std::filesystem::path& path, int width, int height)
 }
 
 Status WriteInBands(const std::filesystem::path& path, int width, int height, PictureFormat format,
-                    const BandDrawing& draw, Progress& progress, int threads) {
-  if (!cDIBSection::CanHold(width, height)) return PictureTooLarge(path, width, height);
+                    const BandDrawing& draw, Progress& progress, int threads,
+                    const std::function<void()>& beforeReplacing) {
+  const auto waitForEarlierPictures = [&] {
+    if (beforeReplacing) beforeReplacing();
+  };
+  if (!cDIBSection::CanHold(width, height)) {
+    waitForEarlierPictures();
+    return PictureTooLarge(path, width, height);
+  }
   PictureBandWriter writer(path, width, height, format);
-  if (Status opened = writer.open(); !opened) return opened;
+  if (Status opened = writer.open(); !opened) {
+    waitForEarlierPictures();
+    return opened;
+  }
   const int bands = (height + kBandRows - 1) / kBandRows;
   const int drawing = DrawingThreads(threads, bands);
   BandRing ring(width, height, writer.bandsFromTop(), kSlotsPerThread * drawing, draw);
@@ -144,6 +154,7 @@ Status WriteInBands(const std::filesystem::path& path, int width, int height, Pi
     progress.tick();
   }
   for (std::thread& worker : workers) worker.join();
+  waitForEarlierPictures();
   if (!made) return PictureTooLarge(path, width, height);
   return writer.commit();
 }

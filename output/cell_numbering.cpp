@@ -82,23 +82,19 @@ void CellNumbering::SetupCellNumbers() {
   pixelHeight_ = data_.WorkFrame.height();
   pixelGrid_.reallocate(pixelWidth_, pixelHeight_);
   // The marks take the most memory to clear: a worker clears them while the paints are counted.
-  std::future<void> marksCleared =
-      std::async(std::launch::async, [this] { pixelMarks_.reallocate(pixelWidth_, pixelHeight_); });
+  std::future<void> marksCleared;
+  if (pixelMarksKept_) {
+    marksCleared = std::async(std::launch::async,
+                              [this] { pixelMarks_.reallocate(pixelWidth_, pixelHeight_); });
+  } else {
+    pixelMarks_.reallocate(-1, -1);
+  }
   state_.assign(
       static_cast<std::size_t>(pixelWidth_ + 1) * static_cast<std::size_t>(pixelHeight_ + 1), 0);
 
   progress_.caption("Setting Up Cell Numbers");
-  // The recorded paints of 1..PixelWidth x 1..PixelHeight, as far as the map reaches; row 0,
-  // column 0 and the rest stay 0.
-  const PaintMap& recorded = data_.PixelPaintMap;
-  const int columns = std::min(pixelWidth_, recorded.maxColumn());
-  const int rows = std::min(pixelHeight_, recorded.maxRow());
-  for (int y = 1; y <= rows && columns >= 1; ++y) {
-    std::copy_n(&recorded(1, y), columns, &pixelGrid_(1, y));
-  }
-
-  countPixelsByPaint();
-  marksCleared.get();
+  copyAndCountPaints();
+  if (marksCleared.valid()) marksCleared.get();
   cellCounter_ = 1;
   areaSeeds_.clear();
   const int threads = std::min(NumberingThreads(threads_), data_.PaintColors.count());
@@ -134,18 +130,8 @@ void CellNumbering::numberOnThreads(int threads) {
   // paints' order reaches it, so that its floods meet them as the floods on one thread do.
   const auto numberRun = [&](std::size_t r) {
     std::vector<std::uint8_t>& state = r == 0 ? state_ : runStates[r];
-    if (r > 0) {
-      state.assign(state_.size(), 0);
-      const int firstPaint = firstPaints[r];
-      const std::int16_t* const paints = pixelGrid_.data();
-      const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
-      for (int y = 1; y <= pixelHeight_; ++y) {
-        for (std::size_t i = y * stride + 1, end = y * stride + stride; i < end; ++i) {
-          if (paints[i] >= 1 && paints[i] < firstPaint) state[i] = kMarked;
-        }
-      }
-    }
-    placePixelsByPaint(firstPaints[r], firstPaints[r + 1]);
+    if (r > 0) state.assign(state_.size(), 0);
+    placePixelsByPaint(firstPaints[r], firstPaints[r + 1], r > 0 ? state.data() : nullptr);
     Flood flood{
         {runMarks[r], sheet_.OutputScale}, state, r == 0 ? areaSeeds_ : runSeeds[r], {}, r == 0};
     std::int32_t counter = 1;
@@ -165,43 +151,52 @@ void CellNumbering::numberOnThreads(int threads) {
     progress_.caption(FindingBordersCaption(data_, paint));
   }
   CellMark* const cellMarks = pixelMarks_.data();
-  const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
   for (std::size_t r = 0; r < runs; ++r) {
     sheet_.Marks->overlay(runMarks[r]);
-    if (r > 0) {
+    if (r > 0 && pixelMarksKept_) {
       const std::size_t first = paintStart_[static_cast<std::size_t>(firstPaints[r])];
       const std::size_t end = paintStart_[static_cast<std::size_t>(firstPaints[r + 1])];
       for (std::size_t i = first; i < end; ++i) {
-        const auto [x, y] = pixelsByPaint_[i];
-        cellMarks[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)].Cell +=
-            cellCounter_ - 1;
+        cellMarks[pixelsByPaint_[i]].Cell += cellCounter_ - 1;
       }
-      areaSeeds_.insert(areaSeeds_.end(), runSeeds[r].begin(), runSeeds[r].end());
     }
+    if (r > 0) areaSeeds_.insert(areaSeeds_.end(), runSeeds[r].begin(), runSeeds[r].end());
     cellCounter_ += runAreas[r];
   }
 }
 
-void CellNumbering::countPixelsByPaint() {
+void CellNumbering::copyAndCountPaints() {
   const int paintCount = data_.PaintColors.count();
+  // Pixels of paint p counted at p + 1, so that the sums make the starts.
   paintStart_.assign(static_cast<std::size_t>(paintCount) + 2, 0);
-  for (int y = 1; y <= pixelHeight_; ++y) {
-    for (int x = 1; x <= pixelWidth_; ++x) {
-      const int paint = pixelGrid_(x, y);
+  // The recorded paints of 1..PixelWidth x 1..PixelHeight, as far as the map reaches; row 0,
+  // column 0 and the rest stay 0.
+  const PaintMap& recorded = data_.PixelPaintMap;
+  const int columns = std::min(pixelWidth_, recorded.maxColumn());
+  const int rows = std::min(pixelHeight_, recorded.maxRow());
+  for (int y = 1; y <= rows && columns >= 1; ++y) {
+    const std::int16_t* const from = &recorded(1, y);
+    std::int16_t* const to = &pixelGrid_(1, y);
+    for (int x = 0; x < columns; ++x) {
+      const int paint = to[x] = from[x];
       if (paint >= 1 && paint <= paintCount) ++paintStart_[static_cast<std::size_t>(paint) + 1];
     }
   }
   for (std::size_t p = 1; p < paintStart_.size(); ++p) paintStart_[p] += paintStart_[p - 1];
-  pixelsByPaint_.resize(paintStart_.back());
+  pixelsByPaint_ = std::make_unique_for_overwrite<std::uint32_t[]>(paintStart_.back());
 }
 
-void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint) {
+void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint, std::uint8_t* earlierMarked) {
   std::vector<std::size_t> next(paintStart_.begin(), paintStart_.end() - 1);
+  const std::int16_t* const paints = pixelGrid_.data();
+  const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
   for (int y = 1; y <= pixelHeight_; ++y) {
-    for (int x = 1; x <= pixelWidth_; ++x) {
-      const int paint = pixelGrid_(x, y);
+    for (std::size_t i = y * stride + 1, end = y * stride + stride; i < end; ++i) {
+      const int paint = paints[i];
       if (paint >= firstPaint && paint < endPaint) {
-        pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = {x, y};
+        pixelsByPaint_[next[static_cast<std::size_t>(paint)]++] = static_cast<std::uint32_t>(i);
+      } else if (earlierMarked != nullptr && paint >= 1 && paint < firstPaint) {
+        earlierMarked[i] = kMarked;
       }
     }
   }
@@ -210,16 +205,20 @@ void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint) {
 void CellNumbering::ReMarkCells(Flood& flood, int paint, std::int32_t& counter) {
   const ColorValue color = data_.PaintColors[paint].color();
   const auto p = static_cast<std::size_t>(paint);
+  const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
   for (std::size_t i = paintStart_[p]; i < paintStart_[p + 1]; ++i) {
-    const auto [x, y] = pixelsByPaint_[i];
-    const std::size_t index = static_cast<std::size_t>(y) * (pixelWidth_ + 1) + x;
+    const std::uint32_t index = pixelsByPaint_[i];
     std::uint8_t& state = flood.state[index];
     if (state & kMarked) continue;
     state |= kMarked;
     flood.seeds.push_back(index);
-    CellMark& mark = pixelMarks_(x, y);
-    mark.Cell = counter;
-    mark.Marked = true;
+    const int x = static_cast<int>(index % stride);
+    const int y = static_cast<int>(index / stride);
+    if (pixelMarksKept_) {
+      CellMark& mark = pixelMarks_(x, y);
+      mark.Cell = counter;
+      mark.Marked = true;
+    }
     if (repaintCanvas_) data_.WorkFrame.setPixel(x, y, color);
     MarkOneNumber(flood, x, y, paint, counter);
     ++counter;
@@ -232,7 +231,7 @@ void CellNumbering::MarkOneNumber(Flood& flood, int x, int y, int paint, std::in
   // seed's neighbours beyond the last column or row lie outside the grids and are never visited.
   const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
   const std::int16_t* const paints = pixelGrid_.data();
-  CellMark* const marks = pixelMarks_.data();
+  CellMark* const marks = pixelMarksKept_ ? pixelMarks_.data() : nullptr;
   std::uint8_t* const state = flood.state.data();
   std::vector<GridPoint>& workList = flood.workList;
   const OutputTarget& sheet = flood.sheet;
@@ -270,8 +269,10 @@ void CellNumbering::MarkOneNumber(Flood& flood, int x, int y, int paint, std::in
       }
     } else if (!(state[i] & kMarked)) {
       state[i] |= kMarked;
-      marks[i].Cell = area;
-      marks[i].Marked = true;
+      if (marks != nullptr) {
+        marks[i].Cell = area;
+        marks[i].Marked = true;
+      }
       if (repaintCanvas_ && canvas.pixel(tx, ty) != data_.CanvasBorderColor) {
         canvas.setPixel(tx, ty, color);
       }

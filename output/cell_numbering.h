@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imaging/dib_section.h"
@@ -51,6 +52,9 @@ class CellNumbering {
   // paints' order afterwards, so that the result is the same for any number. 0, the default,
   // takes as many as the processor has, up to a few; other sheets are numbered on this thread.
   void setThreads(int threads) { threads_ = threads; }
+  // Whether PixelMarks() records the area of every pixel (the default). The sheet needs only the
+  // marks it is given; without the per-pixel record the numbering neither clears nor writes it.
+  void setPixelMarksKept(bool kept) { pixelMarksKept_ = kept; }
 
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
@@ -64,11 +68,14 @@ class CellNumbering {
 
  private:
   // The pixels 1..PixelWidth x 1..PixelHeight sorted by paint, keeping row-major order within a
-  // paint, so that finding the seeds of one paint visits only that paint's pixels: first where
-  // each paint's pixels start, then the pixels of a run of paints firstPaint .. endPaint - 1 put
-  // in their place (runs of different paints at the same time).
-  void countPixelsByPaint();
-  void placePixelsByPaint(int firstPaint, int endPaint);
+  // paint, so that finding the seeds of one paint visits only that paint's pixels: first the
+  // recorded paints copied into PixelGrid while counted, for where each paint's pixels start,
+  // then the pixels of a run of paints firstPaint .. endPaint - 1 put in their place (runs of
+  // different paints at the same time).
+  // earlierMarked, when given, is the flood state of the run: the pixels of the paints before
+  // firstPaint are marked in it in the same pass.
+  void copyAndCountPaints();
+  void placePixelsByPaint(int firstPaint, int endPaint, std::uint8_t* earlierMarked = nullptr);
   // What the floods of a run of paints work with: the sheet they mark, the work list and, per
   // pixel by grid index, kQueued while on the work list and kMarked once in an area; the flood's
   // tests read this one byte instead of the marks.
@@ -98,6 +105,7 @@ class CellNumbering {
   Progress& progress_;
   bool repaintCanvas_;
   int threads_ = 0;
+  bool pixelMarksKept_ = true;
 
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
@@ -106,7 +114,9 @@ class CellNumbering {
   std::int32_t cellCounter_ = 1;
   std::vector<std::size_t> areaSeeds_;
   std::vector<std::uint8_t> state_;  // the flood state of the paints numbered on this thread
-  std::vector<GridPoint> pixelsByPaint_;
+  // By grid index; every slot is written by placePixelsByPaint before it is read, so it is not
+  // cleared first.
+  std::unique_ptr<std::uint32_t[]> pixelsByPaint_;
   std::vector<std::size_t> paintStart_;  // pixels of paint p: [paintStart_[p], paintStart_[p + 1])
 };
 

@@ -113,7 +113,8 @@ void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, i
 }
 
 Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
-                            const std::filesystem::path& path, Progress& progress) {
+                            const std::filesystem::path& path, Progress& progress,
+                            const std::function<void()>& beforeReplacing) {
   const int scale = OutputScaleOf(data.StippleSize);
   const int o = data.HalfStippleSize + 1;
   const int s = LevelOfSizeOrEasy(data.StippleSize).referenceSymbolOffset;
@@ -132,7 +133,7 @@ Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvas
     }
   };
   return WriteInBands(path, canvasWidth * scale, canvasHeight * scale, data.pictureFormat, draw,
-                      progress);
+                      progress, 0, beforeReplacing);
 }
 
 Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress) {
@@ -202,6 +203,8 @@ void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progres
   CaptionsOfWorkers workerCaptions;
   CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)},
                           shown ? workerCaptions : progress, false);
+  // The sheet needs the areas' outlines, not the area of every pixel.
+  numbering.setPixelMarksKept(false);
   if (shown) {
     // The window processes its pending events and shows the black canvas once the workers have
     // started.
@@ -217,13 +220,16 @@ void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progres
   if (pixelAreas != nullptr) *pixelAreas = numbering.CellCounter() - 1;
 }
 
-// The sheet: a white page with the areas' outlines and symbols and a frame.
+// The sheet: a white page with the areas' outlines and symbols and a frame. beforeReplacing is
+// called once the sheet is in its temporary file, before it takes its name.
 Status WritePaintBySymbol(const ProgramData& data, const SheetMarks& marks,
-                          const std::filesystem::path& path, Progress& progress) {
+                          const std::filesystem::path& path, Progress& progress,
+                          const std::function<void()>& beforeReplacing = {}) {
   progress.caption("Saving File, Please Wait....");
   Status saved = WriteInBands(
       path, marks.sheetWidth(), marks.sheetHeight(), data.pictureFormat,
-      [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress);
+      [&](cDIBSection& band, int top) { marks.draw(band, top, data.SheetLineColor); }, progress, 0,
+      beforeReplacing);
   progress.caption("Tessaro -" + data.PhotoName);
   progress.tick();
   return saved;
@@ -298,7 +304,8 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas,
-                      const std::function<void()>& prepareColorChart) {
+                      const std::function<void()>& prepareColorChart,
+                      const std::function<Status()>& saveReference) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
   // them while the areas are numbered for the sheet. Where a window shows the numbered areas,
   // they are drawn on the canvas, and the worker writes the painting from the copy kept in
@@ -311,10 +318,11 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const Canvas& painting = shown ? data.BackFrame : data.WorkFrame;
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
-  std::future<std::pair<Status, Status>> painted =
-      std::async(std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting] {
+  std::future<std::pair<Status, Status>> painted = std::async(
+      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting, &saveReference] {
         Status paintingSaved = SaveCanvasAsPicture(
             painting, OutputPath(folder, data, OutputPicture::Painting), data.pictureFormat);
+        if (saveReference) return std::pair{std::move(paintingSaved), saveReference()};
         SilentProgress silent;
         Status referenceSaved =
             WriteSymbolReference(data, canvasWidth, canvasHeight,
@@ -344,13 +352,21 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   if (sheetSaved) {
     NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas, chartBesideNumbering);
   }
-  auto [paintingSaved, referenceSaved] = painted.get();
+  // The sheet is drawn and written as soon as its areas are numbered, while the worker may still
+  // be writing the reference, and takes its name once the chart is saved.
   std::vector<PictureOutcome> outcomes;
-  outcomes.push_back({OutputPicture::Painting, std::move(paintingSaved)});
-  outcomes.push_back({OutputPicture::Reference, std::move(referenceSaved)});
-  outcomes.push_back(
-      {OutputPicture::Chart, chartSaved ? std::move(*chartSaved) : saveColorChart()});
-  if (sheetSaved) sheetSaved = WritePaintBySymbol(data, *marks, sheetPath, progress);
+  const auto saveEarlierPictures = [&] {
+    if (!outcomes.empty()) return;
+    auto [paintingSaved, referenceSaved] = painted.get();
+    outcomes.push_back({OutputPicture::Painting, std::move(paintingSaved)});
+    outcomes.push_back({OutputPicture::Reference, std::move(referenceSaved)});
+    outcomes.push_back(
+        {OutputPicture::Chart, chartSaved ? std::move(*chartSaved) : saveColorChart()});
+  };
+  if (sheetSaved) {
+    sheetSaved = WritePaintBySymbol(data, *marks, sheetPath, progress, saveEarlierPictures);
+  }
+  saveEarlierPictures();
   outcomes.push_back({OutputPicture::Sheet, std::move(sheetSaved)});
   const bool allSaved =
       std::all_of(outcomes.begin(), outcomes.end(),

@@ -47,9 +47,11 @@ void PrintToNumberForm(const ProgramData& data, cDIBSection& image, int paint, i
 // Writes the symbol reference painting of a work canvas of the given size to path: every stipple
 // as a square with its symbol, in stipple order, so that a later square covers an earlier one
 // where they overlap. The picture is drawn and written in bands of rows and never held whole; it
-// reads only the grid, the palette and the symbols of data.
+// reads only the grid, the palette and the symbols of data. beforeReplacing, when given, is
+// called once the picture is in its temporary file and before it takes its name.
 Status WriteSymbolReference(const ProgramData& data, int canvasWidth, int canvasHeight,
-                            const std::filesystem::path& path, Progress& progress);
+                            const std::filesystem::path& path, Progress& progress,
+                            const std::function<void()>& beforeReplacing = {});
 // Builds and writes the symbol reference painting: every stipple as a square with its symbol.
 Status SaveDIBPicture(ProgramData& data, const std::filesystem::path& folder, Progress& progress);
 // "Save Symbol Reference Painting": SaveDIBPicture, the work canvas kept through BackFrame.
@@ -72,13 +74,17 @@ const char* OutputPictureTitle(OutputPicture picture);
 // written does not keep the others from being written; the failure then names, in one message,
 // the pictures that were written and those that were not, with the reasons. The painted picture
 // and the reference painting are made on a worker thread while the sheet is numbered, on worker
-// threads too where a window shows the canvas; saveColorChart and progress are called on this
+// threads too where a window shows the canvas; the sheet is written as soon as it is numbered and
+// replaces its file after the chart is saved. saveColorChart and progress are called on this
 // thread only. prepareColorChart, when given, is called on this thread before saveColorChart
 // where the areas are numbered on worker threads, to make the chart ready meanwhile without
-// writing it.
+// writing it. saveReference, when given, saves the reference painting in place of the worker's
+// own drawing of it (a caller that began it earlier waits for it there); the worker calls it once
+// the painted picture is written.
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart,
                       std::int32_t* pixelAreas = nullptr,
-                      const std::function<void()>& prepareColorChart = {});
+                      const std::function<void()>& prepareColorChart = {},
+                      const std::function<Status()>& saveReference = {});
 
 }  // namespace tessaro

@@ -146,6 +146,12 @@ Status AtomicFile::open() {
   return Status::Ok();
 }
 
+void AtomicFile::reserve(std::uint64_t size) {
+  if (file_ == nullptr || size == 0) return;
+  // Beyond the end of the file, which keeps its size: a write that fails leaves no made-up bytes.
+  ::fallocate(::fileno(file_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+}
+
 void AtomicFile::write(const void* bytes, std::size_t size) {
   if (file_ == nullptr || writeError_ != 0 || size == 0) return;
   if (std::fwrite(bytes, 1, size, file_) != size) writeError_ = errno != 0 ? errno : EIO;

@@ -29,4 +29,10 @@ ProcessorShare::ProcessorShare(int photos)
 
 ProcessorShare::~ProcessorShare() { photosSideBySide.store(previous_); }
 
+void ProcessorShare::leave() {
+  int photos = photosSideBySide.load();
+  while (photos > 1 && !photosSideBySide.compare_exchange_weak(photos, photos - 1)) {
+  }
+}
+
 }  // namespace tessaro

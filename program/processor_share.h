@@ -17,6 +17,9 @@ class ProcessorShare {
  public:
   explicit ProcessorShare(int photosSideBySide);
   ~ProcessorShare();
+  // One of the photos side by side is done and no other takes its place: the photos still at
+  // work share its processors from their next step on (the last photos of a batch).
+  void leave();
   ProcessorShare(const ProcessorShare&) = delete;
   ProcessorShare& operator=(const ProcessorShare&) = delete;
 

@@ -85,6 +85,42 @@ INSTANTIATE_TEST_SUITE_P(Heights, BandedPicture,
                          ::testing::Values(BandCase{5, 1}, BandCase{7, 96}, BandCase{6, 97},
                                            BandCase{3, 96 * 5 + 17}, BandCase{2, 96 * 40}));
 
+// A picture that must appear after others is written first and waits for them only before it
+// takes its name: meanwhile the previous picture is still in its place.
+TEST(BandedPicture, TakesItsNameOnlyOnceTheEarlierPicturesAreDone) {
+  TemporaryFolder folder;
+  const auto path = folder / "sheet.bmp";
+  testing::WriteFile(path, "previous sheet");
+  SilentProgress silent;
+  int waits = 0;
+  std::atomic<int> drawnBeforeWait = 0;
+  std::string seenWhileWaiting;
+  const Status written = WriteInBands(
+      path, 4, 3 * kRowsPerBand, PictureFormat::Bmp,
+      [&](cDIBSection& band, int) {
+        band.setPixel(0, 0, kBlack);
+        if (waits == 0) ++drawnBeforeWait;
+      },
+      silent, 2,
+      [&] {
+        ++waits;
+        seenWhileWaiting = ReadFile(path);
+      });
+  ASSERT_TRUE(written.ok()) << written.message();
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(drawnBeforeWait, 3);
+  EXPECT_EQ(seenWhileWaiting, "previous sheet");
+  EXPECT_EQ(BmpFile(path).height(), 3 * kRowsPerBand);
+
+  // A picture that cannot be written still lets the ones before it be done.
+  waits = 0;
+  const Status failed = WriteInBands(
+      folder / "no such folder" / "sheet.bmp", 4, 3, PictureFormat::Bmp, [](cDIBSection&, int) {},
+      silent, 1, [&] { ++waits; });
+  EXPECT_FALSE(failed.ok());
+  EXPECT_EQ(waits, 1);
+}
+
 TEST(BandedPicture, RefusesAPictureNoBufferCanHoldAndWritesNothing) {
   TemporaryFolder folder;
   SilentProgress silent;

@@ -82,34 +82,43 @@ void ExpectNumberingAsReference(const ProgramData& picture) {
   EXPECT_EQ(different, 0);
 
   // Left alone, the work canvas shows nothing, and the paints may be numbered on several threads:
-  // the same areas and the same sheet for any number of them. Drawn from those areas afterwards,
-  // the canvas looks as the reference's repainting left it.
+  // the same areas and the same sheet for any number of them, also where the areas of the pixels
+  // are not recorded. Drawn from those areas afterwards, the canvas looks as the reference's
+  // repainting left it.
   for (const int threads : {1, 2, 3, 7}) {
-    SCOPED_TRACE("threads " + std::to_string(threads));
-    ProgramData alone = picture;
-    SheetMarks aloneMarks(alone.WorkFrame.width(), alone.WorkFrame.height(), scale);
-    RecordedProgress aloneCaptions;
-    CellNumbering aloneNumbering(alone, {aloneMarks, scale}, aloneCaptions, false);
-    aloneNumbering.setThreads(threads);
-    aloneNumbering.SetupCellNumbers();
-    EXPECT_EQ(aloneCaptions.captions, slowCaptions.captions);
-    EXPECT_EQ(aloneNumbering.CellCounter(), reference.CellCounter);
-    EXPECT_TRUE(aloneNumbering.PixelMarks() == reference.PixelMarks);
-    EXPECT_TRUE(alone.WorkFrame == picture.WorkFrame);
-    ShowNumberedAreas(alone, aloneNumbering);
-    EXPECT_TRUE(alone.WorkFrame == slow.WorkFrame);
-    int differentAlone = 0;
-    for (int top = 0; top < height; top += kRows) {
-      cDIBSection band;
-      ASSERT_TRUE(band.CreateWhite(width, std::min(kRows, height - top)));
-      aloneMarks.draw(band, top, slow.SheetLineColor);
-      for (int y = 0; y < band.Height(); ++y) {
-        for (int x = 0; x < width; ++x) {
-          differentAlone += band.pixel(x, y) != slowSheet.pixel(x, top + y);
+    for (const bool marksKept : {true, false}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + (marksKept ? "" : ", no pixel marks"));
+      ProgramData alone = picture;
+      SheetMarks aloneMarks(alone.WorkFrame.width(), alone.WorkFrame.height(), scale);
+      RecordedProgress aloneCaptions;
+      CellNumbering aloneNumbering(alone, {aloneMarks, scale}, aloneCaptions, false);
+      aloneNumbering.setThreads(threads);
+      aloneNumbering.setPixelMarksKept(marksKept);
+      aloneNumbering.SetupCellNumbers();
+      EXPECT_EQ(aloneCaptions.captions, slowCaptions.captions);
+      EXPECT_EQ(aloneNumbering.CellCounter(), reference.CellCounter);
+      EXPECT_TRUE(aloneNumbering.PixelGrid() == reference.PixelGrid);
+      if (marksKept) {
+        EXPECT_TRUE(aloneNumbering.PixelMarks() == reference.PixelMarks);
+      } else {
+        EXPECT_EQ(aloneNumbering.PixelMarks().maxColumn(), -1);
+      }
+      EXPECT_TRUE(alone.WorkFrame == picture.WorkFrame);
+      ShowNumberedAreas(alone, aloneNumbering);
+      EXPECT_TRUE(alone.WorkFrame == slow.WorkFrame);
+      int differentAlone = 0;
+      for (int top = 0; top < height; top += kRows) {
+        cDIBSection band;
+        ASSERT_TRUE(band.CreateWhite(width, std::min(kRows, height - top)));
+        aloneMarks.draw(band, top, slow.SheetLineColor);
+        for (int y = 0; y < band.Height(); ++y) {
+          for (int x = 0; x < width; ++x) {
+            differentAlone += band.pixel(x, y) != slowSheet.pixel(x, top + y);
+          }
         }
       }
+      EXPECT_EQ(differentAlone, 0);
     }
-    EXPECT_EQ(differentAlone, 0);
   }
 }
 

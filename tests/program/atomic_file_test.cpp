@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -106,6 +107,26 @@ TEST(AtomicFile, ReplacesALinkInTheTargetsPlaceAndLeavesTheFileItNamesAlone) {
   EXPECT_EQ(ReadFile(target), "paint list");
   EXPECT_EQ(ReadFile(folder / "elsewhere.txt"), "other file");
   EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"elsewhere.txt", "paintlist.txt"}));
+}
+
+// Room reserved ahead is only room: the file holds exactly what was written, whether the
+// reservation was larger, smaller or exact.
+TEST(AtomicFile, HoldsExactlyTheBytesWrittenWhateverRoomWasReserved) {
+  TemporaryFolder folder;
+  const std::string contents(100000, 'x');
+  for (const std::uint64_t reserved :
+       {std::uint64_t{0}, std::uint64_t{4096}, std::uint64_t{100000}, std::uint64_t{1} << 22}) {
+    SCOPED_TRACE(reserved);
+    const fs::path target = folder / "picture.bmp";
+    AtomicFile file(target);
+    ASSERT_TRUE(file.open().ok());
+    file.reserve(reserved);
+    file.write(contents);
+    const Status written = file.commit();
+    ASSERT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(fs::file_size(target), contents.size());
+    EXPECT_EQ(ReadFile(target), contents);
+  }
 }
 
 }  // namespace

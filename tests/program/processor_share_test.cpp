@@ -46,5 +46,21 @@ TEST(ProcessorShare, GivesEachPhotoBesideOthersItsShareAndAllBackAfterwards) {
   EXPECT_EQ(ProcessorsPerPhoto(), Processors());
 }
 
+TEST(ProcessorShare, GivesTheShareOfAPhotoThatLeavesToThoseStillAtWork) {
+  {
+    ProcessorShare four(4);
+    EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, Processors() / 4));
+    four.leave();
+    EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, Processors() / 3));
+    four.leave();
+    four.leave();
+    EXPECT_EQ(ProcessorsPerPhoto(), Processors());
+    // The last photo keeps all of them, however often others leave.
+    four.leave();
+    EXPECT_EQ(ProcessorsPerPhoto(), Processors());
+  }
+  EXPECT_EQ(ProcessorsPerPhoto(), Processors());
+}
+
 }  // namespace
 }  // namespace tessaro
