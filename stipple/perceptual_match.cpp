@@ -66,11 +66,23 @@ class ChromaBands {
       bands_[band] = {scale * scale, ColorfulnessFactor((1 + GFactor(low)) * high)};
     }
     bands_[kBands] = {1, 0};  // beyond the table: the lightness term alone
+    lowestUpTo_[0] = bands_[0];
+    for (std::size_t band = 1; band <= kBands; ++band) {
+      lowestUpTo_[band] = {std::min(lowestUpTo_[band - 1].aScale, bands_[band].aScale),
+                           std::min(lowestUpTo_[band - 1].factor, bands_[band].factor)};
+    }
   }
 
   // The squared colourfulness part of the bound for a mean chroma and the a and b differences.
   double colorfulness(double meanChroma, double da, double db) const {
     const Band& band = bands_[std::min(static_cast<std::size_t>(meanChroma / kWidth), kBands)];
+    return band.factor * (band.aScale * da * da + db * db);
+  }
+
+  // The same for every mean chroma up to highestMeanChroma: the smallest factors of those bands.
+  double colorfulnessUpTo(double highestMeanChroma, double da, double db) const {
+    const Band& band =
+        lowestUpTo_[std::min(static_cast<std::size_t>(highestMeanChroma / kWidth), kBands)];
     return band.factor * (band.aScale * da * da + db * db);
   }
 
@@ -82,13 +94,36 @@ class ChromaBands {
     double factor;  // the smallest colourfulness factor
   };
   std::array<Band, kBands + 1> bands_;
+  std::array<Band, kBands + 1> lowestUpTo_;  // the smallest of bands 0 to each
 };
+
+const ChromaBands& Bands() {
+  static const ChromaBands bands;
+  return bands;
+}
 
 double SquaredLowerBound(double lightnessTerm, const LabColor& target, double targetChroma,
                          const LabColor& paint, double paintChroma) {
-  static const ChromaBands bands;
-  return lightnessTerm * lightnessTerm + bands.colorfulness((targetChroma + paintChroma) / 2,
-                                                            paint.a - target.a, paint.b - target.b);
+  return lightnessTerm * lightnessTerm + Bands().colorfulness((targetChroma + paintChroma) / 2,
+                                                              paint.a - target.a,
+                                                              paint.b - target.b);
+}
+
+// How far x lies outside the range low..high; 0 inside it.
+double Gap(double x, double low, double high) { return std::max({low - x, x - high, 0.0}); }
+
+// The square of a lower bound of DeltaE2000(target, paint) for every paint whose L*, a* and b*
+// lie in the box low..high and whose chroma is at most highestChroma. The lightness term grows
+// with |dL| on either side, so the box's nearest lightness bounds it; the a and b differences
+// are at least the box's gaps; the chroma factors only fall as the mean chroma rises, and the
+// mean chroma is at most the one with the box's highest chroma.
+double SquaredBoxBound(const LabColor& target, double targetChroma, const LabColor& low,
+                       const LabColor& high, double highestChroma) {
+  const double lightnessTerm =
+      LightnessTerm(target, LabColor{std::clamp(target.L, low.L, high.L), 0, 0});
+  return lightnessTerm * lightnessTerm +
+         Bands().colorfulnessUpTo((targetChroma + highestChroma) / 2, Gap(target.a, low.a, high.a),
+                                  Gap(target.b, low.b, high.b));
 }
 
 // The largest value of the hue weighting function T of CIEDE2000 (about 1.5725, near a hue of
@@ -124,13 +159,8 @@ double CloseSquaredBound(double lightnessTerm, const LabColor& target, double ta
   return std::max(0.0, lightnessTerm * lightnessTerm + colorfulness - 1e-9);
 }
 
-// A paint looked at, waiting to be compared; close when its bound is the closer one.
-struct Candidate {
-  double squaredBound;
-  int index;
-  double lightnessTerm;
-  bool close;
-};
+// Boxes of at most this many paints are not split.
+constexpr int kPaintsPerLeaf = 6;
 
 }  // namespace
 
@@ -141,10 +171,52 @@ PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
   SrgbToLab(colors, std::span<LabColor>(labs_).subspan(1));
   for (int i = 1; i <= palette.count(); ++i) {
     const LabColor& lab = labs_[static_cast<std::size_t>(i)];
-    byLight_.push_back({lab, Chroma(lab), i});
+    paints_.push_back({lab, Chroma(lab), i});
   }
-  std::stable_sort(byLight_.begin(), byLight_.end(),
-                   [](const SortedPaint& a, const SortedPaint& b) { return a.lab.L < b.lab.L; });
+  if (paints_.empty()) return;
+  boxes_.push_back({{}, {}, 0, 0, static_cast<int>(paints_.size()), 0});
+  split(0);
+}
+
+// Makes the box around its paints and splits it, and its halves, while they hold many paints.
+void PerceptualMatcher::split(int box) {
+  const auto first = paints_.begin() + boxes_[static_cast<std::size_t>(box)].begin;
+  const auto last = paints_.begin() + boxes_[static_cast<std::size_t>(box)].end;
+  LabColor low = first->lab;
+  LabColor high = first->lab;
+  double highestChroma = 0;
+  for (auto paint = first; paint != last; ++paint) {
+    low = {std::min(low.L, paint->lab.L), std::min(low.a, paint->lab.a),
+           std::min(low.b, paint->lab.b)};
+    high = {std::max(high.L, paint->lab.L), std::max(high.a, paint->lab.a),
+            std::max(high.b, paint->lab.b)};
+    highestChroma = std::max(highestChroma, paint->chroma);
+  }
+  Box& made = boxes_[static_cast<std::size_t>(box)];
+  made.low = low;
+  made.high = high;
+  made.highestChroma = highestChroma;
+  if (last - first <= kPaintsPerLeaf) return;
+  // The widest side, and the paints ordered along it up to the median.
+  const std::array<double, 3> sides = {high.L - low.L, high.a - low.a, high.b - low.b};
+  const std::size_t axis =
+      static_cast<std::size_t>(std::max_element(sides.begin(), sides.end()) - sides.begin());
+  const auto along = [axis](const TreePaint& paint) {
+    return axis == 0 ? paint.lab.L : axis == 1 ? paint.lab.a : paint.lab.b;
+  };
+  const auto middle = first + (last - first) / 2;
+  std::nth_element(first, middle, last, [&](const TreePaint& x, const TreePaint& y) {
+    return along(x) < along(y) || (along(x) == along(y) && x.index < y.index);
+  });
+  const int begin = made.begin;
+  const int end = made.end;
+  const int halfway = static_cast<int>(middle - paints_.begin());
+  const int firstChild = static_cast<int>(boxes_.size());
+  made.firstChild = firstChild;
+  boxes_.push_back({{}, {}, 0, begin, halfway, 0});
+  boxes_.push_back({{}, {}, 0, halfway, end, 0});
+  split(firstChild);
+  split(firstChild + 1);
 }
 
 int PerceptualMatcher::nearest(ColorValue color, int hint) {
@@ -213,7 +285,6 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
     keep(hint, DeltaE2000(target, labOf(hint)));
   }
   const double targetChroma = Chroma(target);
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
   // Whether a paint whose squared bound is squaredBound is surely farther than all it would
   // have to beat.
@@ -223,66 +294,44 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
     return squaredBound * kSquaredMargin > farthest * farthest;
   };
 
-  // A best-first search. The paints not yet looked at lie beyond two fronts that walk outwards
-  // in lightness from the target's; the lightness term of a front's paint bounds every paint
-  // beyond it. Paints looked at wait in a heap by their squared bounds. The lowest of the
-  // fronts and the heap is taken next, until even it is ruled out; so paints are compared in
-  // order of their bounds and only where the best so far cannot rule them out.
-  std::vector<Candidate> waiting;
-  const auto later = [](const Candidate& a, const Candidate& b) {
-    return a.squaredBound > b.squaredBound;
+  // A depth-first search of the tree, the nearer half of a box first: a box is entered only
+  // while its bound leaves room, and a paint compared only while both its bounds do.
+  if (boxes_.empty()) return count;
+  const auto boxBound = [&](int box) {
+    const Box& b = boxes_[static_cast<std::size_t>(box)];
+    return SquaredBoxBound(target, targetChroma, b.low, b.high, b.highestChroma);
   };
-  const auto start = std::lower_bound(
-      byLight_.begin(), byLight_.end(), target.L,
-      [](const SortedPaint& paint, double lightness) { return paint.lab.L < lightness; });
-  // Each front stands on its next usable paint, with that paint's lightness term.
-  auto up = start;
-  auto down = start;  // the front's paint is the one before
-  const auto usableUp = [&] {
-    while (up != byLight_.end() && !usable(up->index)) ++up;
-    return up != byLight_.end() ? LightnessTerm(target, up->lab) : kInfinity;
+  struct Entered {
+    int box;
+    double squaredBound;
   };
-  const auto usableDown = [&] {
-    while (down != byLight_.begin() && !usable((down - 1)->index)) --down;
-    return down != byLight_.begin() ? LightnessTerm(target, (down - 1)->lab) : kInfinity;
-  };
-  double upTerm = usableUp();
-  double downTerm = usableDown();
-  const auto lookAt = [&](const SortedPaint& paint, double lightnessTerm) {
-    if (paint.index == hint) return;
-    const double bound =
-        SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);
-    if (ruledOut(bound)) return;
-    waiting.push_back({bound, paint.index, lightnessTerm, false});
-    std::push_heap(waiting.begin(), waiting.end(), later);
-  };
-  while (true) {
-    const double front = std::min(upTerm, downTerm) * std::min(upTerm, downTerm);
-    const double next = waiting.empty() ? kInfinity : waiting.front().squaredBound;
-    if (ruledOut(std::min(front, next)) || std::min(front, next) == kInfinity) break;
-    if (next <= front) {
-      std::pop_heap(waiting.begin(), waiting.end(), later);
-      Candidate candidate = waiting.back();
-      waiting.pop_back();
-      if (candidate.close) {
-        keep(candidate.index, DeltaE2000(target, labOf(candidate.index)));
+  std::array<Entered, 64> stack;
+  std::size_t depth = 0;
+  stack[depth++] = {0, boxBound(0)};
+  while (depth > 0) {
+    const Entered next = stack[--depth];
+    if (ruledOut(next.squaredBound)) continue;
+    const Box& box = boxes_[static_cast<std::size_t>(next.box)];
+    if (box.firstChild != 0) {
+      const Entered first{box.firstChild, boxBound(box.firstChild)};
+      const Entered second{box.firstChild + 1, boxBound(box.firstChild + 1)};
+      // The farther half waits below the nearer one.
+      const bool firstNearer = first.squaredBound <= second.squaredBound;
+      stack[depth++] = firstNearer ? second : first;
+      stack[depth++] = firstNearer ? first : second;
+      continue;
+    }
+    for (int place = box.begin; place < box.end; ++place) {
+      const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
+      if (paint.index == hint || !usable(paint.index)) continue;
+      const double lightnessTerm = LightnessTerm(target, paint.lab);
+      if (ruledOut(
+              SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma)) ||
+          ruledOut(
+              CloseSquaredBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma))) {
         continue;
       }
-      // First a closer bound; the paint waits again by it unless it is ruled out now.
-      const LabColor& lab = labOf(candidate.index);
-      candidate.squaredBound = std::max(
-          candidate.squaredBound,
-          CloseSquaredBound(candidate.lightnessTerm, target, targetChroma, lab, Chroma(lab)));
-      if (ruledOut(candidate.squaredBound)) continue;
-      candidate.close = true;
-      waiting.push_back(candidate);
-      std::push_heap(waiting.begin(), waiting.end(), later);
-    } else if (upTerm <= downTerm) {
-      lookAt(*up++, upTerm);
-      upTerm = usableUp();
-    } else {
-      lookAt(*--down, downTerm);
-      downTerm = usableDown();
+      keep(paint.index, DeltaE2000(target, paint.lab));
     }
   }
   return count;
