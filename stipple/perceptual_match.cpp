@@ -169,9 +169,20 @@ PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
   for (int i = 1; i <= palette.count(); ++i) colors.push_back(palette[i].color());
   labs_.resize(colors.size() + 1);
   SrgbToLab(colors, std::span<LabColor>(labs_).subspan(1));
-  for (int i = 1; i <= palette.count(); ++i) {
-    const LabColor& lab = labs_[static_cast<std::size_t>(i)];
-    paints_.push_back({lab, Chroma(lab), i});
+  plant({});
+}
+
+PerceptualMatcher PerceptualMatcher::without(const std::vector<bool>& leftOut) const {
+  PerceptualMatcher fewer;
+  fewer.labs_ = labs_;
+  fewer.plant(leftOut);
+  return fewer;
+}
+
+void PerceptualMatcher::plant(const std::vector<bool>& leftOut) {
+  for (std::size_t i = 1; i < labs_.size(); ++i) {
+    if (!leftOut.empty() && leftOut[i]) continue;
+    paints_.push_back({labs_[i], Chroma(labs_[i]), static_cast<int>(i)});
   }
   if (paints_.empty()) return;
   boxes_.push_back({{}, {}, 0, 0, static_cast<int>(paints_.size()), 0});

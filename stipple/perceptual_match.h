@@ -49,6 +49,13 @@ class PerceptualMatcher {
   std::size_t nearestFew(const LabColor& target, const std::vector<bool>& skip,
                          std::span<Match> found, int hint = 0, int exclude = 0) const;
 
+  // A matcher of the same palette without the positions marked in leftOut: its searches find
+  // what this one's find with those positions skipped, faster when many are left out.
+  PerceptualMatcher without(const std::vector<bool>& leftOut) const;
+
+  // How many palette positions the searches look among.
+  std::size_t size() const { return paints_.size(); }
+
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }
 
@@ -69,6 +76,9 @@ class PerceptualMatcher {
     int end;
     int firstChild;
   };
+  PerceptualMatcher() = default;
+  // Builds the tree of the positions of labs_ not marked in leftOut (which may be empty).
+  void plant(const std::vector<bool>& leftOut);
   void split(int box);
 
   std::vector<LabColor> labs_;     // by palette position, slot 0 unused

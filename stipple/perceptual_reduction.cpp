@@ -96,6 +96,10 @@ class ErrorReduction {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
     --remaining_;
+    // The searches look among the remaining paints only once most are gone.
+    if (static_cast<std::size_t>(remaining_) * 2 <= matcher_.size()) {
+      matcher_ = matcher_.without(removed_);
+    }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
     // next-nearest lose their removal's rise; both need a new next-nearest paint.
     std::vector<int> searched;

@@ -146,6 +146,30 @@ TEST(PerceptualMatcher, FindsTheNearestFewAsASortedScanDoes) {
   }
 }
 
+TEST(PerceptualMatcher, WithoutSomePaintsChoosesAsAScanOfTheOthers) {
+  std::mt19937 random(27);
+  const Palette palette = RandomPalette(random, 200);
+  const PerceptualMatcher matcher(palette);
+  const std::vector<LabColor> labs = LabsOf(palette);
+  for (const double share : {0.1, 0.5, 0.95, 1.0}) {
+    std::bernoulli_distribution leftOut(share);
+    std::vector<bool> gone(static_cast<std::size_t>(palette.count()) + 1);
+    for (std::size_t p = 1; p < gone.size(); ++p) gone[p] = leftOut(random);
+    const PerceptualMatcher fewer = matcher.without(gone);
+    EXPECT_EQ(fewer.size(),
+              static_cast<std::size_t>(std::count(gone.begin() + 1, gone.end(), false)));
+    for (int i = 0; i < 300; ++i) {
+      const ColorValue color = RandomColor(random);
+      const PerceptualMatcher::Match match = fewer.nearest(SrgbToLab(color));
+      ASSERT_EQ(match.index, ScanNearest(labs, color, gone)) << "share " << share;
+      if (match.index != 0) {
+        EXPECT_EQ(match.distance,
+                  DeltaE2000(SrgbToLab(color), labs[static_cast<std::size_t>(match.index)]));
+      }
+    }
+  }
+}
+
 TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
   std::mt19937 random(38);
   const Palette palette = RandomPalette(random, 120);
