@@ -306,26 +306,44 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
   };
 
   // A depth-first search of the tree, the nearer half of a box first: a box is entered only
-  // while its bound leaves room, and a paint compared only while both its bounds do.
+  // while its bound leaves room, and a paint is kept for comparing only while both of its
+  // bounds do. Kept paints are compared nearest bound first, each before any box of a higher
+  // bound is entered, so that the best found so far rules out as much as it can early.
   if (boxes_.empty()) return count;
+  struct Entry {
+    double squaredBound;
+    int item;  // a box, or a paint's place in the tree's order
+  };
+  // The paints kept, highest bound first; one list a thread, kept from search to search.
+  thread_local std::vector<Entry> kept;
+  kept.clear();
+  const auto compareUpTo = [&](double squaredBound) {
+    while (!kept.empty() && kept.back().squaredBound <= squaredBound) {
+      const Entry next = kept.back();
+      kept.pop_back();
+      if (ruledOut(next.squaredBound)) {
+        kept.clear();  // the others are higher
+        return;
+      }
+      const TreePaint& paint = paints_[static_cast<std::size_t>(next.item)];
+      keep(paint.index, DeltaE2000(target, paint.lab));
+    }
+  };
   const auto boxBound = [&](int box) {
     const Box& b = boxes_[static_cast<std::size_t>(box)];
     return SquaredBoxBound(target, targetChroma, b.low, b.high, b.highestChroma);
   };
-  struct Entered {
-    int box;
-    double squaredBound;
-  };
-  std::array<Entered, 64> stack;
+  std::array<Entry, 64> stack;
   std::size_t depth = 0;
-  stack[depth++] = {0, boxBound(0)};
+  stack[depth++] = {boxBound(0), 0};
   while (depth > 0) {
-    const Entered next = stack[--depth];
+    const Entry next = stack[--depth];
+    compareUpTo(next.squaredBound);
     if (ruledOut(next.squaredBound)) continue;
-    const Box& box = boxes_[static_cast<std::size_t>(next.box)];
+    const Box& box = boxes_[static_cast<std::size_t>(next.item)];
     if (box.firstChild != 0) {
-      const Entered first{box.firstChild, boxBound(box.firstChild)};
-      const Entered second{box.firstChild + 1, boxBound(box.firstChild + 1)};
+      const Entry first{boxBound(box.firstChild), box.firstChild};
+      const Entry second{boxBound(box.firstChild + 1), box.firstChild + 1};
       // The farther half waits below the nearer one.
       const bool firstNearer = first.squaredBound <= second.squaredBound;
       stack[depth++] = firstNearer ? second : first;
@@ -336,15 +354,20 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
       const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
       if (paint.index == hint || !usable(paint.index)) continue;
       const double lightnessTerm = LightnessTerm(target, paint.lab);
-      if (ruledOut(
-              SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma)) ||
-          ruledOut(
-              CloseSquaredBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma))) {
-        continue;
-      }
-      keep(paint.index, DeltaE2000(target, paint.lab));
+      const double bound =
+          SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);
+      if (ruledOut(bound)) continue;
+      const Entry candidate{std::max(bound, CloseSquaredBound(lightnessTerm, target, targetChroma,
+                                                              paint.lab, paint.chroma)),
+                            place};
+      if (ruledOut(candidate.squaredBound)) continue;
+      const auto at = std::upper_bound(
+          kept.begin(), kept.end(), candidate,
+          [](const Entry& a, const Entry& b) { return a.squaredBound > b.squaredBound; });
+      kept.insert(at, candidate);
     }
   }
+  compareUpTo(std::numeric_limits<double>::infinity());
   return count;
 }
 
