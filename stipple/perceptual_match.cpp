@@ -275,6 +275,17 @@ PerceptualMatcher::Match PerceptualMatcher::nearest(const LabColor& target,
 
 std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vector<bool>& skip,
                                           std::span<Match> found, int hint, int exclude) const {
+  return search(target, skip, found, {hint, std::numeric_limits<double>::quiet_NaN()}, exclude);
+}
+
+std::size_t PerceptualMatcher::nearestFewWith(const Match& known, const LabColor& target,
+                                              const std::vector<bool>& skip,
+                                              std::span<Match> found) const {
+  return search(target, skip, found, known, 0);
+}
+
+std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<bool>& skip,
+                                      std::span<Match> found, Match hint, int exclude) const {
   const auto usable = [&](int index) {
     return index != exclude && (skip.empty() || !skip[static_cast<std::size_t>(index)]);
   };
@@ -292,8 +303,9 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
     found[at] = match;
   };
   if (found.empty()) return 0;
-  if (hint > 0 && hint < static_cast<int>(labs_.size()) && usable(hint)) {
-    keep(hint, DeltaE2000(target, labOf(hint)));
+  if (hint.index > 0 && hint.index < static_cast<int>(labs_.size()) && usable(hint.index)) {
+    keep(hint.index,
+         std::isnan(hint.distance) ? DeltaE2000(target, labOf(hint.index)) : hint.distance);
   }
   const double targetChroma = Chroma(target);
   constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
@@ -352,7 +364,7 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
     }
     for (int place = box.begin; place < box.end; ++place) {
       const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
-      if (paint.index == hint || !usable(paint.index)) continue;
+      if (paint.index == hint.index || !usable(paint.index)) continue;
       const double lightnessTerm = LightnessTerm(target, paint.lab);
       const double bound =
           SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);

@@ -56,6 +56,11 @@ class PerceptualMatcher {
   // How many palette positions the searches look among.
   std::size_t size() const { return paints_.size(); }
 
+  // As nearestFew, with the difference to one usable position known already: known is kept
+  // among those found without comparing it again.
+  std::size_t nearestFewWith(const Match& known, const LabColor& target,
+                             const std::vector<bool>& skip, std::span<Match> found) const;
+
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }
 
@@ -77,6 +82,10 @@ class PerceptualMatcher {
     int firstChild;
   };
   PerceptualMatcher() = default;
+  // The search behind nearestFew: hint.index is compared first, by hint.distance unless that is
+  // NaN.
+  std::size_t search(const LabColor& target, const std::vector<bool>& skip, std::span<Match> found,
+                     Match hint, int exclude) const;
   // Builds the tree of the positions of labs_ not marked in leftOut (which may be empty).
   void plant(const std::vector<bool>& leftOut);
   void split(int box);

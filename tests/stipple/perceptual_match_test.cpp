@@ -142,6 +142,21 @@ TEST(PerceptualMatcher, FindsTheNearestFewAsASortedScanDoes) {
         ASSERT_EQ(found[k].index, sorted[k].index) << "palette of " << palette.count();
         ASSERT_EQ(found[k].distance, sorted[k].distance);
       }
+      // With the difference to one usable paint given, near or far, and nothing excluded.
+      if (sorted.empty()) continue;
+      if (exclude != 0 && !skip[static_cast<std::size_t>(exclude)]) {
+        sorted.push_back({exclude, DeltaE2000(target, labs[static_cast<std::size_t>(exclude)])});
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+          return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
+        });
+      }
+      const PerceptualMatcher::Match known = sorted[static_cast<std::size_t>(i) % sorted.size()];
+      const std::size_t withKnown = matcher.nearestFewWith(known, target, skip, found);
+      ASSERT_EQ(withKnown, std::min(found.size(), sorted.size()));
+      for (std::size_t k = 0; k < withKnown; ++k) {
+        ASSERT_EQ(found[k].index, sorted[k].index) << "known paint " << known.index;
+        ASSERT_EQ(found[k].distance, sorted[k].distance);
+      }
     }
   }
 }
