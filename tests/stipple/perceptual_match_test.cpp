@@ -92,6 +92,30 @@ TEST(PerceptualMatcher, ChoosesAsAScanOfTheWholeCatalogue) {
   }
 }
 
+TEST(PerceptualMatcher, ChoosesAsAScanNearTheNeutralAxis) {
+  // Near-greys lie on both sides of b* = 0 and of a* = 0, where the hue angles jump and the
+  // bounds change their form.
+  std::mt19937 random(180);
+  std::uniform_int_distribution<int> level(0, 255);
+  std::uniform_int_distribution<int> tint(-6, 6);
+  const auto nearGrey = [&] {
+    const int grey = level(random);
+    return RGB(std::clamp(grey + tint(random), 0, 255), std::clamp(grey + tint(random), 0, 255),
+               std::clamp(grey + tint(random), 0, 255));
+  };
+  Palette palette;
+  for (int i = 0; i < 300; ++i) {
+    const RgbComponents c = GetRgb(nearGrey());
+    palette.append(MakePaint(c.red, c.green, c.blue));
+  }
+  PerceptualMatcher matcher(palette);
+  const std::vector<LabColor> labs = LabsOf(palette);
+  for (int i = 0; i < 1500; ++i) {
+    const ColorValue color = i % 3 == 0 ? RandomColor(random) : nearGrey();
+    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+  }
+}
+
 TEST(PerceptualMatcher, SkipsTheMarkedPaintsAsAScanDoes) {
   std::mt19937 random(7);
   const Palette palette = RandomPalette(random, 80);
