@@ -15,11 +15,11 @@ namespace tessaro {
 // The nearest paint of one palette to a colour by CIEDE2000 in CIELAB, found exactly as a scan
 // of every paint with DeltaE2000 would find it (among equally near paints the one at the highest
 // position), but comparing only the few paints cheap lower bounds cannot rule out. The paints'
-// Lab colours are computed once and split into a tree of boxes in (L*, a*, b*); a search takes
-// boxes and paints best first by lower bounds of their difference to the target and compares
-// paints by CIEDE2000 in order of their bounds until the next bound exceeds the best difference
-// found. The searches by Lab colour may run on several threads at once; the one by colour value
-// may not (its cache).
+// Lab colours are computed once and split into a tree of boxes in (L*, a*, b*); a search walks
+// the tree depth first, the nearer half of each box first, enters only boxes whose lower bound
+// of the difference to the target leaves room, and compares the paints that their own bounds
+// leave in by CIEDE2000, nearest bound first. The searches by Lab colour may run on several
+// threads at once; the one by colour value may not (its cache).
 class PerceptualMatcher {
  public:
   struct Match {
