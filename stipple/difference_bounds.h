@@ -8,8 +8,8 @@
 #include "stipple/color_difference.h"
 
 // Lower bounds of the CIEDE2000 difference of DeltaE2000, cheap enough to rule paints out before
-// the formula is computed. Each may exceed the exact difference only by rounding, less than a
-// millionth of a millionth of it; the searches allow for that.
+// the formula is computed. Each may exceed the exact difference only by rounding, far less than
+// a billionth of it; the searches allow a billionth.
 namespace tessaro::ciede2000 {
 
 inline double Chroma(const LabColor& lab) { return std::sqrt(lab.a * lab.a + lab.b * lab.b); }
