@@ -24,7 +24,7 @@ LabColor SrgbToLab(ColorValue color);
 void SrgbToLab(std::span<const ColorValue> colors, std::span<LabColor> lab);
 
 // The CIEDE2000 colour difference of two CIELAB colours with the parametric factors
-// kL = kC = kH = 1, computed by Little CMS.
+// kL = kC = kH = 1, the same double as Little CMS's cmsCIE2000DeltaE gives.
 double DeltaE2000(const LabColor& first, const LabColor& second);
 
 }  // namespace tessaro

@@ -4,9 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "stipple/difference_bounds.h"
 #include "stipple/worker_threads.h"
 
 namespace tessaro {
+
+using namespace ciede2000;
 
 namespace {
 
@@ -14,123 +17,8 @@ namespace {
 // the rounding of both computations: a paint is skipped only when it is surely farther.
 constexpr double kBoundMargin = 1.0 - 1e-9;
 
-double Chroma(const LabColor& lab) { return std::sqrt(lab.a * lab.a + lab.b * lab.b); }
-
-double Seventh(double x) {
-  const double x2 = x * x;
-  return x2 * x2 * x2 * x;
-}
-
-// The lightness term of CIEDE2000, |dL| / S_L with S_L = 1 + 0.015 (Lm - 50)^2 / sqrt(20 +
-// (Lm - 50)^2) at the mean lightness Lm. For a fixed target it grows with |dL| on either side
-// (S_L rises by less than 0.0083 per unit of dL, and |dL| <= 100), so it also bounds every paint
-// farther out in lightness.
-double LightnessTerm(const LabColor& target, const LabColor& paint) {
-  const double meanL = (target.L + paint.L) / 2 - 50;
-  const double lightnessWeight = 1 + 0.015 * meanL * meanL / std::sqrt(20 + meanL * meanL);
-  return std::abs(paint.L - target.L) / lightnessWeight;
-}
-
-constexpr double k25To7 = 6103515625.0;  // 25^7
-
-// The G factor of CIEDE2000 at a mean chroma C*ab: a' = (1 + G) a.
-double GFactor(double meanChroma) {
-  const double c7 = Seventh(meanChroma);
-  return 0.5 * (1 - std::sqrt(c7 / (c7 + k25To7)));
-}
-
-// The share of the chroma and hue terms that the rotation term can never take away, over the
-// square of the chroma weight S_C, at a mean chroma C': (1 - R_C sin 60 deg / 2) / S_C^2.
-double ColorfulnessFactor(double meanChromaPrime) {
-  const double cp7 = Seventh(meanChromaPrime);
-  const double chromaWeight = 1 + 0.045 * meanChromaPrime;
-  return (1 - 0.8660254037844387 * std::sqrt(cp7 / (cp7 + k25To7))) / (chromaWeight * chromaWeight);
-}
-
-// The square of a lower bound of DeltaE2000(target, paint), from the terms of the formula:
-//   dE^2 = (dL/S_L)^2 + x^2 + y^2 + R_T x y,  x = dC'/S_C, y = dH'/S_H.
-// The lightness term is exact. |R_T| <= R_C sin 60 deg, so x^2 + y^2 + R_T x y >= (1 - R_C
-// sin 60 / 2) (x^2 + y^2); S_H <= S_C, so x^2 + y^2 >= (dC'^2 + dH'^2) / S_C^2; and dC'^2 +
-// dH'^2 is the squared distance of the two (a', b) points, a' = (1 + G) a. The mean C' is at
-// most (1 + G) times the mean C*ab, which bounds S_C and R_C from above.
-// The factors that depend on the mean chroma come from a table of narrow chroma bands, each
-// entry taken at the band's least favourable end: G falls as the chroma rises, and the
-// colourfulness factor falls as C' rises, so the bound stays below the exact one.
-class ChromaBands {
- public:
-  ChromaBands() {
-    for (std::size_t band = 0; band < kBands; ++band) {
-      const double low = static_cast<double>(band) * kWidth;
-      const double high = low + kWidth;
-      const double scale = 1 + GFactor(high);
-      bands_[band] = {scale * scale, ColorfulnessFactor((1 + GFactor(low)) * high)};
-    }
-    bands_[kBands] = {1, 0};  // beyond the table: the lightness term alone
-  }
-
-  // The squared colourfulness part of the bound for a mean chroma and the a and b differences.
-  double colorfulness(double meanChroma, double da, double db) const {
-    const Band& band = bands_[std::min(static_cast<std::size_t>(meanChroma / kWidth), kBands)];
-    return band.factor * (band.aScale * da * da + db * db);
-  }
-
- private:
-  static constexpr std::size_t kBands = 1280;
-  static constexpr double kWidth = 0.125;  // sRGB colours reach a chroma of about 135
-  struct Band {
-    double aScale;  // the smallest (1 + G)^2
-    double factor;  // the smallest colourfulness factor
-  };
-  std::array<Band, kBands + 1> bands_;
-};
-
-double SquaredLowerBound(double lightnessTerm, const LabColor& target, double targetChroma,
-                         const LabColor& paint, double paintChroma) {
-  static const ChromaBands bands;
-  return lightnessTerm * lightnessTerm + bands.colorfulness((targetChroma + paintChroma) / 2,
-                                                            paint.a - target.a, paint.b - target.b);
-}
-
-// The largest value of the hue weighting function T of CIEDE2000 (about 1.5725, near a hue of
-// 234 deg), rounded up.
-constexpr double kLargestHueWeighting = 1.573;
-
-// A closer lower bound, squared, worth its cost for the paints the first one leaves in: with the
-// exact G, the exact C' of both colours give the exact chroma term x = dC'/S_C and the exact
-// dH'^2 = |(a', b) difference|^2 - dC'^2; S_H is at most 1 + 0.015 C' T_max. With r = R_C sin 60
-// deg >= |R_T|, x^2 + y^2 + R_T x y >= x^2 + y^2 - r x y, which for every y at least the lowest
-// hue term y0 is at least x^2 + y0^2 - r x y0 where y0 >= r x / 2, else x^2 (1 - r^2 / 4). A
-// small allowance covers the rounding of the difference of squares near grey.
-double CloseSquaredBound(double lightnessTerm, const LabColor& target, double targetChroma,
-                         const LabColor& paint, double paintChroma) {
-  const double scale = 1 + GFactor((targetChroma + paintChroma) / 2);
-  const double targetA = scale * target.a;
-  const double paintA = scale * paint.a;
-  const double targetChromaPrime = std::sqrt(targetA * targetA + target.b * target.b);
-  const double paintChromaPrime = std::sqrt(paintA * paintA + paint.b * paint.b);
-  const double meanChromaPrime = (targetChromaPrime + paintChromaPrime) / 2;
-  const double chromaDifference = paintChromaPrime - targetChromaPrime;
-  const double da = paintA - targetA;
-  const double db = paint.b - target.b;
-  const double squaredHueDifference =
-      std::max(0.0, da * da + db * db - chromaDifference * chromaDifference);
-  const double x = std::abs(chromaDifference) / (1 + 0.045 * meanChromaPrime);
-  const double y0 =
-      std::sqrt(squaredHueDifference) / (1 + 0.015 * kLargestHueWeighting * meanChromaPrime);
-  const double cp7 = Seventh(meanChromaPrime);
-  const double r = 1.7320508075688772 * std::sqrt(cp7 / (cp7 + k25To7));
-  const double colorfulness =
-      y0 >= r * x / 2 ? x * x + y0 * y0 - r * x * y0 : x * x * (1 - r * r / 4);
-  return std::max(0.0, lightnessTerm * lightnessTerm + colorfulness - 1e-9);
-}
-
-// A paint looked at, waiting to be compared; close when its bound is the closer one.
-struct Candidate {
-  double squaredBound;
-  int index;
-  double lightnessTerm;
-  bool close;
-};
+// Boxes of at most this many paints are not split.
+constexpr int kPaintsPerLeaf = 6;
 
 }  // namespace
 
@@ -139,12 +27,65 @@ PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
   for (int i = 1; i <= palette.count(); ++i) colors.push_back(palette[i].color());
   labs_.resize(colors.size() + 1);
   SrgbToLab(colors, std::span<LabColor>(labs_).subspan(1));
-  for (int i = 1; i <= palette.count(); ++i) {
-    const LabColor& lab = labs_[static_cast<std::size_t>(i)];
-    byLight_.push_back({lab, Chroma(lab), i});
+  plant({});
+}
+
+PerceptualMatcher PerceptualMatcher::without(const std::vector<bool>& leftOut) const {
+  PerceptualMatcher fewer;
+  fewer.labs_ = labs_;
+  fewer.plant(leftOut);
+  return fewer;
+}
+
+void PerceptualMatcher::plant(const std::vector<bool>& leftOut) {
+  for (std::size_t i = 1; i < labs_.size(); ++i) {
+    if (!leftOut.empty() && leftOut[i]) continue;
+    paints_.push_back({labs_[i], Chroma(labs_[i]), static_cast<int>(i)});
   }
-  std::stable_sort(byLight_.begin(), byLight_.end(),
-                   [](const SortedPaint& a, const SortedPaint& b) { return a.lab.L < b.lab.L; });
+  if (paints_.empty()) return;
+  boxes_.push_back({{}, {}, 0, 0, static_cast<int>(paints_.size()), 0});
+  split(0);
+}
+
+// Makes the box around its paints and splits it, and its halves, while they hold many paints.
+void PerceptualMatcher::split(int box) {
+  const auto first = paints_.begin() + boxes_[static_cast<std::size_t>(box)].begin;
+  const auto last = paints_.begin() + boxes_[static_cast<std::size_t>(box)].end;
+  LabColor low = first->lab;
+  LabColor high = first->lab;
+  double highestChroma = 0;
+  for (auto paint = first; paint != last; ++paint) {
+    low = {std::min(low.L, paint->lab.L), std::min(low.a, paint->lab.a),
+           std::min(low.b, paint->lab.b)};
+    high = {std::max(high.L, paint->lab.L), std::max(high.a, paint->lab.a),
+            std::max(high.b, paint->lab.b)};
+    highestChroma = std::max(highestChroma, paint->chroma);
+  }
+  Box& made = boxes_[static_cast<std::size_t>(box)];
+  made.low = low;
+  made.high = high;
+  made.highestChroma = highestChroma;
+  if (last - first <= kPaintsPerLeaf) return;
+  // The widest side, and the paints ordered along it up to the median.
+  const std::array<double, 3> sides = {high.L - low.L, high.a - low.a, high.b - low.b};
+  const std::size_t axis =
+      static_cast<std::size_t>(std::max_element(sides.begin(), sides.end()) - sides.begin());
+  const auto along = [axis](const TreePaint& paint) {
+    return axis == 0 ? paint.lab.L : axis == 1 ? paint.lab.a : paint.lab.b;
+  };
+  const auto middle = first + (last - first) / 2;
+  std::nth_element(first, middle, last, [&](const TreePaint& x, const TreePaint& y) {
+    return along(x) < along(y) || (along(x) == along(y) && x.index < y.index);
+  });
+  const int begin = made.begin;
+  const int end = made.end;
+  const int halfway = static_cast<int>(middle - paints_.begin());
+  const int firstChild = static_cast<int>(boxes_.size());
+  made.firstChild = firstChild;
+  boxes_.push_back({{}, {}, 0, begin, halfway, 0});
+  boxes_.push_back({{}, {}, 0, halfway, end, 0});
+  split(firstChild);
+  split(firstChild + 1);
 }
 
 int PerceptualMatcher::nearest(ColorValue color, int hint) {
@@ -192,6 +133,17 @@ PerceptualMatcher::Match PerceptualMatcher::nearest(const LabColor& target,
 
 std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vector<bool>& skip,
                                           std::span<Match> found, int hint, int exclude) const {
+  return search(target, skip, found, {hint, std::numeric_limits<double>::quiet_NaN()}, exclude);
+}
+
+std::size_t PerceptualMatcher::nearestFewWith(const Match& known, const LabColor& target,
+                                              const std::vector<bool>& skip,
+                                              std::span<Match> found) const {
+  return search(target, skip, found, known, 0);
+}
+
+std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<bool>& skip,
+                                      std::span<Match> found, Match hint, int exclude) const {
   const auto usable = [&](int index) {
     return index != exclude && (skip.empty() || !skip[static_cast<std::size_t>(index)]);
   };
@@ -209,11 +161,11 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
     found[at] = match;
   };
   if (found.empty()) return 0;
-  if (hint > 0 && hint < static_cast<int>(labs_.size()) && usable(hint)) {
-    keep(hint, DeltaE2000(target, labOf(hint)));
+  if (hint.index > 0 && hint.index < static_cast<int>(labs_.size()) && usable(hint.index)) {
+    keep(hint.index,
+         std::isnan(hint.distance) ? DeltaE2000(target, labOf(hint.index)) : hint.distance);
   }
   const double targetChroma = Chroma(target);
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
   // Whether a paint whose squared bound is squaredBound is surely farther than all it would
   // have to beat.
@@ -223,68 +175,69 @@ std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vec
     return squaredBound * kSquaredMargin > farthest * farthest;
   };
 
-  // A best-first search. The paints not yet looked at lie beyond two fronts that walk outwards
-  // in lightness from the target's; the lightness term of a front's paint bounds every paint
-  // beyond it. Paints looked at wait in a heap by their squared bounds. The lowest of the
-  // fronts and the heap is taken next, until even it is ruled out; so paints are compared in
-  // order of their bounds and only where the best so far cannot rule them out.
-  std::vector<Candidate> waiting;
-  const auto later = [](const Candidate& a, const Candidate& b) {
-    return a.squaredBound > b.squaredBound;
+  // A depth-first search of the tree, the nearer half of a box first: a box is entered only
+  // while its bound leaves room, and a paint is kept for comparing only while both of its
+  // bounds do. Kept paints are compared nearest bound first, each before any box of a higher
+  // bound is entered, so that the best found so far rules out as much as it can early.
+  if (boxes_.empty()) return count;
+  struct Entry {
+    double squaredBound;
+    int item;  // a box, or a paint's place in the tree's order
   };
-  const auto start = std::lower_bound(
-      byLight_.begin(), byLight_.end(), target.L,
-      [](const SortedPaint& paint, double lightness) { return paint.lab.L < lightness; });
-  // Each front stands on its next usable paint, with that paint's lightness term.
-  auto up = start;
-  auto down = start;  // the front's paint is the one before
-  const auto usableUp = [&] {
-    while (up != byLight_.end() && !usable(up->index)) ++up;
-    return up != byLight_.end() ? LightnessTerm(target, up->lab) : kInfinity;
-  };
-  const auto usableDown = [&] {
-    while (down != byLight_.begin() && !usable((down - 1)->index)) --down;
-    return down != byLight_.begin() ? LightnessTerm(target, (down - 1)->lab) : kInfinity;
-  };
-  double upTerm = usableUp();
-  double downTerm = usableDown();
-  const auto lookAt = [&](const SortedPaint& paint, double lightnessTerm) {
-    if (paint.index == hint) return;
-    const double bound =
-        SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);
-    if (ruledOut(bound)) return;
-    waiting.push_back({bound, paint.index, lightnessTerm, false});
-    std::push_heap(waiting.begin(), waiting.end(), later);
-  };
-  while (true) {
-    const double front = std::min(upTerm, downTerm) * std::min(upTerm, downTerm);
-    const double next = waiting.empty() ? kInfinity : waiting.front().squaredBound;
-    if (ruledOut(std::min(front, next)) || std::min(front, next) == kInfinity) break;
-    if (next <= front) {
-      std::pop_heap(waiting.begin(), waiting.end(), later);
-      Candidate candidate = waiting.back();
-      waiting.pop_back();
-      if (candidate.close) {
-        keep(candidate.index, DeltaE2000(target, labOf(candidate.index)));
-        continue;
+  // The paints kept, highest bound first; one list a thread, kept from search to search.
+  thread_local std::vector<Entry> kept;
+  kept.clear();
+  const auto compareUpTo = [&](double squaredBound) {
+    while (!kept.empty() && kept.back().squaredBound <= squaredBound) {
+      const Entry next = kept.back();
+      kept.pop_back();
+      if (ruledOut(next.squaredBound)) {
+        kept.clear();  // the others are higher
+        return;
       }
-      // First a closer bound; the paint waits again by it unless it is ruled out now.
-      const LabColor& lab = labOf(candidate.index);
-      candidate.squaredBound = std::max(
-          candidate.squaredBound,
-          CloseSquaredBound(candidate.lightnessTerm, target, targetChroma, lab, Chroma(lab)));
+      const TreePaint& paint = paints_[static_cast<std::size_t>(next.item)];
+      keep(paint.index, DeltaE2000(target, paint.lab));
+    }
+  };
+  const auto boxBound = [&](int box) {
+    const Box& b = boxes_[static_cast<std::size_t>(box)];
+    return SquaredBoxBound(target, targetChroma, b.low, b.high, b.highestChroma);
+  };
+  std::array<Entry, 64> stack;
+  std::size_t depth = 0;
+  stack[depth++] = {boxBound(0), 0};
+  while (depth > 0) {
+    const Entry next = stack[--depth];
+    compareUpTo(next.squaredBound);
+    if (ruledOut(next.squaredBound)) continue;
+    const Box& box = boxes_[static_cast<std::size_t>(next.item)];
+    if (box.firstChild != 0) {
+      const Entry first{boxBound(box.firstChild), box.firstChild};
+      const Entry second{boxBound(box.firstChild + 1), box.firstChild + 1};
+      // The farther half waits below the nearer one.
+      const bool firstNearer = first.squaredBound <= second.squaredBound;
+      stack[depth++] = firstNearer ? second : first;
+      stack[depth++] = firstNearer ? first : second;
+      continue;
+    }
+    for (int place = box.begin; place < box.end; ++place) {
+      const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
+      if (paint.index == hint.index || !usable(paint.index)) continue;
+      const double lightnessTerm = LightnessTerm(target, paint.lab);
+      const double bound =
+          SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);
+      if (ruledOut(bound)) continue;
+      const Entry candidate{std::max(bound, CloseSquaredBound(lightnessTerm, target, targetChroma,
+                                                              paint.lab, paint.chroma)),
+                            place};
       if (ruledOut(candidate.squaredBound)) continue;
-      candidate.close = true;
-      waiting.push_back(candidate);
-      std::push_heap(waiting.begin(), waiting.end(), later);
-    } else if (upTerm <= downTerm) {
-      lookAt(*up++, upTerm);
-      upTerm = usableUp();
-    } else {
-      lookAt(*--down, downTerm);
-      downTerm = usableDown();
+      const auto at = std::upper_bound(
+          kept.begin(), kept.end(), candidate,
+          [](const Entry& a, const Entry& b) { return a.squaredBound > b.squaredBound; });
+      kept.insert(at, candidate);
     }
   }
+  compareUpTo(std::numeric_limits<double>::infinity());
   return count;
 }
 

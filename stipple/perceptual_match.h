@@ -15,10 +15,11 @@ namespace tessaro {
 // The nearest paint of one palette to a colour by CIEDE2000 in CIELAB, found exactly as a scan
 // of every paint with DeltaE2000 would find it (among equally near paints the one at the highest
 // position), but comparing only the few paints cheap lower bounds cannot rule out. The paints'
-// Lab colours are computed once and sorted by lightness; a search walks outwards from the
-// target's lightness, best first by lower bounds, and compares paints by CIEDE2000 in order of
-// their bounds until the next bound exceeds the best difference found. The searches by Lab
-// colour may run on several threads at once; the one by colour value may not (its cache).
+// Lab colours are computed once and split into a tree of boxes in (L*, a*, b*); a search walks
+// the tree depth first, the nearer half of each box first, enters only boxes whose lower bound
+// of the difference to the target leaves room, and compares the paints that their own bounds
+// leave in by CIEDE2000, nearest bound first. The searches by Lab colour may run on several
+// threads at once; the one by colour value may not (its cache).
 class PerceptualMatcher {
  public:
   struct Match {
@@ -48,17 +49,50 @@ class PerceptualMatcher {
   std::size_t nearestFew(const LabColor& target, const std::vector<bool>& skip,
                          std::span<Match> found, int hint = 0, int exclude = 0) const;
 
+  // A matcher of the same palette without the positions marked in leftOut: its searches find
+  // what this one's find with those positions skipped, faster when many are left out.
+  PerceptualMatcher without(const std::vector<bool>& leftOut) const;
+
+  // How many palette positions the searches look among.
+  std::size_t size() const { return paints_.size(); }
+
+  // As nearestFew, with the difference to one usable position known already: known is kept
+  // among those found without comparing it again.
+  std::size_t nearestFewWith(const Match& known, const LabColor& target,
+                             const std::vector<bool>& skip, std::span<Match> found) const;
+
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }
 
  private:
-  struct SortedPaint {
+  struct TreePaint {
     LabColor lab;
-    double chroma;  // C*ab, for the bound
+    double chroma;  // C*ab, for the bounds
     int index;
   };
-  std::vector<LabColor> labs_;        // by palette position, slot 0 unused
-  std::vector<SortedPaint> byLight_;  // ascending L*
+  // A box of the tree: the smallest box around paints_[begin, end), and the largest chroma among
+  // them. A box of more than a few paints is split in two at the median of its widest side, the
+  // halves at firstChild and firstChild + 1; firstChild is 0 for a box that is not split.
+  struct Box {
+    LabColor low;
+    LabColor high;
+    double highestChroma;
+    int begin;
+    int end;
+    int firstChild;
+  };
+  PerceptualMatcher() = default;
+  // The search behind nearestFew: hint.index is compared first, by hint.distance unless that is
+  // NaN.
+  std::size_t search(const LabColor& target, const std::vector<bool>& skip, std::span<Match> found,
+                     Match hint, int exclude) const;
+  // Builds the tree of the positions of labs_ not marked in leftOut (which may be empty).
+  void plant(const std::vector<bool>& leftOut);
+  void split(int box);
+
+  std::vector<LabColor> labs_;     // by palette position, slot 0 unused
+  std::vector<TreePaint> paints_;  // in the order of the tree's boxes
+  std::vector<Box> boxes_;         // the whole palette's first
   std::unordered_map<ColorValue, int> answers_;
 };
 

@@ -22,11 +22,13 @@ constexpr int kUnknown = -1;
 struct ColorGroup {
   LabColor lab;
   std::int64_t stipples = 0;
-  int nearest = 0;  // the paint the group's stipples have
+  int nearest = 0;             // the paint the group's stipples have
+  double nearestDistance = 0;  // its CIEDE2000 difference to the group's colour
   std::int64_t nearestError = 0;
   // Where they would go if their paint were removed: 0 for nowhere, kUnknown when not looked up
   // yet; then runnerUpError is a lower bound of the error there.
   int runnerUp = 0;
+  double runnerUpDistance = 0;
   std::int64_t runnerUpError = 0;
   // The group's nearest paints when last looked up, nearest first, in its share of the lists:
   // the entries nearer than reach are all the remaining paints that near.
@@ -62,7 +64,8 @@ class ErrorReduction {
       for (std::size_t g = begin; g < end; ++g) {
         ColorGroup& group = groups_[g];
         group.lab = labs[g - begin];
-        group.nearestError = errorOf(group, group.nearest);
+        group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
+        group.nearestError = StippleError(group.nearestDistance);
         searchRunnerUp(g, true);
       }
     });
@@ -96,6 +99,10 @@ class ErrorReduction {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
     --remaining_;
+    // The searches look among the remaining paints only once most are gone.
+    if (static_cast<std::size_t>(remaining_) * 2 <= matcher_.size()) {
+      matcher_ = matcher_.without(removed_);
+    }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
     // next-nearest lose their removal's rise; both need a new next-nearest paint.
     std::vector<int> searched;
@@ -103,6 +110,7 @@ class ErrorReduction {
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.nearest != paint) continue;
       group.nearest = group.runnerUp;
+      group.nearestDistance = group.runnerUpDistance;
       group.nearestError = group.runnerUpError;
       holders_[static_cast<std::size_t>(group.nearest)].push_back(g);
       searched.push_back(g);
@@ -160,10 +168,6 @@ class ErrorReduction {
       }
     }
     return colors;
-  }
-
-  std::int64_t errorOf(const ColorGroup& group, int paint) const {
-    return StippleError(DeltaE2000(group.lab, matcher_.labOf(paint)));
   }
 
   // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
@@ -230,7 +234,9 @@ class ErrorReduction {
           group.runnerUpError = std::max(StippleError(group.reach), group.nearestError);
           return;
         }
-        group.listed = matcher_.nearestFew(group.lab, removed_, list);
+        // The group's own paint is among the remaining ones, at a difference known already.
+        group.listed = matcher_.nearestFewWith({group.nearest, group.nearestDistance}, group.lab,
+                                               removed_, list);
         group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
                                                  : list[group.listed - 1].distance;
       }
@@ -238,6 +244,7 @@ class ErrorReduction {
         const int paint = list[i].index;
         if (paint == group.nearest || removed_[static_cast<std::size_t>(paint)]) continue;
         group.runnerUp = paint;
+        group.runnerUpDistance = list[i].distance;
         group.runnerUpError = StippleError(list[i].distance);
         return;
       }
@@ -249,6 +256,7 @@ class ErrorReduction {
           matcher_.nearest(group.lab, removed_, 0, group.nearest);
       if (other.index != 0) {
         group.runnerUp = other.index;
+        group.runnerUpDistance = other.distance;
         group.runnerUpError = StippleError(other.distance);
         return;
       }

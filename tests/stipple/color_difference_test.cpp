@@ -1,7 +1,10 @@
 #include "stipple/color_difference.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace tessaro {
@@ -60,6 +63,46 @@ TEST(DeltaE2000, MatchesThePublishedTestPairsBothWays) {
     SCOPED_TRACE(testing::Message() << "pair " << i + 1);
     EXPECT_NEAR(DeltaE2000(pair.first, pair.second), pair.deltaE, 0.00005);
     EXPECT_NEAR(DeltaE2000(pair.second, pair.first), pair.deltaE, 0.00005);
+  }
+}
+
+// Little CMS's own CIEDE2000, which the program's must equal to the last bit: the searches and
+// the reduction compare these values exactly.
+double LittleCmsDeltaE2000(const LabColor& first, const LabColor& second) {
+  const cmsCIELab one{first.L, first.a, first.b};
+  const cmsCIELab two{second.L, second.a, second.b};
+  return cmsCIE2000DeltaE(&one, &two, 1.0, 1.0, 1.0);
+}
+
+TEST(DeltaE2000, GivesTheSameDoubleAsLittleCms) {
+  std::mt19937 random(2000);
+  std::uniform_real_distribution<double> lightness(0, 100);
+  std::uniform_real_distribution<double> axis(-128, 128);
+  std::uniform_real_distribution<double> near(-3, 3);
+  // Greys, where the hue is undefined, hue differences across 0 and 180 degrees, twins.
+  std::vector<std::pair<LabColor, LabColor>> pairs = {
+      {{50, 0, 0}, {60, 0, 0}},          {{50, 0, 0}, {50, 10, 0}},
+      {{50, 5, -0.001}, {50, 5, 0.001}}, {{50, -5, 0.001}, {50, -5, -0.001}},
+      {{50, 30, 20}, {50, -30, -20}},    {{0, 0, 0}, {100, 0, 0}},
+      {{40, 12, 34}, {40, 12, 34}},
+  };
+  for (const auto& pair : kSharmaPairs) pairs.push_back({pair.first, pair.second});
+  for (int i = 0; i < 200000; ++i) {
+    const LabColor first{lightness(random), axis(random), axis(random)};
+    const LabColor second = i % 2 == 0 ? LabColor{lightness(random), axis(random), axis(random)}
+                                       : LabColor{first.L + near(random), first.a + near(random),
+                                                  first.b + near(random)};
+    pairs.push_back({first, second});
+  }
+  for (int i = 0; i < 20000; ++i) {
+    // Near-neutral colours, where a' and the hue change fastest.
+    const LabColor first{lightness(random), near(random), near(random)};
+    pairs.push_back({first, {lightness(random), near(random), near(random)}});
+  }
+  for (const auto& [first, second] : pairs) {
+    ASSERT_EQ(DeltaE2000(first, second), LittleCmsDeltaE2000(first, second))
+        << first.L << " " << first.a << " " << first.b << " / " << second.L << " " << second.a
+        << " " << second.b;
   }
 }
 

@@ -92,6 +92,30 @@ TEST(PerceptualMatcher, ChoosesAsAScanOfTheWholeCatalogue) {
   }
 }
 
+TEST(PerceptualMatcher, ChoosesAsAScanNearTheNeutralAxis) {
+  // Near-greys lie on both sides of b* = 0 and of a* = 0, where the hue angles jump and the
+  // bounds change their form.
+  std::mt19937 random(180);
+  std::uniform_int_distribution<int> level(0, 255);
+  std::uniform_int_distribution<int> tint(-6, 6);
+  const auto nearGrey = [&] {
+    const int grey = level(random);
+    return RGB(std::clamp(grey + tint(random), 0, 255), std::clamp(grey + tint(random), 0, 255),
+               std::clamp(grey + tint(random), 0, 255));
+  };
+  Palette palette;
+  for (int i = 0; i < 300; ++i) {
+    const RgbComponents c = GetRgb(nearGrey());
+    palette.append(MakePaint(c.red, c.green, c.blue));
+  }
+  PerceptualMatcher matcher(palette);
+  const std::vector<LabColor> labs = LabsOf(palette);
+  for (int i = 0; i < 1500; ++i) {
+    const ColorValue color = i % 3 == 0 ? RandomColor(random) : nearGrey();
+    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+  }
+}
+
 TEST(PerceptualMatcher, SkipsTheMarkedPaintsAsAScanDoes) {
   std::mt19937 random(7);
   const Palette palette = RandomPalette(random, 80);
@@ -141,6 +165,45 @@ TEST(PerceptualMatcher, FindsTheNearestFewAsASortedScanDoes) {
       for (std::size_t k = 0; k < count; ++k) {
         ASSERT_EQ(found[k].index, sorted[k].index) << "palette of " << palette.count();
         ASSERT_EQ(found[k].distance, sorted[k].distance);
+      }
+      // With the difference to one usable paint given, near or far, and nothing excluded.
+      if (sorted.empty()) continue;
+      if (exclude != 0 && !skip[static_cast<std::size_t>(exclude)]) {
+        sorted.push_back({exclude, DeltaE2000(target, labs[static_cast<std::size_t>(exclude)])});
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+          return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
+        });
+      }
+      const PerceptualMatcher::Match known = sorted[static_cast<std::size_t>(i) % sorted.size()];
+      const std::size_t withKnown = matcher.nearestFewWith(known, target, skip, found);
+      ASSERT_EQ(withKnown, std::min(found.size(), sorted.size()));
+      for (std::size_t k = 0; k < withKnown; ++k) {
+        ASSERT_EQ(found[k].index, sorted[k].index) << "known paint " << known.index;
+        ASSERT_EQ(found[k].distance, sorted[k].distance);
+      }
+    }
+  }
+}
+
+TEST(PerceptualMatcher, WithoutSomePaintsChoosesAsAScanOfTheOthers) {
+  std::mt19937 random(27);
+  const Palette palette = RandomPalette(random, 200);
+  const PerceptualMatcher matcher(palette);
+  const std::vector<LabColor> labs = LabsOf(palette);
+  for (const double share : {0.1, 0.5, 0.95, 1.0}) {
+    std::bernoulli_distribution leftOut(share);
+    std::vector<bool> gone(static_cast<std::size_t>(palette.count()) + 1);
+    for (std::size_t p = 1; p < gone.size(); ++p) gone[p] = leftOut(random);
+    const PerceptualMatcher fewer = matcher.without(gone);
+    EXPECT_EQ(fewer.size(),
+              static_cast<std::size_t>(std::count(gone.begin() + 1, gone.end(), false)));
+    for (int i = 0; i < 300; ++i) {
+      const ColorValue color = RandomColor(random);
+      const PerceptualMatcher::Match match = fewer.nearest(SrgbToLab(color));
+      ASSERT_EQ(match.index, ScanNearest(labs, color, gone)) << "share " << share;
+      if (match.index != 0) {
+        EXPECT_EQ(match.distance,
+                  DeltaE2000(SrgbToLab(color), labs[static_cast<std::size_t>(match.index)]));
       }
     }
   }
