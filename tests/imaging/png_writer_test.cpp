@@ -37,8 +37,8 @@ struct ReadPng {
   std::string error;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgb;  // top row first, three bytes a pixel
-  std::vector<std::string> chunkTypes;
+  std::vector<std::uint8_t> rgb{};  // top row first, three bytes a pixel
+  std::vector<std::string> chunkTypes{};
 
   ColorValue pixel(int x, int y) const {
     const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);

@@ -58,7 +58,9 @@ ProgramData PaintedAt(const Level& level, const fs::path& home) {
   data.PaintColors.clear();
   EXPECT_TRUE(LoadPaintList(delivered / "paintlist.txt", data).ok());
   EXPECT_TRUE(SetupBMPSymbols(delivered / "Symbols.txt", data.symbols).ok());
-  if (data.PaintColors.empty()) EXPECT_TRUE(RestorePaintColors(data).ok());
+  if (data.PaintColors.empty()) {
+    EXPECT_TRUE(RestorePaintColors(data).ok());
+  }
   data.checkedDifficulty = level.difficulty;
   data.StippleSize = level.stippleSize;
   data.HalfStippleSize = level.stippleSize / 2;
