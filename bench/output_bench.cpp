@@ -1,6 +1,6 @@
 // The pattern output of a real photo painted at Hard (960 x 640 pixels, 240 x 160 stipples,
-// 50 paints of the whole catalogue): the pixel-level numbering with the 3840 x 2560 sheet in
-// memory, and each saved picture with its file written.
+// 50 paints of the whole catalogue): the pixel-level numbering into the marks of the 3840 x 2560
+// sheet, the outlined areas shown from it, and each saved picture with its file written.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,6 @@
 #include "bench/painted_photo.h"
 #include "imaging/photo_import.h"
 #include "imaging/picture_writer.h"
-#include "output/area_borders.h"
 #include "output/cell_numbering.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
@@ -29,30 +28,6 @@ namespace {
 // The photo every case here works on.
 constexpr const char* kPhoto = "kodim03";
 
-void NumberingAndSheet(benchmark::State& state) {
-  ProgramData* data = PaintedPhoto(state, kPhoto);
-  if (data == nullptr) return;
-  const Canvas painted = data->WorkFrame;
-  std::int32_t areas = 0;
-  for (auto _ : state) {
-    cDIBSection sheet;
-    sheet.Create(painted.width() * 4, painted.height() * 4);
-    sheet.Cls();
-    EraseToColor(*data, kBlack);
-    SilentProgress silent;
-    CellNumbering numbering(*data, {sheet, 4}, silent);
-    numbering.SetupCellNumbers();
-    DrawSheetFrame(sheet, data->SheetLineColor);
-    areas = numbering.CellCounter() - 1;
-    benchmark::DoNotOptimize(sheet.DIBSectionBitsPtr());
-    state.PauseTiming();
-    data->WorkFrame = painted;
-    state.ResumeTiming();
-  }
-  state.counters["pixel_areas"] = areas;
-}
-BENCHMARK(NumberingAndSheet)->Unit(benchmark::kMillisecond);
-
 // The numbering as "Save Everything" runs it when no window shows it: into the sheet's marks,
 // the work canvas left alone, on one thread or on as many as the processor offers (0).
 void NumberingIntoMarks(benchmark::State& state) {
@@ -62,7 +37,7 @@ void NumberingIntoMarks(benchmark::State& state) {
   for (auto _ : state) {
     SheetMarks marks(data->WorkFrame.width(), data->WorkFrame.height(), 4);
     SilentProgress silent;
-    CellNumbering numbering(*data, {marks, 4}, silent, false);
+    CellNumbering numbering(*data, {marks, 4}, silent);
     numbering.setThreads(static_cast<int>(state.range(0)));
     numbering.SetupCellNumbers();
     areas = numbering.CellCounter() - 1;
@@ -80,7 +55,7 @@ void ShowingNumberedAreas(benchmark::State& state) {
   const Canvas painted = data->WorkFrame;
   SheetMarks marks(painted.width(), painted.height(), 4);
   SilentProgress silent;
-  CellNumbering numbering(*data, {marks, 4}, silent, false);
+  CellNumbering numbering(*data, {marks, 4}, silent);
   numbering.SetupCellNumbers();
   for (auto _ : state) {
     EraseToColor(*data, kBlack);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/dib_section.h"
 #include "output/sheet_marks.h"
-#include "program/program_data.h"
+#include "program/color.h"
+#include "program/symbol_shapes.h"
 
 namespace tessaro {
 
@@ -19,11 +19,10 @@ struct PlacedSymbol {
   bool operator==(const PlacedSymbol&) const = default;
 };
 
-// The sheet an output command draws into, a picture, the marks of a sheet drawn later or a list
-// that only records the symbols stamped, and how many of its pixels one canvas pixel spans: 2, 3
-// or 4 for Easy, Medium and Hard.
+// The sheet an output command draws into, the marks of a sheet drawn later or a list that only
+// records the symbols stamped, and how many of its pixels one canvas pixel spans: 2, 3 or 4 for
+// Easy, Medium and Hard.
 struct OutputTarget {
-  OutputTarget(cDIBSection& image, int scale) : OutputImage(&image), OutputScale(scale) {}
   OutputTarget(SheetMarks& marks, int scale) : Marks(&marks), OutputScale(scale) {}
   OutputTarget(std::vector<PlacedSymbol>& placed, int scale)
       : Placed(&placed), OutputScale(scale) {}
@@ -36,17 +35,9 @@ struct OutputTarget {
   void symbol(const PaintSymbols& symbols, int paint, ColorValue color, int x, int y,
               std::int32_t area) const;
 
-  cDIBSection* OutputImage = nullptr;
   SheetMarks* Marks = nullptr;
   std::vector<PlacedSymbol>* Placed = nullptr;
   int OutputScale;
 };
-
-// A pixel of another paint met by the flood of an area: a dot in SheetLineColor on the sheet at
-// the scaled position, and a line pixel in CanvasBorderColor on the work canvas.
-void BorderStep(ProgramData& data, const OutputTarget& sheet, int tx, int ty);
-
-// The one-pixel frame around the whole sheet.
-void DrawSheetFrame(cDIBSection& sheet, ColorValue color);
 
 }  // namespace tessaro

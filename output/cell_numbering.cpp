@@ -73,9 +73,8 @@ void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int
   }
 }
 
-CellNumbering::CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress,
-                             bool repaintCanvas)
-    : data_(data), sheet_(sheet), progress_(progress), repaintCanvas_(repaintCanvas) {}
+CellNumbering::CellNumbering(const ProgramData& data, const OutputTarget& sheet, Progress& progress)
+    : data_(data), sheet_(sheet), progress_(progress) {}
 
 void CellNumbering::SetupCellNumbers() {
   pixelWidth_ = data_.WorkFrame.width();
@@ -98,7 +97,7 @@ void CellNumbering::SetupCellNumbers() {
   cellCounter_ = 1;
   areaSeeds_.clear();
   const int threads = std::min(NumberingThreads(threads_), data_.PaintColors.count());
-  if (threads > 1 && sheet_.Marks != nullptr && !repaintCanvas_) {
+  if (threads > 1 && sheet_.Marks != nullptr) {
     numberOnThreads(threads);
   } else {
     numberOnThisThread();
@@ -203,7 +202,6 @@ void CellNumbering::placePixelsByPaint(int firstPaint, int endPaint, std::uint8_
 }
 
 void CellNumbering::ReMarkCells(Flood& flood, int paint, std::int32_t& counter) {
-  const ColorValue color = data_.PaintColors[paint].color();
   const auto p = static_cast<std::size_t>(paint);
   const std::size_t stride = static_cast<std::size_t>(pixelWidth_) + 1;
   for (std::size_t i = paintStart_[p]; i < paintStart_[p + 1]; ++i) {
@@ -219,7 +217,6 @@ void CellNumbering::ReMarkCells(Flood& flood, int paint, std::int32_t& counter) 
       mark.Cell = counter;
       mark.Marked = true;
     }
-    if (repaintCanvas_) data_.WorkFrame.setPixel(x, y, color);
     MarkOneNumber(flood, x, y, paint, counter);
     ++counter;
     if (flood.ticks) progress_.tick();
@@ -246,10 +243,8 @@ void CellNumbering::MarkOneNumber(Flood& flood, int x, int y, int paint, std::in
   if (y + 1 <= pixelHeight_) append(x, y + 1);
   append(x - 1, y);
 
-  const ColorValue color = data_.PaintColors[paint].color();
   const int spacing = NumberSpacing(data_.StippleSize);
   const bool hasStipples = data_.GridColumns >= 1 && data_.GridRows >= 1;
-  Canvas& canvas = data_.WorkFrame;
   // Appends a neighbour unless it is listed already or marked.
   const auto add = [&](int px, int py, std::size_t i) {
     if (state[i] == 0) {
@@ -262,19 +257,12 @@ void CellNumbering::MarkOneNumber(Flood& flood, int x, int y, int paint, std::in
     const auto [tx, ty] = workList[head];
     const std::size_t i = static_cast<std::size_t>(ty) * stride + static_cast<std::size_t>(tx);
     if (paints[i] != paint) {
-      if (repaintCanvas_) {
-        BorderStep(data_, sheet, tx, ty);
-      } else {
-        sheet.dot(tx, ty, data_.SheetLineColor);
-      }
+      sheet.dot(tx, ty, data_.SheetLineColor);
     } else if (!(state[i] & kMarked)) {
       state[i] |= kMarked;
       if (marks != nullptr) {
         marks[i].Cell = area;
         marks[i].Marked = true;
-      }
-      if (repaintCanvas_ && canvas.pixel(tx, ty) != data_.CanvasBorderColor) {
-        canvas.setPixel(tx, ty, color);
       }
       if (k == 0 && tx < pixelWidth_ && ty < pixelHeight_ && hasStipples) {
         const GridPoint anchor = FindNearestStipple(data_, tx, ty);

@@ -34,23 +34,20 @@ void Number2CDIB(const PaintSymbols& symbols, cDIBSection& image, int paint, int
                  ColorValue color, int x, int y);
 
 // The pixel-level areas of the painted picture. Each area is flooded 4-connected from the paint
-// recorded per pixel in PixelPaintMap; the flood repaints it on the work canvas, places its
-// paint's symbol on the sheet every NumberSpacing pixels and hands every pixel of another paint
-// it meets to the border step.
+// recorded per pixel in PixelPaintMap; the flood places its paint's symbol on the sheet every
+// NumberSpacing pixels and marks a line dot on the sheet at every pixel of another paint it meets.
+// The work canvas is left alone: ShowNumberedAreas draws the outlined areas on it afterwards.
 class CellNumbering {
  public:
-  // With repaintCanvas false the work canvas is left alone: its repainted areas and border lines
-  // only show the numbering at work, and the callers give the painted picture back afterwards.
-  CellNumbering(ProgramData& data, const OutputTarget& sheet, Progress& progress,
-                bool repaintCanvas = true);
+  CellNumbering(const ProgramData& data, const OutputTarget& sheet, Progress& progress);
 
   // The whole numbering, paint by paint in increasing index.
   void SetupCellNumbers();
 
-  // The threads that number the paints when the sheet is kept as marks and the work canvas is
-  // left alone: each numbers a run of paints into marks of its own, laid over each other in the
-  // paints' order afterwards, so that the result is the same for any number. 0, the default,
-  // takes as many as the processor has, up to a few; other sheets are numbered on this thread.
+  // The threads that number the paints when the sheet is kept as marks: each numbers a run of
+  // paints into marks of its own, laid over each other in the paints' order afterwards, so that the
+  // result is the same for any number. 0, the default, takes as many as the processor has, up to a
+  // few; other sheets are numbered on this thread.
   void setThreads(int threads) { threads_ = threads; }
   // Whether PixelMarks() records the area of every pixel (the default). The sheet needs only the
   // marks it is given; without the per-pixel record the numbering neither clears nor writes it.
@@ -100,10 +97,9 @@ class CellNumbering {
   // joins the work list unless it is listed already or marked.
   void MarkOneNumber(Flood& flood, int x, int y, int paint, std::int32_t area);
 
-  ProgramData& data_;
+  const ProgramData& data_;
   OutputTarget sheet_;
   Progress& progress_;
-  bool repaintCanvas_;
   int threads_ = 0;
   bool pixelMarksKept_ = true;
 
@@ -120,10 +116,10 @@ class CellNumbering {
   std::vector<std::size_t> paintStart_;  // pixels of paint p: [paintStart_[p], paintStart_[p + 1])
 };
 
-// Draws on the work canvas what the numbering leaves there when it repaints the canvas, from a
-// numbering of the same data that left the canvas alone: the areas in their paints' colours and
-// the pixels their floods handed to the border step in CanvasBorderColor, over the canvas as it
-// was before. So a window can number on worker threads and still show the outlined areas.
+// Draws on the work canvas, over the canvas as it was, the outlined areas of a numbering of the
+// same data: each area in its paint's colour and the pixels of other paints its flood met in
+// CanvasBorderColor, as if the floods had painted them one after the other. So a window can
+// number on worker threads and still show the outlined areas.
 void ShowNumberedAreas(ProgramData& data, const CellNumbering& numbering);
 
 }  // namespace tessaro

@@ -202,7 +202,7 @@ void NumberPaintBySymbol(ProgramData& data, SheetMarks& marks, Progress& progres
                          std::int32_t* pixelAreas, const std::function<void()>& meanwhile = {}) {
   CaptionsOfWorkers workerCaptions;
   CellNumbering numbering(data, {marks, OutputScaleOf(data.StippleSize)},
-                          shown ? workerCaptions : progress, false);
+                          shown ? workerCaptions : progress);
   // The sheet needs the areas' outlines, not the area of every pixel.
   numbering.setPixelMarksKept(false);
   if (shown) {

@@ -133,7 +133,7 @@ PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
 
   const int scale = OutputScaleOf(data.StippleSize);
   std::vector<PlacedSymbol> placed;
-  CellNumbering numbering(data, {placed, scale}, progress, false);
+  CellNumbering numbering(data, {placed, scale}, progress);
   numbering.SetupCellNumbers();
 
   geometry.borders = measured.get();

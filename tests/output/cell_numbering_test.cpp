@@ -21,42 +21,22 @@ using testing::RandomPaintedPicture;
 using testing::RecordedProgress;
 using testing::RecordPaint;
 
-bool SamePixels(const cDIBSection& a, const cDIBSection& b) {
-  return a.imageSize() == b.imageSize() &&
-         std::equal(a.DIBSectionBitsPtr(), a.DIBSectionBitsPtr() + a.imageSize(),
-                    b.DIBSectionBitsPtr());
-}
-
-// Numbers the picture with CellNumbering and with the reference and compares everything they
-// leave: the area count, the pixels' paints and marks, the work canvas and the sheet.
+// Numbers the picture with CellNumbering into a sheet's marks and with the reference into a
+// whole sheet, and compares everything they leave: the captions, the area count, the pixels'
+// paints and marks, the work canvas and the sheet. The numbering leaves the work canvas alone and
+// may number the paints on several threads: the same areas and the same sheet for any number of
+// them (0, the program's choice, included), also where the areas of the pixels are not recorded.
+// Drawn from those areas afterwards, the canvas looks as the reference's repainting left it; the
+// marks drawn in bands of rows give the reference's sheet with a one-pixel frame in the line
+// colour.
 void ExpectNumberingAsReference(const ProgramData& picture) {
   const int scale = OutputScaleOf(picture.StippleSize);
-  ProgramData fast = picture;
-  cDIBSection fastSheet = reference::WhiteSheet(fast);
-  RecordedProgress fastCaptions;
-  CellNumbering numbering(fast, {fastSheet, scale}, fastCaptions);
-  numbering.SetupCellNumbers();
-
   ProgramData slow = picture;
   cDIBSection slowSheet = reference::WhiteSheet(slow);
   RecordedProgress slowCaptions;
   reference::Numbering reference(slow, slowSheet, slowCaptions);
   reference.SetupCellNumbers();
 
-  EXPECT_EQ(fastCaptions.captions, slowCaptions.captions);
-  EXPECT_EQ(numbering.CellCounter(), reference.CellCounter);
-  EXPECT_TRUE(numbering.PixelGrid() == reference.PixelGrid);
-  EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
-  EXPECT_TRUE(fast.WorkFrame == slow.WorkFrame);
-  EXPECT_TRUE(SamePixels(fastSheet, slowSheet));
-
-  // The same numbering kept as marks and drawn in bands of rows gives the reference's sheet with
-  // a one-pixel frame in the line colour.
-  ProgramData marked = picture;
-  SheetMarks marks(marked.WorkFrame.width(), marked.WorkFrame.height(), scale);
-  SilentProgress silent;
-  CellNumbering markedNumbering(marked, {marks, scale}, silent);
-  markedNumbering.SetupCellNumbers();
   const int width = slowSheet.Width();
   const int height = slowSheet.Height();
   for (int x = 0; x < width; ++x) {
@@ -67,57 +47,43 @@ void ExpectNumberingAsReference(const ProgramData& picture) {
     slowSheet.setPixel(0, y, slow.SheetLineColor);
     slowSheet.setPixel(width - 1, y, slow.SheetLineColor);
   }
-  ASSERT_EQ(marks.sheetWidth(), width);
-  ASSERT_EQ(marks.sheetHeight(), height);
-  int different = 0;
-  constexpr int kRows = 7;  // bands starting on and between the canvas rows
-  for (int top = 0; top < height; top += kRows) {
-    cDIBSection band;
-    ASSERT_TRUE(band.CreateWhite(width, std::min(kRows, height - top)));
-    marks.draw(band, top, slow.SheetLineColor);
-    for (int y = 0; y < band.Height(); ++y) {
-      for (int x = 0; x < width; ++x) different += band.pixel(x, y) != slowSheet.pixel(x, top + y);
-    }
-  }
-  EXPECT_EQ(different, 0);
 
-  // Left alone, the work canvas shows nothing, and the paints may be numbered on several threads:
-  // the same areas and the same sheet for any number of them, also where the areas of the pixels
-  // are not recorded. Drawn from those areas afterwards, the canvas looks as the reference's
-  // repainting left it.
-  for (const int threads : {1, 2, 3, 7}) {
+  constexpr int kRows = 7;  // bands starting on and between the canvas rows
+  for (const int threads : {0, 1, 2, 3, 7}) {
     for (const bool marksKept : {true, false}) {
       SCOPED_TRACE("threads " + std::to_string(threads) + (marksKept ? "" : ", no pixel marks"));
-      ProgramData alone = picture;
-      SheetMarks aloneMarks(alone.WorkFrame.width(), alone.WorkFrame.height(), scale);
-      RecordedProgress aloneCaptions;
-      CellNumbering aloneNumbering(alone, {aloneMarks, scale}, aloneCaptions, false);
-      aloneNumbering.setThreads(threads);
-      aloneNumbering.setPixelMarksKept(marksKept);
-      aloneNumbering.SetupCellNumbers();
-      EXPECT_EQ(aloneCaptions.captions, slowCaptions.captions);
-      EXPECT_EQ(aloneNumbering.CellCounter(), reference.CellCounter);
-      EXPECT_TRUE(aloneNumbering.PixelGrid() == reference.PixelGrid);
+      ProgramData numbered = picture;
+      SheetMarks marks(numbered.WorkFrame.width(), numbered.WorkFrame.height(), scale);
+      RecordedProgress captions;
+      CellNumbering numbering(numbered, {marks, scale}, captions);
+      numbering.setThreads(threads);
+      numbering.setPixelMarksKept(marksKept);
+      numbering.SetupCellNumbers();
+      EXPECT_EQ(captions.captions, slowCaptions.captions);
+      EXPECT_EQ(numbering.CellCounter(), reference.CellCounter);
+      EXPECT_TRUE(numbering.PixelGrid() == reference.PixelGrid);
       if (marksKept) {
-        EXPECT_TRUE(aloneNumbering.PixelMarks() == reference.PixelMarks);
+        EXPECT_TRUE(numbering.PixelMarks() == reference.PixelMarks);
       } else {
-        EXPECT_EQ(aloneNumbering.PixelMarks().maxColumn(), -1);
+        EXPECT_EQ(numbering.PixelMarks().maxColumn(), -1);
       }
-      EXPECT_TRUE(alone.WorkFrame == picture.WorkFrame);
-      ShowNumberedAreas(alone, aloneNumbering);
-      EXPECT_TRUE(alone.WorkFrame == slow.WorkFrame);
-      int differentAlone = 0;
+      EXPECT_TRUE(numbered.WorkFrame == picture.WorkFrame);
+      ShowNumberedAreas(numbered, numbering);
+      EXPECT_TRUE(numbered.WorkFrame == slow.WorkFrame);
+      ASSERT_EQ(marks.sheetWidth(), width);
+      ASSERT_EQ(marks.sheetHeight(), height);
+      int different = 0;
       for (int top = 0; top < height; top += kRows) {
         cDIBSection band;
         ASSERT_TRUE(band.CreateWhite(width, std::min(kRows, height - top)));
-        aloneMarks.draw(band, top, slow.SheetLineColor);
+        marks.draw(band, top, slow.SheetLineColor);
         for (int y = 0; y < band.Height(); ++y) {
           for (int x = 0; x < width; ++x) {
-            differentAlone += band.pixel(x, y) != slowSheet.pixel(x, top + y);
+            different += band.pixel(x, y) != slowSheet.pixel(x, top + y);
           }
         }
       }
-      EXPECT_EQ(differentAlone, 0);
+      EXPECT_EQ(different, 0);
     }
   }
 }
@@ -156,9 +122,9 @@ TEST(SetupCellNumbers, ShowsItsStepAndEachPaintsNameInTheCaption) {
   ProgramData data = PictureData(8, 3, 2, 2);
   RecordPaint(data, 1, 1, 25, 17, 1);
   RecordPaint(data, 12, 1, 25, 17, 2);
-  cDIBSection sheet = reference::WhiteSheet(data);
+  SheetMarks marks(data.WorkFrame.width(), data.WorkFrame.height(), 2);
   RecordedProgress progress;
-  CellNumbering(data, {sheet, 2}, progress).SetupCellNumbers();
+  CellNumbering(data, {marks, 2}, progress).SetupCellNumbers();
   EXPECT_EQ(progress.captions,
             (std::vector<std::string>{documented::kSettingUpCellNumbers,
                                       documented::kFindingBordersFor + std::string("Colour 1"),
@@ -192,13 +158,17 @@ struct EasyPicture {
                          3)),
         scale(documented::LevelOfSize(stippleSize).outputScale) {
     RecordPaint(data, 1, 1, data.WorkWidth + 1, data.WorkHeight + 1, 1);
-    sheet = reference::WhiteSheet(data);
   }
+  // Numbers the areas as the program does: into the sheet's marks, then the outlined areas shown
+  // on the work canvas and the sheet drawn from the marks.
   void number() {
     SilentProgress progress;
-    CellNumbering numbering(data, {sheet, scale}, progress);
+    SheetMarks sheetMarks(data.WorkFrame.width(), data.WorkFrame.height(), scale);
+    CellNumbering numbering(data, {sheetMarks, scale}, progress);
     numbering.SetupCellNumbers();
-    areas = numbering.CellCounter() - 1;
+    ShowNumberedAreas(data, numbering);
+    ASSERT_TRUE(sheet.CreateWhite(sheetMarks.sheetWidth(), sheetMarks.sheetHeight()));
+    sheetMarks.draw(sheet, 0, data.SheetLineColor);
     marks = numbering.PixelMarks();
   }
   bool symbolAt(int paint, int x, int y) const {
@@ -217,7 +187,6 @@ struct EasyPicture {
   ProgramData data;
   int scale;
   cDIBSection sheet;
-  std::int32_t areas = 0;
   Grid<CellMark> marks;
 };
 
