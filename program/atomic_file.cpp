@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace tessaro {
 
@@ -99,6 +100,22 @@ bool ExchangeWithRegularFile(const fs::path& written, const fs::path& target) {
   return true;
 }
 
+// Removes the name of a file that was replaced. The kernel frees a file's cached pages when its
+// last name and handle go, which takes milliseconds for a large picture; a handle held while the
+// name is removed moves that work to a thread of its own that closes the handle, off the caller's
+// way. The name is gone either way when this returns, and a handle still held when the program
+// ends is closed by the kernel.
+void RemoveReplacedFile(const fs::path& path) {
+  const int held = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  ::unlink(path.c_str());
+  if (held < 0) return;
+  try {
+    std::thread([held] { ::close(held); }).detach();
+  } catch (const std::system_error&) {
+    ::close(held);
+  }
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
@@ -171,7 +188,7 @@ Status AtomicFile::commit() {
   }
   if (ExchangeWithRegularFile(temporary_, target_)) {
     // The temporary name now holds the previous contents, which are let go of.
-    ::unlink(temporary_.c_str());
+    RemoveReplacedFile(temporary_);
   } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error = errno;
     discard();

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -94,6 +95,29 @@ TEST(AtomicFile, ReplacesAnExistingFileWithoutTouchingItsContentsOrLeavingAnythi
   }
   EXPECT_EQ(ReadFile(folder / "kept"), "previous picture");
   EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"kept", "photo Hard PBS.BMP"}));
+}
+
+// The replaced contents are let go of after the new ones took the name: a reader that opened the
+// previous file still reads all of it, and nothing but the target stays in the folder.
+TEST(AtomicFile, LetsGoOfReplacedContentsWithoutDisturbingTheirReaders) {
+  TemporaryFolder folder;
+  const fs::path target = folder / "photo Hard Symbol Reference.BMP";
+  const std::string sizes[] = {std::string(), std::string(5, 'a'), std::string(3 << 20, 'b')};
+  for (const std::string& previous : sizes) {
+    SCOPED_TRACE(previous.size());
+    WriteFile(target, previous);
+    std::FILE* reader = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(reader, nullptr);
+    const std::string next = previous + "new";
+    const Status written = WriteFileAtomically(target, next);
+    ASSERT_TRUE(written.ok()) << written.message();
+    std::string read(previous.size() + 1, '\0');
+    read.resize(std::fread(read.data(), 1, read.size(), reader));
+    std::fclose(reader);
+    EXPECT_EQ(read, previous);
+    EXPECT_EQ(ReadFile(target), next);
+    EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{target.filename().string()}));
+  }
 }
 
 TEST(AtomicFile, ReplacesALinkInTheTargetsPlaceAndLeavesTheFileItNamesAlone) {
