@@ -698,21 +698,20 @@ void Main::SaveItAll_Click() {
   // While the sheet is numbered, before the chart's turn comes, a worker loads the chart's fonts
   // and the chart window is made and filled.
   std::future<void> chartFonts;
-  const Status saved = SaveEverything(
-      data_, data_.folder.results(), progress(),
-      [this, &chartFonts] {
-        if (chartFonts.valid()) chartFonts.wait();
-        ColorChart* chart = colorChart();
-        chart->show();
-        Status written = chart->PrintColorChart();
-        chart->hide();
-        return written;
-      },
-      nullptr,
-      [this, &chartFonts] {
-        chartFonts = std::async(std::launch::async, LoadChartFonts);
-        colorChart()->refill();
-      });
+  const auto saveChart = [this, &chartFonts] {
+    if (chartFonts.valid()) chartFonts.wait();
+    ColorChart* chart = colorChart();
+    chart->show();
+    Status written = chart->PrintColorChart();
+    chart->hide();
+    return written;
+  };
+  const auto prepareChart = [this, &chartFonts] {
+    chartFonts = std::async(std::launch::async, LoadChartFonts);
+    colorChart()->refill();
+  };
+  const Status saved = SaveEverything(data_, data_.folder.results(), progress(), saveChart,
+                                      {.prepareColorChart = prepareChart});
   refreshCanvas();
   const bool written = reportSave(saved, SaveItAll,
                                   {OutputPicture::Painting, OutputPicture::Reference,

@@ -84,11 +84,19 @@ BENCHMARK(ApplyStipplesAndReduceColors)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void ReduceColorsAfterConversion(benchmark::State& state) {
+// The loaded photo changed to stipples in the mode, every paint it matched kept for a reduction.
+ProgramData ConvertedKeepingAllPaints(MatchMode mode) {
   ProgramData converted = LoadedPhoto();
   converted.KeepAllPaints = true;
+  converted.matchMode = mode;
   SilentProgress silent;
   if (!ApplyStipples(converted, silent).ok()) std::abort();
+  return converted;
+}
+
+void ReduceColorsAfterConversion(benchmark::State& state) {
+  const ProgramData converted = ConvertedKeepingAllPaints(MatchMode::Rgb);
+  SilentProgress silent;
   ProgramData data = converted;
   for (auto _ : state) {
     state.PauseTiming();
@@ -103,11 +111,8 @@ BENCHMARK(ReduceColorsAfterConversion)->Unit(benchmark::kMillisecond);
 
 // The perceptual mode's reduction alone, from the paints the conversion used.
 void ReduceColorsByErrorAfterConversion(benchmark::State& state) {
-  ProgramData converted = LoadedPhoto();
-  converted.KeepAllPaints = true;
-  converted.matchMode = MatchMode::Perceptual;
+  const ProgramData converted = ConvertedKeepingAllPaints(MatchMode::Perceptual);
   SilentProgress silent;
-  if (!ApplyStipples(converted, silent).ok()) std::abort();
   std::vector<ColorValue> colours;
   for (int y = 1; y + converted.StippleSize - 1 <= converted.WorkHeight;
        y += converted.StippleSize) {

@@ -313,13 +313,13 @@ PhaseOutcome ConvertCommand::savePictures() {
       return written;
     };
   }
-  const Status saved = SaveEverything(
-      data_, folder, progress_,
-      [&] {
-        tellReferenceWritten();
-        return chart.get();
-      },
-      &pixelAreas_, {}, finishReference);
+  const auto saveChart = [&] {
+    tellReferenceWritten();
+    return chart.get();
+  };
+  const Status saved =
+      SaveEverything(data_, folder, progress_, saveChart,
+                     {.pixelAreas = &pixelAreas_, .saveReference = finishReference});
   if (!saved) return PhaseOutcome::FromOther(saved);
   const std::pair<const char*, OutputPicture> pictures[] = {{"painting", OutputPicture::Painting},
                                                             {"reference", OutputPicture::Reference},

@@ -303,9 +303,8 @@ Status SavingFailure(const std::vector<PictureOutcome>& outcomes,
 }  // namespace
 
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
-                      const std::function<Status()>& saveColorChart, std::int32_t* pixelAreas,
-                      const std::function<void()>& prepareColorChart,
-                      const std::function<Status()>& saveReference) {
+                      const std::function<Status()>& saveColorChart,
+                      const SaveEverythingExtras& extras) {
   // The painted picture and the reference painting depend on the painting alone: a worker writes
   // them while the areas are numbered for the sheet. Where a window shows the numbered areas,
   // they are drawn on the canvas, and the worker writes the painting from the copy kept in
@@ -319,10 +318,12 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
   std::future<std::pair<Status, Status>> painted = std::async(
-      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting, &saveReference] {
+      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting, &extras] {
         Status paintingSaved = SaveCanvasAsPicture(
             painting, OutputPath(folder, data, OutputPicture::Painting), data.pictureFormat);
-        if (saveReference) return std::pair{std::move(paintingSaved), saveReference()};
+        if (extras.saveReference) {
+          return std::pair{std::move(paintingSaved), extras.saveReference()};
+        }
         SilentProgress silent;
         Status referenceSaved =
             WriteSymbolReference(data, canvasWidth, canvasHeight,
@@ -342,7 +343,7 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const auto chartBesideNumbering = [&] {
     if (!chartPrepared) {
       chartPrepared = true;
-      if (prepareColorChart) prepareColorChart();
+      if (extras.prepareColorChart) extras.prepareColorChart();
     }
     if (chartSaved || painted.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       return;
@@ -350,7 +351,7 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
     chartSaved = saveColorChart();
   };
   if (sheetSaved) {
-    NumberPaintBySymbol(data, *marks, progress, shown, pixelAreas, chartBesideNumbering);
+    NumberPaintBySymbol(data, *marks, progress, shown, extras.pixelAreas, chartBesideNumbering);
   }
   // The sheet is drawn and written as soon as its areas are numbered, while the worker may still
   // be writing the reference, and takes its name once the chart is saved.

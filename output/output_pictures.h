@@ -76,15 +76,19 @@ const char* OutputPictureTitle(OutputPicture picture);
 // and the reference painting are made on a worker thread while the sheet is numbered, on worker
 // threads too where a window shows the canvas; the sheet is written as soon as it is numbered and
 // replaces its file after the chart is saved. saveColorChart and progress are called on this
-// thread only. prepareColorChart, when given, is called on this thread before saveColorChart
-// where the areas are numbered on worker threads, to make the chart ready meanwhile without
-// writing it. saveReference, when given, saves the reference painting in place of the worker's
-// own drawing of it (a caller that began it earlier waits for it there); the worker calls it once
-// the painted picture is written.
+// thread only.
+struct SaveEverythingExtras {
+  // Receives the number of areas found, when given.
+  std::int32_t* pixelAreas = nullptr;
+  // Called on the calling thread before saveColorChart where the areas are numbered on worker
+  // threads, to make the chart ready meanwhile without writing it.
+  std::function<void()> prepareColorChart{};
+  // Saves the reference painting in place of the worker's own drawing of it (a caller that began
+  // it earlier waits for it there); the worker calls it once the painted picture is written.
+  std::function<Status()> saveReference{};
+};
 Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Progress& progress,
                       const std::function<Status()>& saveColorChart,
-                      std::int32_t* pixelAreas = nullptr,
-                      const std::function<void()>& prepareColorChart = {},
-                      const std::function<Status()>& saveReference = {});
+                      const SaveEverythingExtras& extras = {});
 
 }  // namespace tessaro

@@ -439,8 +439,9 @@ TEST(SaveEverything, WritesTheFourPicturesInOrder) {
       return Status::Ok();
     };
     const auto prepareChart = [&] { chartsSavedWhenPrepared.push_back(chartsSaved); };
-    ASSERT_TRUE(
-        SaveEverything(data, folder.path(), progress, saveChart, nullptr, prepareChart).ok());
+    ASSERT_TRUE(SaveEverything(data, folder.path(), progress, saveChart,
+                               {.prepareColorChart = prepareChart})
+                    .ok());
     EXPECT_TRUE(sheetMissingWhenChartSaved);
     EXPECT_EQ(chartsSaved, 1);
     EXPECT_EQ(chartsSavedWhenPrepared, shown ? std::vector<int>{0} : std::vector<int>{});

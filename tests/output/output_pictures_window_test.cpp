@@ -26,6 +26,7 @@
 #include "stipple/stipple_render.h"
 #include "support/documented_values.h"
 #include "support/test_folders.h"
+#include "windows_support/painted_main.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -96,15 +97,7 @@ class OutputPicturesWindowTest : public QObject {
     main_ = std::make_unique<Main>(ProgramFolder(home_->path()), *messages_);
     QCOMPARE(main_->startUp(), Main::StartUp::Ready);
     main_->show();
-
-    ProgramData& data = main_->data();
-    data.MaxFinalColors = 16;
-    SilentProgress progress;
-    QVERIFY(LoadNewPicture(data, MadeUpPhoto(), {1280, 1024}, progress).ok());
-    QVERIFY(ChangeToStipples(data, progress).ok());
-    PaintStipplePicture(data, progress);
-    main_->showWorkFrame(true);
-    main_->SetupMenuItems(4);
+    QVERIFY(testing::PaintForSaving(*main_, MadeUpPhoto()));
   }
 
   void cleanup() {

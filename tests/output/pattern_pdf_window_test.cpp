@@ -10,9 +10,8 @@
 #include "app/main_window.h"
 #include "imaging/photo_import.h"
 #include "output/pattern_pdf_dialog.h"
-#include "painting/paint_run.h"
-#include "stipple/conversion.h"
 #include "support/test_folders.h"
+#include "windows_support/painted_main.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 
@@ -74,14 +73,7 @@ class PatternPdfWindowTest : public QObject {
     QCOMPARE(main_->startUp(), Main::StartUp::Ready);
     main_->show();
     QVERIFY(!main_->PrintMenu->isEnabled());
-    ProgramData& data = main_->data();
-    data.MaxFinalColors = 16;
-    SilentProgress progress;
-    QVERIFY(LoadNewPicture(data, TwoColours(), {1280, 1024}, progress).ok());
-    QVERIFY(ChangeToStipples(data, progress).ok());
-    PaintStipplePicture(data, progress);
-    main_->showWorkFrame(true);
-    main_->SetupMenuItems(4);
+    QVERIFY(testing::PaintForSaving(*main_, TwoColours()));
   }
 
   void cleanup() {

@@ -13,12 +13,10 @@
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
 #include "output/output_pictures.h"
-#include "output/paint_symbols.h"
 #include "painting/paint_run.h"
-#include "paints/catalogue.h"
-#include "paints/palette_source.h"
 #include "program/level.h"
 #include "stipple/conversion.h"
+#include "support/delivered_data.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -52,15 +50,7 @@ Photo MadeUpPhoto() {
 ProgramData PaintedAt(const Level& level, const fs::path& home) {
   ProgramData data;
   data.folder = ProgramFolder(home);
-  const fs::path delivered = testing::SourceFolder() / "data";
-  EXPECT_TRUE(LoadMasterColors(delivered / "tessaropaint.csv", data).ok());
-  BuildPaintSets(data);
-  data.PaintColors.clear();
-  EXPECT_TRUE(LoadPaintList(delivered / "paintlist.txt", data).ok());
-  EXPECT_TRUE(SetupBMPSymbols(delivered / "Symbols.txt", data.symbols).ok());
-  if (data.PaintColors.empty()) {
-    EXPECT_TRUE(RestorePaintColors(data).ok());
-  }
+  testing::LoadDeliveredData(data);
   data.checkedDifficulty = level.difficulty;
   data.StippleSize = level.stippleSize;
   data.HalfStippleSize = level.stippleSize / 2;

@@ -9,17 +9,15 @@
 
 #include "imaging/photo_decoder.h"
 #include "output/output_pictures.h"
-#include "output/paint_symbols.h"
 #include "output/reference_output.h"
 #include "painting/paint_run.h"
 #include "painting/reference_paint_run.h"
-#include "paints/catalogue.h"
-#include "paints/palette_source.h"
 #include "program/level.h"
 #include "stipple/conversion.h"
 #include "stipple/reference_conversion.h"
 #include "support/address_sanitizer.h"
 #include "support/bmp_file.h"
+#include "support/delivered_data.h"
 #include "support/documented_values.h"
 #include "support/stipple_support.h"
 #include "support/test_folders.h"
@@ -70,15 +68,7 @@ class WholePipeline : public ::testing::TestWithParam<PipelineCase> {
   ProgramData LoadedPhoto(const std::filesystem::path& photo) {
     ProgramData data;
     data.folder = ProgramFolder(home_.path());
-    const std::filesystem::path delivered = testing::SourceFolder() / "data";
-    EXPECT_TRUE(LoadMasterColors(delivered / "tessaropaint.csv", data).ok());
-    BuildPaintSets(data);
-    data.PaintColors.clear();
-    EXPECT_TRUE(LoadPaintList(delivered / "paintlist.txt", data).ok());
-    EXPECT_TRUE(SetupBMPSymbols(delivered / "Symbols.txt", data.symbols).ok());
-    if (data.PaintColors.empty()) {
-      EXPECT_TRUE(RestorePaintColors(data).ok());
-    }
+    testing::LoadDeliveredData(data);
     const Level* level = FindLevelOfSize(GetParam().stippleSize);
     data.checkedDifficulty = level->difficulty;
     data.StippleSize = GetParam().stippleSize;
