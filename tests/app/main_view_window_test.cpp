@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/main_view.h"
 #include "app/main_window.h"
@@ -210,30 +212,37 @@ class MainViewTest : public QObject {
     Started started;
     Main& window = started.window;
     QCOMPARE(window.OpenPhoto->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    const auto whenDialogOpens = [](const QString& pick) {
-      auto* poll = new QTimer;
-      QObject::connect(poll, &QTimer::timeout, [poll, pick] {
+    // Answers the file dialog whenever it is found open, for as long as the returned timer
+    // lives. The pick is typed into the file name field, as a user would type it: a file chosen
+    // by selectFile may not be taken while the dialog is still reading its folder.
+    const auto answeringTheDialog = [](const QString& pick) {
+      auto poll = std::make_unique<QTimer>();
+      QObject::connect(poll.get(), &QTimer::timeout, [pick] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        if (pick.isEmpty()) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (pick.isEmpty() || name == nullptr) {
           dialog->reject();
         } else {
-          dialog->selectFile(pick);
+          name->setText(pick);
           static_cast<QDialog*>(dialog)->accept();
         }
       });
       poll->start(10);
+      return poll;
     };
 
-    whenDialogOpens(QString());
-    window.OpenPhoto->trigger();
+    {
+      const auto answering = answeringTheDialog(QString());
+      window.OpenPhoto->trigger();
+    }
     QVERIFY(!window.data().PhotoLoaded);
     QCOMPARE(EnabledItems(window), QStringList{"LoadBMP"});
 
-    whenDialogOpens(started.picture("tower.bmp"));
-    window.OpenPhoto->trigger();
+    {
+      const auto answering = answeringTheDialog(started.picture("tower.bmp"));
+      window.OpenPhoto->trigger();
+    }
     QVERIFY(window.data().PhotoLoaded);
     QCOMPARE(window.data().PhotoName, std::string("tower"));
     QVERIFY(window.ChangeToStipples->isEnabled());
