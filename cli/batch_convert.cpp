@@ -100,9 +100,10 @@ ExitCode BatchConvert::run() {
   std::mutex ended;
   int endedCount = 0;
   const int workers = std::min<int>(jobs_, static_cast<int>(entries_.size()));
-  // Each photo's own worker threads are fewer when several photos are converted at once; a job
-  // that finds no photo left gives its share to the photos still at work.
-  ProcessorShare share(workers);
+  // The jobs share as many processors as there are jobs, so that each photo's own worker threads
+  // are fewer when several photos are converted at once; a job that finds no photo left gives
+  // its share to the photos still at work.
+  ProcessorShare share(workers, jobs_);
   const auto work = [&] {
     for (std::size_t i = next++; i < entries_.size(); i = next++) {
       BatchEntry entry;

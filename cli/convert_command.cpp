@@ -22,6 +22,7 @@
 #include "paints/template_library.h"
 #include "program/atomic_file.h"
 #include "program/level.h"
+#include "program/processor_share.h"
 #include "program/qt_canvas.h"
 #include "stipple/conversion.h"
 #include "stipple/stipple_file.h"
@@ -181,7 +182,7 @@ PhaseOutcome ConvertCommand::choosePalette(const std::filesystem::path& paintLis
 
 PhaseOutcome ConvertCommand::importPhoto() {
   // Loading the font files takes about as long as numbering the sheet; it is done meanwhile.
-  chartFonts_ = std::async(std::launch::async, LoadChartFonts);
+  chartFonts_ = std::async(BesideWorkLaunch(), LoadChartFonts);
   std::vector<std::string> warnings;
   const Status imported =
       ImportPhoto(data_, options_.photo, options_.screen, progress_, nullptr, &warnings);
@@ -209,14 +210,15 @@ std::filesystem::path ConvertCommand::outputFolder() const {
 }
 
 // The reference painting shows the final stipples, which the painting leaves as they are (it
-// records areas beside them): a worker draws and writes it while the painting runs. It takes its
+// records areas beside them): a worker draws and writes it while the painting runs, where the
+// photo has more than one processor. It takes its
 // name after the painted picture, so that "Save Everything" still makes the pictures appear in
 // their order.
 void ConvertCommand::startReference() {
   const std::filesystem::path folder = outputFolder();
   const int width = data_.WorkFrame.width();
   const int height = data_.WorkFrame.height();
-  reference_ = std::async(std::launch::async, [this, folder, width, height,
+  reference_ = std::async(BesideWorkLaunch(), [this, folder, width, height,
                                                paintingWritten = paintingWritten_.get_future()] {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -286,7 +288,7 @@ PhaseOutcome ConvertCommand::savePictures() {
     std::call_once(referenceWritten, [&] { chartMayAppear.set_value(); });
   };
   std::future<Status> chart = std::async(
-      std::launch::async,
+      BesideWorkLaunch(),
       [this, &folder, content = FillColorChart(data_), mayAppear = chartMayAppear.get_future()] {
         if (chartFonts_.valid()) chartFonts_.wait();
         cDIBSection image;

@@ -269,8 +269,8 @@ int main(int argc, char* argv[]) {
       QStringLiteral("WAY"), QStringLiteral("auto"));
   const QCommandLineOption jobs(
       QStringLiteral("jobs"),
-      QStringLiteral("Photos converted at a time when several are given (default: the number "
-                     "of processors)."),
+      QStringLiteral("Photos converted at a time when several are given, and the processors "
+                     "they use together (default: the number of processors)."),
       QStringLiteral("N"));
   const QCommandLineOption minArea(
       QStringLiteral("min-area"),
@@ -410,6 +410,8 @@ int main(int argc, char* argv[]) {
     return RunBatch(options, std::move(batch), *chosenJobs);
   }
 
+  // A single photo uses as many processors as there are jobs: "--jobs 1" keeps it on one.
+  const ProcessorShare share(1, *chosenJobs);
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   TerminalProgress terminalProgress;
   SilentProgress silent;

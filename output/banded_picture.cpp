@@ -22,10 +22,14 @@ constexpr int kMostDrawingThreads = 4;
 // Bands in flight per drawing thread: one being drawn while another waits to be written.
 constexpr int kSlotsPerThread = 2;
 
+// The threads that draw bands beside the writing thread; none where the photo has a single
+// processor, and the writing thread draws each band itself.
 int DrawingThreads(int asked, int bands) {
   int threads = asked;
   if (threads <= 0) {
-    threads = std::min(ProcessorsPerPhoto(), kMostDrawingThreads);
+    const int processors = ProcessorsPerPhoto();
+    if (processors == 1) return 0;
+    threads = std::min(processors, kMostDrawingThreads);
   }
   return std::clamp(threads, 1, std::max(bands, 1));
 }
@@ -56,23 +60,29 @@ class BandRing {
         changed_.wait(lock,
                       [&] { return !slot.drawn && slot.band == (n < slots ? -1 : n - slots); });
       }
-      const int top = topOf(n);
-      const int rows = std::min(kBandRows, height_ - top);
-      bool made = true;
-      if (slot.image.Height() == rows) {
-        slot.image.Cls();
-      } else {
-        made = slot.image.CreateWhite(width_, rows);
-      }
-      if (made) draw_(slot.image, top);
-      {
-        const std::lock_guard lock(mutex_);
-        slot.made = made;
-        slot.band = n;
-        slot.drawn = true;
-      }
-      changed_.notify_all();
+      drawBand(n);
     }
+  }
+
+  // Draws band n into its slot, which the band slots before it has been handed back from.
+  void drawBand(int n) {
+    Slot& slot = slotOf(n);
+    const int top = topOf(n);
+    const int rows = std::min(kBandRows, height_ - top);
+    bool made = true;
+    if (slot.image.Height() == rows) {
+      slot.image.Cls();
+    } else {
+      made = slot.image.CreateWhite(width_, rows);
+    }
+    if (made) draw_(slot.image, top);
+    {
+      const std::lock_guard lock(mutex_);
+      slot.made = made;
+      slot.band = n;
+      slot.drawn = true;
+    }
+    changed_.notify_all();
   }
 
   // The writing thread: waits for band n, the one after the band handed back last.
@@ -138,12 +148,14 @@ Status WriteInBands(const std::filesystem::path& path, int width, int height, Pi
   }
   const int bands = (height + kBandRows - 1) / kBandRows;
   const int drawing = DrawingThreads(threads, bands);
-  BandRing ring(width, height, writer.bandsFromTop(), kSlotsPerThread * drawing, draw);
+  BandRing ring(width, height, writer.bandsFromTop(), std::max(kSlotsPerThread * drawing, 1),
+                draw);
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(drawing));
   for (int i = 0; i < drawing; ++i) workers.emplace_back([&ring] { ring.drawBands(); });
   bool made = true;
   for (int n = 0; n < ring.bands(); ++n) {
+    if (drawing == 0) ring.drawBand(n);
     const cDIBSection* band = ring.waitFor(n);
     if (band == nullptr) {
       made = false;

@@ -25,7 +25,8 @@ using BandDrawing = std::function<void(cDIBSection& band, int top)>;
 // drawn on worker threads, several at a time, while this thread writes the finished ones in the
 // file's order (a BMP stores the bottom rows first, a PNG the top rows) and ticks progress once
 // per band; the file is the same for any number of threads. threads 0 draws on as many as the
-// processor has, up to a few. beforeReplacing, when given, is called on this thread once every
+// photo's processors allow, up to a few, and on this thread alone, band after band, where the
+// photo has one processor. beforeReplacing, when given, is called on this thread once every
 // band is in the file (or the file could not be made) and before the file takes the picture's
 // name: a picture that must appear after others waits there for them.
 Status WriteInBands(const std::filesystem::path& path, int width, int height, PictureFormat format,

@@ -16,6 +16,7 @@
 #include "output/cell_numbering.h"
 #include "output/sheet_marks.h"
 #include "program/level.h"
+#include "program/processor_share.h"
 #include "stipple/stipple_render.h"
 
 namespace tessaro {
@@ -318,7 +319,7 @@ Status SaveEverything(ProgramData& data, const std::filesystem::path& folder, Pr
   const int canvasWidth = data.WorkFrame.width();
   const int canvasHeight = data.WorkFrame.height();
   std::future<std::pair<Status, Status>> painted = std::async(
-      std::launch::async, [&data, &folder, canvasWidth, canvasHeight, &painting, &extras] {
+      BesideWorkLaunch(), [&data, &folder, canvasWidth, canvasHeight, &painting, &extras] {
         Status paintingSaved = SaveCanvasAsPicture(
             painting, OutputPath(folder, data, OutputPicture::Painting), data.pictureFormat);
         if (extras.saveReference) {

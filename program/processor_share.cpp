@@ -11,6 +11,7 @@ namespace tessaro {
 namespace {
 
 std::atomic<int> photosSideBySide{1};
+std::atomic<int> processorsToUse{0};  // 0: all available ones
 
 }  // namespace
 
@@ -22,12 +23,25 @@ int AvailableProcessors() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-int ProcessorsPerPhoto() { return std::max(1, AvailableProcessors() / photosSideBySide.load()); }
+int ProcessorsPerPhoto() {
+  const int available = AvailableProcessors();
+  const int limit = processorsToUse.load();
+  const int processors = limit > 0 ? std::min(limit, available) : available;
+  return std::max(1, processors / photosSideBySide.load());
+}
 
-ProcessorShare::ProcessorShare(int photos)
-    : previous_(photosSideBySide.exchange(std::max(photos, 1))) {}
+std::launch BesideWorkLaunch() {
+  return ProcessorsPerPhoto() > 1 ? std::launch::async : std::launch::deferred;
+}
 
-ProcessorShare::~ProcessorShare() { photosSideBySide.store(previous_); }
+ProcessorShare::ProcessorShare(int photos, int processors)
+    : previousPhotos_(photosSideBySide.exchange(std::max(photos, 1))),
+      previousProcessors_(processorsToUse.exchange(std::max(processors, 0))) {}
+
+ProcessorShare::~ProcessorShare() {
+  photosSideBySide.store(previousPhotos_);
+  processorsToUse.store(previousProcessors_);
+}
 
 void ProcessorShare::leave() {
   int photos = photosSideBySide.load();

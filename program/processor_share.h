@@ -1,21 +1,30 @@
 #pragma once
 
+#include <future>
+
 namespace tessaro {
 
 // The processors one photo's work may keep busy with threads of its own. A single photo has all
-// of them; when photos are converted side by side (a batch with several jobs) each has its
-// share, at least one, so that the jobs' threads together do not outnumber the processors.
-// Thread counts only decide how fast a result comes: every result is the same for any count.
+// of them, or as many as the run was told to use; when photos are converted side by side (a
+// batch with several jobs) each has its share, at least one, so that the jobs' threads together
+// do not outnumber the processors. Thread counts only decide how fast a result comes: every
+// result is the same for any count.
 int ProcessorsPerPhoto();
+
+// How work that may run beside a photo's main line of work is started: on a thread of its own
+// while the photo has more than one processor, and where its result is first waited for when it
+// has one, so that a run kept to one processor keeps to it.
+std::launch BesideWorkLaunch();
 
 // The processors this program may run on: those of the machine, or fewer when it was started
 // on some of them only (taskset, a container's share).
 int AvailableProcessors();
 
-// Shares the processors among photos converted side by side for as long as it lives.
+// Shares at most `processors` of the available processors (all of them for 0) among photos
+// converted side by side, for as long as it lives.
 class ProcessorShare {
  public:
-  explicit ProcessorShare(int photosSideBySide);
+  ProcessorShare(int photosSideBySide, int processors);
   ~ProcessorShare();
   // One of the photos side by side is done and no other takes its place: the photos still at
   // work share its processors from their next step on (the last photos of a batch).
@@ -24,7 +33,8 @@ class ProcessorShare {
   ProcessorShare& operator=(const ProcessorShare&) = delete;
 
  private:
-  int previous_;
+  int previousPhotos_;
+  int previousProcessors_;
 };
 
 }  // namespace tessaro

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "program/processor_share.h"
 #include "support/bmp_file.h"
 #include "support/test_folders.h"
 
@@ -39,12 +42,18 @@ TEST_P(BandedPicture, HoldsEveryRowWhereItBelongsForAnyNumberOfThreads) {
   const auto [width, height] = GetParam();
   TemporaryFolder folder;
   std::string firstFile;
-  for (const int threads : {1, 2, 3, 8}) {
+  for (const int threads : {0, 1, 2, 3, 8}) {
     SCOPED_TRACE(threads);
+    // threads 0 for a photo of one processor: the writing thread draws every band itself.
+    std::optional<ProcessorShare> oneProcessor;
+    if (threads == 0) oneProcessor.emplace(1, 1);
+    const std::thread::id writing = std::this_thread::get_id();
     std::atomic<int> calls = 0;
+    std::atomic<int> drawnElsewhere = 0;
     std::atomic<int> colouredOnArrival = 0;
     const auto draw = [&](cDIBSection& band, int top) {
       ++calls;
+      drawnElsewhere += std::this_thread::get_id() != writing;
       // Every band arrives white, also in a buffer that held another band before.
       for (int y = 0; y < band.Height(); ++y) {
         for (int x = 0; x < band.Width(); ++x) colouredOnArrival += band.pixel(x, y) != kWhite;
@@ -61,6 +70,7 @@ TEST_P(BandedPicture, HoldsEveryRowWhereItBelongsForAnyNumberOfThreads) {
 
     const int bands = (height + kRowsPerBand - 1) / kRowsPerBand;
     EXPECT_EQ(calls, bands);
+    if (threads == 0) EXPECT_EQ(drawnElsewhere, 0);
     EXPECT_EQ(colouredOnArrival, 0);
     EXPECT_EQ(progress.ticks, bands);
     const BmpFile file(path);

@@ -32,23 +32,23 @@ TEST(ProcessorShare, CountsTheProcessorsTheProgramMayRunOn) {
 TEST(ProcessorShare, GivesEachPhotoBesideOthersItsShareAndAllBackAfterwards) {
   EXPECT_EQ(ProcessorsPerPhoto(), Processors());
   {
-    const ProcessorShare two(2);
+    const ProcessorShare two(2, 0);
     EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, Processors() / 2));
     {
       // More photos than processors: each still gets one.
-      const ProcessorShare crowd(Processors() * 3);
+      const ProcessorShare crowd(Processors() * 3, 0);
       EXPECT_EQ(ProcessorsPerPhoto(), 1);
     }
     EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, Processors() / 2));
   }
   EXPECT_EQ(ProcessorsPerPhoto(), Processors());
-  const ProcessorShare none(0);
+  const ProcessorShare none(0, 0);
   EXPECT_EQ(ProcessorsPerPhoto(), Processors());
 }
 
 TEST(ProcessorShare, GivesTheShareOfAPhotoThatLeavesToThoseStillAtWork) {
   {
-    ProcessorShare four(4);
+    ProcessorShare four(4, 0);
     EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, Processors() / 4));
     four.leave();
     EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, Processors() / 3));
@@ -60,6 +60,32 @@ TEST(ProcessorShare, GivesTheShareOfAPhotoThatLeavesToThoseStillAtWork) {
     EXPECT_EQ(ProcessorsPerPhoto(), Processors());
   }
   EXPECT_EQ(ProcessorsPerPhoto(), Processors());
+}
+
+TEST(ProcessorShare, SharesOnlyAsManyProcessorsAsItIsGiven) {
+  {
+    // One photo told to use one processor keeps to it, and so does each of several.
+    const ProcessorShare one(1, 1);
+    EXPECT_EQ(ProcessorsPerPhoto(), 1);
+    {
+      const ProcessorShare several(4, 1);
+      EXPECT_EQ(ProcessorsPerPhoto(), 1);
+    }
+    EXPECT_EQ(ProcessorsPerPhoto(), 1);
+  }
+  EXPECT_EQ(ProcessorsPerPhoto(), Processors());
+  {
+    // Two photos with four processors between them get two each, and the one left gets all four.
+    ProcessorShare two(2, 4);
+    EXPECT_EQ(ProcessorsPerPhoto(), std::max(1, std::min(4, Processors()) / 2));
+    two.leave();
+    EXPECT_EQ(ProcessorsPerPhoto(), std::min(4, Processors()));
+  }
+  {
+    // More processors than there are: all there are.
+    const ProcessorShare plenty(1, Processors() + 8);
+    EXPECT_EQ(ProcessorsPerPhoto(), Processors());
+  }
 }
 
 }  // namespace
