@@ -19,14 +19,55 @@ inline double Seventh(double x) {
   return x2 * x2 * x2 * x;
 }
 
-// The lightness term of CIEDE2000, |dL| / S_L with S_L = 1 + 0.015 (Lm - 50)^2 / sqrt(20 +
-// (Lm - 50)^2) at the mean lightness Lm. For a fixed target it grows with |dL| on either side
-// (S_L rises by less than 0.0083 per unit of dL, and |dL| <= 100), so it also bounds every paint
-// farther out in lightness.
+// S_L of CIEDE2000 at the mean lightness Lm: 1 + 0.015 (Lm - 50)^2 / sqrt(20 + (Lm - 50)^2).
+inline double LightnessWeight(double meanL) {
+  const double offset = meanL - 50;
+  return 1 + 0.015 * offset * offset / std::sqrt(20 + offset * offset);
+}
+
+// The lightness term of CIEDE2000, |dL| / S_L. For a fixed target it grows with |dL| on either
+// side (S_L rises by less than 0.0083 per unit of dL, and |dL| <= 100), so it also bounds every
+// paint farther out in lightness.
 inline double LightnessTerm(const LabColor& target, const LabColor& paint) {
-  const double meanL = (target.L + paint.L) / 2 - 50;
-  const double lightnessWeight = 1 + 0.015 * meanL * meanL / std::sqrt(20 + meanL * meanL);
-  return std::abs(paint.L - target.L) / lightnessWeight;
+  return std::abs(paint.L - target.L) / LightnessWeight((target.L + paint.L) / 2);
+}
+
+// A lower bound of the lightness term without a square root or a division: |dL| times the
+// smallest 1 / S_L of a narrow band of mean lightness. S_L grows with the distance of the mean
+// lightness from 50, so each band's entry is taken at its end farthest from 50. A mean lightness
+// outside 0..100, which no sRGB colour has, gets the exact term.
+class LightnessBands {
+ public:
+  LightnessBands() {
+    for (std::size_t band = 0; band < kBands; ++band) {
+      const double low = static_cast<double>(band) / kBandsPerUnit;
+      const double high = static_cast<double>(band + 1) / kBandsPerUnit;
+      const double farthest = std::abs(low - 50) > std::abs(high - 50) ? low : high;
+      inverseWeights_[band] = 1 / LightnessWeight(farthest);
+    }
+  }
+
+  double term(const LabColor& target, double paintL) const {
+    const double meanL = (target.L + paintL) / 2;
+    if (!(meanL >= 0 && meanL < 100)) return std::abs(paintL - target.L) / LightnessWeight(meanL);
+    return std::abs(paintL - target.L) *
+           inverseWeights_[static_cast<std::size_t>(meanL * kBandsPerUnit)];
+  }
+
+ private:
+  static constexpr double kBandsPerUnit = 8;
+  static constexpr std::size_t kBands = 800;
+  std::array<double, kBands> inverseWeights_;
+};
+
+inline const LightnessBands& Lightness() {
+  static const LightnessBands bands;
+  return bands;
+}
+
+// LightnessTerm or a little less, and cheaper.
+inline double LightnessLowerBound(const LabColor& target, double paintL) {
+  return Lightness().term(target, paintL);
 }
 
 constexpr double k25To7 = 6103515625.0;  // 25^7
@@ -132,13 +173,12 @@ inline double Gap(double x, double low, double high) { return std::max({low - x,
 
 // The square of a lower bound of DeltaE2000(target, paint) for every paint whose L*, a* and b*
 // lie in the box low..high and whose chroma is at most highestChroma. The lightness term grows
-// with |dL| on either side, so the box's nearest lightness bounds it; the a and b differences
-// are at least the box's gaps; the chroma factors only fall as the mean chroma rises, and the
-// mean chroma is at most the one with the box's highest chroma.
+// with |dL| on either side, so its bound at the box's nearest lightness bounds it; the a and b
+// differences are at least the box's gaps; the chroma factors only fall as the mean chroma
+// rises, and the mean chroma is at most the one with the box's highest chroma.
 inline double SquaredBoxBound(const LabColor& target, double targetChroma, const LabColor& low,
                               const LabColor& high, double highestChroma) {
-  const double lightnessTerm =
-      LightnessTerm(target, LabColor{std::clamp(target.L, low.L, high.L), 0, 0});
+  const double lightnessTerm = LightnessLowerBound(target, std::clamp(target.L, low.L, high.L));
   return lightnessTerm * lightnessTerm +
          Bands().colorfulnessUpTo((targetChroma + highestChroma) / 2, Gap(target.a, low.a, high.a),
                                   Gap(target.b, low.b, high.b), OnYellowSide(target, low));

@@ -223,7 +223,7 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
     for (int place = box.begin; place < box.end; ++place) {
       const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
       if (paint.index == hint.index || !usable(paint.index)) continue;
-      const double lightnessTerm = LightnessTerm(target, paint.lab);
+      const double lightnessTerm = LightnessLowerBound(target, paint.lab.L);
       const double bound =
           SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);
       if (ruledOut(bound)) continue;

@@ -17,7 +17,7 @@ namespace tessaro {
 // depend on another's, so results never depend on the number of threads.
 class WorkerPool {
  public:
-  // At most the processors, at most eight threads in all, the calling one included.
+  // At most the processors, at most sixteen threads in all, the calling one included.
   WorkerPool();
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

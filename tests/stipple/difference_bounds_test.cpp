@@ -54,14 +54,18 @@ TEST(DifferenceBounds, NeverExceedTheDifferenceOfRandomPairs) {
   for (const auto& [target, paint] : TestPairs()) {
     const double difference = DeltaE2000(target, paint);
     const double squared = difference * difference;
-    const double lightness = LightnessTerm(target, paint);
+    const double exactLightness = LightnessTerm(target, paint);
+    const double lightness = LightnessLowerBound(target, paint.L);
     const double first = SquaredLowerBound(lightness, target, Chroma(target), paint, Chroma(paint));
     const double close = CloseSquaredBound(lightness, target, Chroma(target), paint, Chroma(paint));
     const auto pair = [&] {
       return testing::Message() << target.L << " " << target.a << " " << target.b << " / "
                                 << paint.L << " " << paint.a << " " << paint.b;
     };
-    ASSERT_LE(lightness * lightness * kAllowance, squared) << pair();
+    ASSERT_LE(exactLightness * exactLightness * kAllowance, squared) << pair();
+    // The cheap lightness bound stays below the exact term, and close to it.
+    ASSERT_LE(lightness * kAllowance, exactLightness) << pair();
+    ASSERT_GE(lightness, exactLightness * 0.998) << pair();
     ASSERT_LE(first * kAllowance, squared) << pair();
     ASSERT_LE(close * kAllowance, squared) << pair();
   }
