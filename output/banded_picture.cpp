@@ -148,8 +148,7 @@ Status WriteInBands(const std::filesystem::path& path, int width, int height, Pi
   }
   const int bands = (height + kBandRows - 1) / kBandRows;
   const int drawing = DrawingThreads(threads, bands);
-  BandRing ring(width, height, writer.bandsFromTop(), std::max(kSlotsPerThread * drawing, 1),
-                draw);
+  BandRing ring(width, height, writer.bandsFromTop(), std::max(kSlotsPerThread * drawing, 1), draw);
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(drawing));
   for (int i = 0; i < drawing; ++i) workers.emplace_back([&ring] { ring.drawBands(); });

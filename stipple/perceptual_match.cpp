@@ -133,17 +133,18 @@ PerceptualMatcher::Match PerceptualMatcher::nearest(const LabColor& target,
 
 std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vector<bool>& skip,
                                           std::span<Match> found, int hint, int exclude) const {
-  return search(target, skip, found, {hint, std::numeric_limits<double>::quiet_NaN()}, exclude);
+  return search(target, skip, found, {hint, std::numeric_limits<double>::quiet_NaN()}, {}, exclude);
 }
 
 std::size_t PerceptualMatcher::nearestFewWith(const Match& known, const LabColor& target,
-                                              const std::vector<bool>& skip,
-                                              std::span<Match> found) const {
-  return search(target, skip, found, known, 0);
+                                              const std::vector<bool>& skip, std::span<Match> found,
+                                              std::span<const int> seeds) const {
+  return search(target, skip, found, known, seeds, 0);
 }
 
 std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<bool>& skip,
-                                      std::span<Match> found, Match hint, int exclude) const {
+                                      std::span<Match> found, Match hint,
+                                      std::span<const int> seeds, int exclude) const {
   const auto usable = [&](int index) {
     return index != exclude && (skip.empty() || !skip[static_cast<std::size_t>(index)]);
   };
@@ -161,10 +162,28 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
     found[at] = match;
   };
   if (found.empty()) return 0;
-  if (hint.index > 0 && hint.index < static_cast<int>(labs_.size()) && usable(hint.index)) {
+  const auto known = [&](int index) { return index > 0 && index < static_cast<int>(labs_.size()); };
+  if (known(hint.index) && usable(hint.index)) {
     keep(hint.index,
          std::isnan(hint.distance) ? DeltaE2000(target, labOf(hint.index)) : hint.distance);
   }
+  // The seeds compared already, which the tree's leaves then pass by.
+  std::array<int, 8> compared{};
+  std::size_t comparedCount = 0;
+  for (const int seed : seeds) {
+    if (comparedCount == compared.size()) break;
+    if (!known(seed) || seed == hint.index || !usable(seed) ||
+        std::find(compared.begin(), compared.begin() + comparedCount, seed) !=
+            compared.begin() + comparedCount) {
+      continue;
+    }
+    compared[comparedCount++] = seed;
+    keep(seed, DeltaE2000(target, labOf(seed)));
+  }
+  const auto comparedAlready = [&](int index) {
+    return index == hint.index || std::find(compared.begin(), compared.begin() + comparedCount,
+                                            index) != compared.begin() + comparedCount;
+  };
   const double targetChroma = Chroma(target);
   constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
   // Whether a paint whose squared bound is squaredBound is surely farther than all it would
@@ -222,7 +241,7 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
     }
     for (int place = box.begin; place < box.end; ++place) {
       const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
-      if (paint.index == hint.index || !usable(paint.index)) continue;
+      if (comparedAlready(paint.index) || !usable(paint.index)) continue;
       const double lightnessTerm = LightnessLowerBound(target, paint.lab.L);
       const double bound =
           SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);

@@ -57,9 +57,12 @@ class PerceptualMatcher {
   std::size_t size() const { return paints_.size(); }
 
   // As nearestFew, with the difference to one usable position known already: known is kept
-  // among those found without comparing it again.
+  // among those found without comparing it again. seeds, positions likely to be among those
+  // found (such as those found for a like colour), are compared first, so that the search can
+  // rule paints out from its start; they only speed it up.
   std::size_t nearestFewWith(const Match& known, const LabColor& target,
-                             const std::vector<bool>& skip, std::span<Match> found) const;
+                             const std::vector<bool>& skip, std::span<Match> found,
+                             std::span<const int> seeds = {}) const;
 
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }
@@ -83,9 +86,9 @@ class PerceptualMatcher {
   };
   PerceptualMatcher() = default;
   // The search behind nearestFew: hint.index is compared first, by hint.distance unless that is
-  // NaN.
+  // NaN, then the seeds.
   std::size_t search(const LabColor& target, const std::vector<bool>& skip, std::span<Match> found,
-                     Match hint, int exclude) const;
+                     Match hint, std::span<const int> seeds, int exclude) const;
   // Builds the tree of the positions of labs_ not marked in leftOut (which may be empty).
   void plant(const std::vector<bool>& leftOut);
   void split(int box);

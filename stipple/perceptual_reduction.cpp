@@ -1,6 +1,7 @@
 #include "stipple/perceptual_reduction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -45,6 +46,8 @@ struct ColorGroup {
 // only once its paint could be the cheapest to remove: until then the list's reach bounds its
 // error, and the paint's rise, from below.
 class ErrorReduction {
+  static constexpr std::size_t kListLength = 4;
+
  public:
   ErrorReduction(ProgramData& data, const std::vector<ColorValue>& stippleColors)
       : data_(data),
@@ -66,7 +69,8 @@ class ErrorReduction {
         group.lab = labs[g - begin];
         group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
         group.nearestError = StippleError(group.nearestDistance);
-        searchRunnerUp(g, true);
+        // Groups met one after the other are often of neighbouring stipples, alike in colour.
+        searchRunnerUp(g, true, g > begin ? listOf(g - 1) : Seeds{});
       }
     });
     for (std::size_t g = 0; g < groups_.size(); ++g) {
@@ -208,18 +212,32 @@ class ErrorReduction {
     }
     constexpr std::size_t kSearchesPerThread = 16;
     pool_.forEachShare(unknown.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
+      // The groups of one paint are alike in colour.
       for (std::size_t i = begin; i < end; ++i) {
-        searchRunnerUp(static_cast<std::size_t>(unknown[i]), true);
+        searchRunnerUp(static_cast<std::size_t>(unknown[i]), true,
+                       i > begin ? listOf(static_cast<std::size_t>(unknown[i - 1])) : Seeds{});
       }
     });
     for (const int g : unknown) countRunnerUp(g);
+  }
+
+  // The paints of a group's list, as seeds for the search of a like colour.
+  using Seeds = std::array<int, kListLength>;
+  Seeds listOf(std::size_t g) const {
+    Seeds seeds{};
+    const ColorGroup& group = groups_[g];
+    for (std::size_t i = 0; i < group.listed && i < kListLength; ++i) {
+      seeds[i] = lists_[g * kListLength + i].index;
+    }
+    return seeds;
   }
 
   // Finds the group's nearest remaining paint other than its own: the first such entry of its
   // list, or, where search allows, of a new list when the old one has none left; without a
   // search the paint stays unknown, at least as far as the list's reach. Reads only the
   // removals and writes only the group, so the searches of several groups may run at once.
-  void searchRunnerUp(std::size_t g, bool search) {
+  // seeds speed the search up, as nearestFewWith takes them.
+  void searchRunnerUp(std::size_t g, bool search, const Seeds& seeds = {}) {
     ColorGroup& group = groups_[g];
     const std::span<PerceptualMatcher::Match> list =
         std::span(lists_).subspan(g * kListLength, kListLength);
@@ -236,7 +254,7 @@ class ErrorReduction {
         }
         // The group's own paint is among the remaining ones, at a difference known already.
         group.listed = matcher_.nearestFewWith({group.nearest, group.nearestDistance}, group.lab,
-                                               removed_, list);
+                                               removed_, list, seeds);
         group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
                                                  : list[group.listed - 1].distance;
       }
@@ -278,8 +296,6 @@ class ErrorReduction {
     }
     rise_[static_cast<std::size_t>(group.nearest)] += group.rise();
   }
-
-  static constexpr std::size_t kListLength = 4;
 
   ProgramData& data_;
   WorkerPool pool_;
