@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "stipple/difference_bounds.h"
+#include "stipple/distinct_colors.h"
 #include "stipple/worker_threads.h"
 
 namespace tessaro {
@@ -98,14 +99,8 @@ int PerceptualMatcher::nearest(ColorValue color, int hint) {
 
 void PerceptualMatcher::nearestOfEach(std::span<const ColorValue> colors,
                                       std::span<int> paints) const {
-  std::unordered_map<ColorValue, int> distinctOf;
-  std::vector<ColorValue> distinct;
-  std::vector<int> colorOf(colors.size());
-  for (std::size_t k = 0; k < colors.size(); ++k) {
-    const auto [entry, added] = distinctOf.emplace(colors[k], static_cast<int>(distinct.size()));
-    if (added) distinct.push_back(colors[k]);
-    colorOf[k] = entry->second;
-  }
+  const DistinctColors found = FindDistinctColors(colors);
+  const std::vector<ColorValue>& distinct = found.colors;
   std::vector<int> answers(distinct.size());
   constexpr std::size_t kColorsPerThread = 2048;
   ForEachShare(distinct.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
@@ -119,7 +114,7 @@ void PerceptualMatcher::nearestOfEach(std::span<const ColorValue> colors,
     }
   });
   for (std::size_t k = 0; k < colors.size(); ++k) {
-    paints[k] = answers[static_cast<std::size_t>(colorOf[k])];
+    paints[k] = answers[static_cast<std::size_t>(found.placeOf[k])];
   }
 }
 

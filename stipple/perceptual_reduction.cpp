@@ -6,8 +6,8 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <unordered_map>
 
+#include "stipple/distinct_colors.h"
 #include "stipple/perceptual_match.h"
 #include "stipple/worker_threads.h"
 
@@ -103,8 +103,9 @@ class ErrorReduction {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
     --remaining_;
-    // The searches look among the remaining paints only once most are gone.
-    if (static_cast<std::size_t>(remaining_) * 2 <= matcher_.size()) {
+    // The searches look among the remaining paints alone once a tenth of those they look among
+    // are gone: a new tree costs far less than the searches that pass removed paints by.
+    if (static_cast<std::size_t>(remaining_) * 10 <= matcher_.size() * 9) {
       matcher_ = matcher_.without(removed_);
     }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
@@ -155,23 +156,17 @@ class ErrorReduction {
  private:
   // Makes the groups, each with its stipples' paint, and returns their colours.
   std::vector<ColorValue> groupStipples(const std::vector<ColorValue>& stippleColors) {
-    std::unordered_map<ColorValue, int> groupOfColor;
-    std::vector<ColorValue> colors;
+    DistinctColors distinct = FindDistinctColors(stippleColors);
+    groups_.resize(distinct.colors.size());
     std::size_t k = 0;
     for (int row = 1; row <= data_.GridRows; ++row) {
       for (int column = 1; column <= data_.GridColumns; ++column, ++k) {
-        const auto [entry, added] =
-            groupOfColor.emplace(stippleColors[k], static_cast<int>(groups_.size()));
-        if (added) {
-          groups_.push_back({});
-          groups_.back().nearest = data_.StippleGrid(column, row).Paint;
-          colors.push_back(stippleColors[k]);
-        }
-        ++groups_[static_cast<std::size_t>(entry->second)].stipples;
-        groupOfStipple_.push_back(entry->second);
+        ColorGroup& group = groups_[static_cast<std::size_t>(distinct.placeOf[k])];
+        if (group.stipples++ == 0) group.nearest = data_.StippleGrid(column, row).Paint;
       }
     }
-    return colors;
+    groupOfStipple_ = std::move(distinct.placeOf);
+    return std::move(distinct.colors);
   }
 
   // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
