@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "output/cell_numbering.h"
 #include "output/output_fixtures.h"
 #include "output/reference_output.h"
+#include "program/processor_share.h"
 #include "support/bmp_file.h"
 #include "support/documented_values.h"
 #include "support/stipple_support.h"
@@ -418,11 +420,17 @@ class CanvasShowingProgress final : public Progress {
   bool showsCanvas() const override { return true; }
 };
 
-// In the pictures' order whether or not a window shows the canvas; where one does, the chart is
-// made ready once, before it is saved, while the areas are numbered.
+// In the pictures' order whether or not a window shows the canvas, and also on one processor,
+// where the pictures beside the numbering are saved only when waited for; where a window shows
+// the canvas, the chart is made ready once, before it is saved, while the areas are numbered.
 TEST(SaveEverything, WritesTheFourPicturesInOrder) {
-  for (const bool shown : {false, true}) {
+  for (const int run : {0, 1, 2, 3}) {
+    const bool shown = run % 2 == 1;
+    const bool oneProcessor = run >= 2;
     SCOPED_TRACE(shown ? "shown" : "not shown");
+    SCOPED_TRACE(oneProcessor ? "one processor" : "all processors");
+    std::optional<ProcessorShare> share;
+    if (oneProcessor) share.emplace(1, 1);
     TemporaryFolder folder;
     ProgramData data = TwoPaintPicture(6, 8, 6);
     SilentProgress silent;
