@@ -211,9 +211,8 @@ std::filesystem::path ConvertCommand::outputFolder() const {
 
 // The reference painting shows the final stipples, which the painting leaves as they are (it
 // records areas beside them): a worker draws and writes it while the painting runs, where the
-// photo has more than one processor. It takes its
-// name after the painted picture, so that "Save Everything" still makes the pictures appear in
-// their order.
+// photo has more than one processor. It takes its name after the painted picture, so that "Save
+// Everything" still makes the pictures appear in their order.
 void ConvertCommand::startReference() {
   const std::filesystem::path folder = outputFolder();
   const int width = data_.WorkFrame.width();

@@ -64,7 +64,7 @@ class BandRing {
     }
   }
 
-  // Draws band n into its slot, which the band slots before it has been handed back from.
+  // Draws band n into its slot, once the band held there before is written.
   void drawBand(int n) {
     Slot& slot = slotOf(n);
     const int top = topOf(n);

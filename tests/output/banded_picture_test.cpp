@@ -70,7 +70,9 @@ TEST_P(BandedPicture, HoldsEveryRowWhereItBelongsForAnyNumberOfThreads) {
 
     const int bands = (height + kRowsPerBand - 1) / kRowsPerBand;
     EXPECT_EQ(calls, bands);
-    if (threads == 0) EXPECT_EQ(drawnElsewhere, 0);
+    if (threads == 0) {
+      EXPECT_EQ(drawnElsewhere, 0);
+    }
     EXPECT_EQ(colouredOnArrival, 0);
     EXPECT_EQ(progress.ticks, bands);
     const BmpFile file(path);

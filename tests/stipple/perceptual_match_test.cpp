@@ -181,6 +181,17 @@ TEST(PerceptualMatcher, FindsTheNearestFewAsASortedScanDoes) {
         ASSERT_EQ(found[k].index, sorted[k].index) << "known paint " << known.index;
         ASSERT_EQ(found[k].distance, sorted[k].distance);
       }
+      // Seeds change nothing found: the nearest, any paints (skipped ones, none, the known one),
+      // repeated ones and one past the palette.
+      const int seeds[] = {sorted[0].index,    position(random), position(random),
+                           known.index,        sorted[0].index,  0,
+                           palette.count() + 1};
+      const std::size_t withSeeds = matcher.nearestFewWith(known, target, skip, found, seeds);
+      ASSERT_EQ(withSeeds, withKnown);
+      for (std::size_t k = 0; k < withSeeds; ++k) {
+        ASSERT_EQ(found[k].index, sorted[k].index) << "seeded, known paint " << known.index;
+        ASSERT_EQ(found[k].distance, sorted[k].distance);
+      }
     }
   }
 }
