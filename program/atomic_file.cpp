@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUniqueSuffix = ".XXXXXX";
+constexpr std::string_view kUniqueSuffix = ".000000";  // the room a temporary name takes
 
 // The start of the temporary files' names for target: "." and the target's name, cut (not in
 // the middle of a UTF-8 character) so that the whole temporary name still fits the folder's
@@ -40,44 +39,64 @@ std::string TemporaryPrefix(const fs::path& folder, const fs::path& target) {
   return "." + name + ".";
 }
 
-bool IsUniqueTail(std::string_view tail) {
-  if (tail.size() != kUniqueSuffix.size() - 1) return false;
-  for (const char c : tail) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
+// The temporary name number n of a target: its prefix and n in six digits.
+fs::path TemporaryName(const fs::path& folder, const std::string& prefix, int n) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%06d", n);
+  return folder / (prefix + digits);
 }
 
-// Removes the temporary files that writes of this target left behind when they were killed.
-// A write in progress holds a lock on its temporary file, so only abandoned ones are removed.
-void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (!name.starts_with(prefix) || !IsUniqueTail(std::string_view(name).substr(prefix.size()))) {
+// Removes the file at path where it is a temporary file that no write holds, which a write that
+// was killed left behind: a write in progress holds a lock on its temporary file. The name must
+// still be the file that was found unlocked when it is removed.
+void RemoveIfAbandoned(const fs::path& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat found {};
+  struct stat named {};
+  if (::fstat(descriptor, &found) == 0 && S_ISREG(found.st_mode) &&
+      ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+      named.st_ino == found.st_ino && named.st_dev == found.st_dev) {
+    ::unlink(path.c_str());
+  }
+  ::close(descriptor);
+}
+
+// Creates the temporary file of a write, locked, and returns its descriptor (-1 with errno set
+// where none can be made). Its name is the first temporary name of the target that is free:
+// numbers are tried in turn, so that only a few names are looked at, whatever else the folder
+// holds. On the way, the files of killed writes of the same target are removed; the first few
+// names are always looked at, so that they also go where a write in progress holds an earlier
+// name. A name whose file was just removed is not taken: a write that is removing it at the same
+// time could remove the new file instead.
+int CreateTemporary(const fs::path& folder, const std::string& prefix, std::string& created) {
+  constexpr int kAlwaysLookedAt = 4;
+  constexpr int kMostNames = 10000;
+  for (int n = 0; n < kMostNames; ++n) {
+    const fs::path name = TemporaryName(folder, prefix, n);
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) == 0) {
+      RemoveIfAbandoned(name);
       continue;
     }
+    if (errno != ENOENT) return -1;
+    // With the usual permissions: those the creation mask leaves of read and write for all.
     const int descriptor =
-        ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) continue;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-      ::unlink(it->path().c_str());
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      if (errno != EEXIST) return -1;
+      continue;  // another write took the name meanwhile
     }
-    ::close(descriptor);
+    // Held until the file is closed: tells later writes of the target that this one is alive.
+    ::flock(descriptor, LOCK_EX);
+    created = name.string();
+    for (int later = n + 1; later < kAlwaysLookedAt; ++later) {
+      RemoveIfAbandoned(TemporaryName(folder, prefix, later));
+    }
+    return descriptor;
   }
-}
-
-// The file creation mask can only be read by setting it, which is not safe while other threads
-// create files; it is read once, on first use, and never changed by the program.
-mode_t ProcessUmask() {
-  static const mode_t mask = [] {
-    const mode_t current = ::umask(0);
-    ::umask(current);
-    return current;
-  }();
-  return mask;
+  errno = EEXIST;
+  return -1;
 }
 
 // Swaps the names of the written file and an existing regular target in one step. Renaming a new
@@ -143,16 +162,10 @@ Status AtomicFile::open() {
   discard();
   writeError_ = 0;
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  const std::string prefix = TemporaryPrefix(folder, target_);
-  RemoveStaleTemporaries(folder, prefix);
-  std::string pattern = (folder / (prefix + std::string(kUniqueSuffix.substr(1)))).string();
-  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string created;
+  const int descriptor = CreateTemporary(folder, TemporaryPrefix(folder, target_), created);
   if (descriptor < 0) return failure("cannot create a file in " + folder.string(), errno);
-  // Held until the file is closed: tells later writes of the target that this one is alive.
-  ::flock(descriptor, LOCK_EX);
-  // mkstemp creates the file readable by the owner only; give it the usual permissions.
-  ::fchmod(descriptor, 0666 & ~ProcessUmask());
-  temporary_ = pattern;
+  temporary_ = created;
   file_ = ::fdopen(descriptor, "wb");
   if (file_ == nullptr) {
     const int error = errno;

@@ -28,6 +28,20 @@ std::set<std::string> Entries(const fs::path& folder) {
   return names;
 }
 
+// A write of target killed halfway, as a crash or a power cut would stop it.
+void KillAWriteOf(const fs::path& target) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    AtomicFile file(target);
+    if (!file.open().ok()) ::_exit(1);
+    file.write("half a pic");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 TEST(AtomicFile, WritesTargetsWhoseNamesLeaveNoRoomForATemporaryName) {
   TemporaryFolder folder;
   // 255 bytes is the longest name a folder takes; "é" makes sure no character is cut in two.
@@ -44,18 +58,7 @@ TEST(AtomicFile, WritesTargetsWhoseNamesLeaveNoRoomForATemporaryName) {
 TEST(AtomicFile, RemovesTheTemporaryFilesOfKilledWritesOfTheSameTarget) {
   TemporaryFolder folder;
   const fs::path target = folder / "photo Easy PBS.BMP";
-  for (int kill = 0; kill < 3; ++kill) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      AtomicFile file(target);
-      if (!file.open().ok()) ::_exit(1);
-      file.write("half a pic");
-      ::raise(SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-  }
+  for (int kill = 0; kill < 3; ++kill) ASSERT_NO_FATAL_FAILURE(KillAWriteOf(target));
   // Each write removed what the one killed before it left: the last one's file is left.
   ASSERT_EQ(Entries(folder.path()).size(), 1u);
 
@@ -67,6 +70,22 @@ TEST(AtomicFile, RemovesTheTemporaryFilesOfKilledWritesOfTheSameTarget) {
   EXPECT_EQ(Entries(folder.path()),
             (std::set<std::string>{"photo Easy PBS.BMP", ".photo Easy PBS.BMP.notmine",
                                    ".photo Easy Painting.BMP.abc123"}));
+}
+
+// A killed write's file also goes where it sits behind the name of a write that was in progress
+// beside it and is done now.
+TEST(AtomicFile, RemovesTheFileOfAKilledWriteBehindOneThatEnded) {
+  TemporaryFolder folder;
+  const fs::path target = folder / "photo Hard Painting.BMP";
+  AtomicFile running(target);
+  ASSERT_TRUE(running.open().ok());
+  running.write("first");
+  ASSERT_NO_FATAL_FAILURE(KillAWriteOf(target));
+  ASSERT_TRUE(running.commit().ok());
+  ASSERT_EQ(Entries(folder.path()).size(), 2u);  // the target and the killed write's file
+  ASSERT_TRUE(WriteFileAtomically(target, "second").ok());
+  EXPECT_EQ(ReadFile(target), "second");
+  EXPECT_EQ(Entries(folder.path()), std::set<std::string>{"photo Hard Painting.BMP"});
 }
 
 TEST(AtomicFile, LeavesTheTemporaryFileOfAWriteInProgressAlone) {
