@@ -102,7 +102,7 @@ void PerceptualMatcher::nearestOfEach(std::span<const ColorValue> colors,
   const DistinctColors found = FindDistinctColors(colors);
   const std::vector<ColorValue>& distinct = found.colors;
   std::vector<int> answers(distinct.size());
-  constexpr std::size_t kColorsPerThread = 2048;
+  constexpr std::size_t kColorsPerThread = 512;
   ForEachShare(distinct.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
     std::vector<LabColor> labs(end - begin);
     SrgbToLab(std::span<const ColorValue>(distinct).subspan(begin, end - begin), labs);
