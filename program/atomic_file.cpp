@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUniqueSuffix = ".000000";  // the room a temporary name takes
+constexpr std::string_view kNumberSuffix = ".000000";  // the room a temporary number takes
 
 // The start of the temporary files' names for target: "." and the target's name, cut (not in
 // the middle of a UTF-8 character) so that the whole temporary name still fits the folder's
@@ -30,7 +30,7 @@ std::string TemporaryPrefix(const fs::path& folder, const fs::path& target) {
   if (limit <= 0) limit = 255;
   std::string name = target.filename().string();
   const std::size_t room =
-      static_cast<std::size_t>(std::max(limit, 16L)) - 1 - kUniqueSuffix.size();
+      static_cast<std::size_t>(std::max(limit, 16L)) - 1 - kNumberSuffix.size();
   if (name.size() > room) {
     std::size_t end = room;
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
@@ -74,18 +74,13 @@ int CreateTemporary(const fs::path& folder, const std::string& prefix, std::stri
   constexpr int kMostNames = 10000;
   for (int n = 0; n < kMostNames; ++n) {
     const fs::path name = TemporaryName(folder, prefix, n);
-    struct stat status {};
-    if (::lstat(name.c_str(), &status) == 0) {
-      RemoveIfAbandoned(name);
-      continue;
-    }
-    if (errno != ENOENT) return -1;
     // With the usual permissions: those the creation mask leaves of read and write for all.
     const int descriptor =
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       if (errno != EEXIST) return -1;
-      continue;  // another write took the name meanwhile
+      RemoveIfAbandoned(name);
+      continue;
     }
     // Held until the file is closed: tells later writes of the target that this one is alive.
     ::flock(descriptor, LOCK_EX);

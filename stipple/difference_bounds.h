@@ -60,14 +60,10 @@ class LightnessBands {
   std::array<double, kBands> inverseWeights_;
 };
 
-inline const LightnessBands& Lightness() {
-  static const LightnessBands bands;
-  return bands;
-}
-
 // LightnessTerm or a little less, and cheaper.
 inline double LightnessLowerBound(const LabColor& target, double paintL) {
-  return Lightness().term(target, paintL);
+  static const LightnessBands bands;
+  return bands.term(target, paintL);
 }
 
 constexpr double k25To7 = 6103515625.0;  // 25^7

@@ -157,8 +157,10 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
     found[at] = match;
   };
   if (found.empty()) return 0;
-  const auto known = [&](int index) { return index > 0 && index < static_cast<int>(labs_.size()); };
-  if (known(hint.index) && usable(hint.index)) {
+  const auto inPalette = [&](int index) {
+    return index > 0 && index < static_cast<int>(labs_.size());
+  };
+  if (inPalette(hint.index) && usable(hint.index)) {
     keep(hint.index,
          std::isnan(hint.distance) ? DeltaE2000(target, labOf(hint.index)) : hint.distance);
   }
@@ -167,7 +169,7 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
   std::size_t comparedCount = 0;
   for (const int seed : seeds) {
     if (comparedCount == compared.size()) break;
-    if (!known(seed) || seed == hint.index || !usable(seed) ||
+    if (!inPalette(seed) || seed == hint.index || !usable(seed) ||
         std::find(compared.begin(), compared.begin() + comparedCount, seed) !=
             compared.begin() + comparedCount) {
       continue;

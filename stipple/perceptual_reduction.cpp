@@ -221,7 +221,7 @@ class ErrorReduction {
   Seeds listOf(std::size_t g) const {
     Seeds seeds{};
     const ColorGroup& group = groups_[g];
-    for (std::size_t i = 0; i < group.listed && i < kListLength; ++i) {
+    for (std::size_t i = 0; i < group.listed; ++i) {
       seeds[i] = lists_[g * kListLength + i].index;
     }
     return seeds;
