@@ -16,6 +16,7 @@
 #include "stipple/paint_reduction.h"
 #include "stipple/perceptual_match.h"
 #include "stipple/perceptual_reduction.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 namespace {
@@ -123,12 +124,13 @@ void ReduceColorsByErrorAfterConversion(benchmark::State& state) {
     }
   }
   ProgramData data = converted;
+  WorkerPool pool;
   for (auto _ : state) {
     state.PauseTiming();
     data.PaintColors = converted.PaintColors;
     data.StippleGrid = converted.StippleGrid;
     state.ResumeTiming();
-    ReduceColorsByError(data, colours, 50, silent);
+    ReduceColorsByError(data, PerceptualColorsOf(colours, pool), 50, silent, pool);
   }
   state.counters["paints_used"] = converted.PaintColors.count();
 }
@@ -175,8 +177,9 @@ void NearestPaintPerceptual(benchmark::State& state) {
   for (RgbComponents c : StippleColours()) colours.push_back(RGB(c.red, c.green, c.blue));
   const PerceptualMatcher matcher(LoadedPhoto().PaintColors);
   std::vector<int> paints(colours.size());
+  WorkerPool pool;
   for (auto _ : state) {
-    matcher.nearestOfEach(colours, paints);
+    matcher.nearestOfEach(PerceptualColorsOf(colours, pool), paints, pool);
     benchmark::DoNotOptimize(paints.data());
   }
 }

@@ -10,6 +10,7 @@
 #include "stipple/perceptual_match.h"
 #include "stipple/perceptual_reduction.h"
 #include "stipple/stipple_render.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 
@@ -92,12 +93,14 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   // sampling ahead reads the same pixels as sampling stipple by stipple.
   const bool perceptual = data.matchMode == MatchMode::Perceptual;
   std::optional<PaintMatcher> rgbMatcher;
-  std::vector<ColorValue> stippleColors;
+  std::optional<WorkerPool> pool;
+  PerceptualColors stippleColors;
   std::vector<int> perceptualPaints;
   if (perceptual) {
-    stippleColors = SampleEveryStipple(data, method);
-    perceptualPaints.resize(stippleColors.size());
-    PerceptualMatcher(data.PaintColors).nearestOfEach(stippleColors, perceptualPaints);
+    pool.emplace();
+    stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method), *pool);
+    perceptualPaints.resize(stippleColors.distinct.placeOf.size());
+    PerceptualMatcher(data.PaintColors).nearestOfEach(stippleColors, perceptualPaints, *pool);
   } else {
     rgbMatcher.emplace(data.PaintColors);
   }
@@ -132,7 +135,7 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   data.StipplePaints.clear();
   if (data.KeepAllPaints) return Status::Ok();
   if (perceptual) {
-    ReduceColorsByError(data, stippleColors, data.MaxFinalColors, progress);
+    ReduceColorsByError(data, stippleColors, data.MaxFinalColors, progress, *pool);
   } else {
     ReduceColors(data, data.MaxFinalColors, progress);
   }

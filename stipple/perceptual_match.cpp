@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "stipple/difference_bounds.h"
-#include "stipple/distinct_colors.h"
 #include "stipple/worker_threads.h"
 
 namespace tessaro {
@@ -97,24 +96,33 @@ int PerceptualMatcher::nearest(ColorValue color, int hint) {
   return index;
 }
 
-void PerceptualMatcher::nearestOfEach(std::span<const ColorValue> colors,
-                                      std::span<int> paints) const {
-  const DistinctColors found = FindDistinctColors(colors);
-  const std::vector<ColorValue>& distinct = found.colors;
-  std::vector<int> answers(distinct.size());
+PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, WorkerPool& pool) {
+  PerceptualColors colors{FindDistinctColors(stippleColors), {}};
+  const std::vector<ColorValue>& distinct = colors.distinct.colors;
+  colors.labs.resize(distinct.size());
+  constexpr std::size_t kColorsPerThread = 1024;
+  pool.forEachShare(distinct.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+    SrgbToLab(std::span<const ColorValue>(distinct).subspan(begin, end - begin),
+              std::span<LabColor>(colors.labs).subspan(begin, end - begin));
+  });
+  return colors;
+}
+
+void PerceptualMatcher::nearestOfEach(const PerceptualColors& colors, std::span<int> paints,
+                                      WorkerPool& pool) const {
+  std::vector<int> answers(colors.labs.size());
   constexpr std::size_t kColorsPerThread = 512;
-  ForEachShare(distinct.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
-    std::vector<LabColor> labs(end - begin);
-    SrgbToLab(std::span<const ColorValue>(distinct).subspan(begin, end - begin), labs);
+  pool.forEachShare(answers.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
     // Colours met one after the other are often alike, so each answer hints the next search.
     int hint = 0;
     for (std::size_t i = begin; i < end; ++i) {
-      hint = nearest(labs[i - begin], {}, hint).index;
+      hint = nearest(colors.labs[i], {}, hint).index;
       answers[i] = hint;
     }
   });
-  for (std::size_t k = 0; k < colors.size(); ++k) {
-    paints[k] = answers[static_cast<std::size_t>(found.placeOf[k])];
+  const std::vector<int>& placeOf = colors.distinct.placeOf;
+  for (std::size_t k = 0; k < placeOf.size(); ++k) {
+    paints[k] = answers[static_cast<std::size_t>(placeOf[k])];
   }
 }
 

@@ -9,8 +9,21 @@
 #include "program/color.h"
 #include "program/paint_record.h"
 #include "stipple/color_difference.h"
+#include "stipple/distinct_colors.h"
 
 namespace tessaro {
+
+class WorkerPool;
+
+// The sampled colours of every stipple of a picture as the perceptual matching and reduction
+// both read them: each distinct colour once, with its CIELAB value.
+struct PerceptualColors {
+  DistinctColors distinct;     // the distinct colours, and each stipple's place among them
+  std::vector<LabColor> labs;  // of distinct.colors, in their order
+};
+
+// Groups the stipple colours (row by row) and converts each distinct one to Lab, on the pool.
+PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, WorkerPool& pool);
 
 // The nearest paint of one palette to a colour by CIEDE2000 in CIELAB, found exactly as a scan
 // of every paint with DeltaE2000 would find it (among equally near paints the one at the highest
@@ -34,9 +47,9 @@ class PerceptualMatcher {
   // the neighbouring stipple's paint), only speeds the search up; 0 for none.
   int nearest(ColorValue color, int hint = 0);
 
-  // The nearest paint to every colour of colors, into paints (of the same size); each distinct
-  // colour is converted and searched once, on a few threads.
-  void nearestOfEach(std::span<const ColorValue> colors, std::span<int> paints) const;
+  // The nearest paint to every stipple of colors, into paints (one for each stipple); each
+  // distinct colour is searched once, on the pool's threads.
+  void nearestOfEach(const PerceptualColors& colors, std::span<int> paints, WorkerPool& pool) const;
 
   // The nearest paint to a Lab colour among the positions for which skip[position] is false
   // (skip may be empty: no position is skipped) other than exclude (0 for none); hint as above.

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "stipple/distinct_colors.h"
 #include "stipple/perceptual_match.h"
 #include "stipple/worker_threads.h"
 
@@ -49,24 +48,23 @@ class ErrorReduction {
   static constexpr std::size_t kListLength = 4;
 
  public:
-  ErrorReduction(ProgramData& data, const std::vector<ColorValue>& stippleColors)
+  ErrorReduction(ProgramData& data, const PerceptualColors& colors, WorkerPool& pool)
       : data_(data),
+        pool_(pool),
         matcher_(data.PaintColors),
+        groupOfStipple_(colors.distinct.placeOf),
         removed_(static_cast<std::size_t>(data.PaintColors.count()) + 1, false),
         rise_(removed_.size(), 0),
         unknown_(removed_.size(), 0),
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
-    const std::vector<ColorValue> colors = groupStipples(stippleColors);
+    groupStipples(colors);
     lists_.resize(groups_.size() * kListLength);
     constexpr std::size_t kGroupsPerThread = 256;
     pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
-      std::vector<LabColor> labs(end - begin);
-      SrgbToLab(std::span<const ColorValue>(colors).subspan(begin, end - begin), labs);
       for (std::size_t g = begin; g < end; ++g) {
         ColorGroup& group = groups_[g];
-        group.lab = labs[g - begin];
         group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
         group.nearestError = StippleError(group.nearestDistance);
         // Groups met one after the other are often of neighbouring stipples, alike in colour.
@@ -154,19 +152,17 @@ class ErrorReduction {
   }
 
  private:
-  // Makes the groups, each with its stipples' paint, and returns their colours.
-  std::vector<ColorValue> groupStipples(const std::vector<ColorValue>& stippleColors) {
-    DistinctColors distinct = FindDistinctColors(stippleColors);
-    groups_.resize(distinct.colors.size());
+  // Makes the groups, each with its colour and its stipples' paint.
+  void groupStipples(const PerceptualColors& colors) {
+    groups_.resize(colors.labs.size());
+    for (std::size_t g = 0; g < groups_.size(); ++g) groups_[g].lab = colors.labs[g];
     std::size_t k = 0;
     for (int row = 1; row <= data_.GridRows; ++row) {
       for (int column = 1; column <= data_.GridColumns; ++column, ++k) {
-        ColorGroup& group = groups_[static_cast<std::size_t>(distinct.placeOf[k])];
+        ColorGroup& group = groups_[static_cast<std::size_t>(groupOfStipple_[k])];
         if (group.stipples++ == 0) group.nearest = data_.StippleGrid(column, row).Paint;
       }
     }
-    groupOfStipple_ = std::move(distinct.placeOf);
-    return std::move(distinct.colors);
   }
 
   // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
@@ -293,11 +289,11 @@ class ErrorReduction {
   }
 
   ProgramData& data_;
-  WorkerPool pool_;
+  WorkerPool& pool_;
   PerceptualMatcher matcher_;
+  const std::vector<int>& groupOfStipple_;  // row by row
   std::vector<ColorGroup> groups_;
   std::vector<PerceptualMatcher::Match> lists_;  // kListLength entries for each group
-  std::vector<int> groupOfStipple_;              // row by row
   std::vector<bool> removed_;                    // by palette position
   std::vector<std::int64_t> rise_;               // by palette position
   std::vector<int> unknown_;                     // by palette position: its groups not looked up
@@ -310,10 +306,10 @@ class ErrorReduction {
 
 }  // namespace
 
-void ReduceColorsByError(ProgramData& data, const std::vector<ColorValue>& stippleColors, int max,
-                         Progress& progress) {
+void ReduceColorsByError(ProgramData& data, const PerceptualColors& colors, int max,
+                         Progress& progress, WorkerPool& pool) {
   if (data.PaintColors.count() <= max) return;
-  ErrorReduction reduction(data, stippleColors);
+  ErrorReduction reduction(data, colors, pool);
   while (reduction.remaining() > max && reduction.remaining() > 1) {
     reduction.remove(reduction.cheapest());
     progress.caption("Number of Paints Reduced to " + std::to_string(reduction.remaining()) +

@@ -6,6 +6,7 @@
 #include "program/color.h"
 #include "program/program_data.h"
 #include "program/progress.h"
+#include "stipple/perceptual_match.h"
 
 namespace tessaro {
 
@@ -16,11 +17,12 @@ std::int64_t StippleError(double deltaE);
 // Reduces PaintColors to at most max paints by colour error: at each step the paint whose
 // removal raises the total error of all stipples least is removed (among equal rises the lowest
 // position), and its stipples go each to the remaining paint nearest by CIEDE2000 to its own
-// photo colour. stippleColors holds the sampled colour of every stipple of StippleGrid, row by
-// row; every stipple's paint must be its colour's nearest paint of PaintColors. The remaining
-// paints keep their order; after each removal the caption is "Number of Paints Reduced to <n>
-// Colors". Nothing happens when the palette is small enough already.
-void ReduceColorsByError(ProgramData& data, const std::vector<ColorValue>& stippleColors, int max,
-                         Progress& progress);
+// photo colour. colors holds the sampled colours of the stipples of StippleGrid, row by row;
+// every stipple's paint must be its colour's nearest paint of PaintColors. The searches run on
+// the pool's threads. The remaining paints keep their order; after each removal the caption is
+// "Number of Paints Reduced to <n> Colors". Nothing happens when the palette is small enough
+// already.
+void ReduceColorsByError(ProgramData& data, const PerceptualColors& colors, int max,
+                         Progress& progress, WorkerPool& pool);
 
 }  // namespace tessaro

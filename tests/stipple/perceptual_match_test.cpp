@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "paints/catalogue.h"
+#include "stipple/worker_threads.h"
 #include "support/stipple_support.h"
 
 namespace tessaro {
@@ -231,7 +232,8 @@ TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
     colors[k] = k % 3 == 2 ? colors[k / 2] : RandomColor(random);
   }
   std::vector<int> paints(colors.size());
-  matcher.nearestOfEach(colors, paints);
+  WorkerPool pool;
+  matcher.nearestOfEach(PerceptualColorsOf(colors, pool), paints, pool);
   for (std::size_t k = 0; k < colors.size(); k += 7) {
     ASSERT_EQ(paints[k], ScanNearest(labs, colors[k])) << "colour " << k;
   }

@@ -9,6 +9,7 @@
 
 #include "stipple/color_difference.h"
 #include "stipple/paint_reduction.h"
+#include "stipple/worker_threads.h"
 #include "support/stipple_support.h"
 
 namespace tessaro {
@@ -80,6 +81,13 @@ ProgramData MatchedGrid(const Palette& palette, int columns, const std::vector<C
   return data;
 }
 
+// ReduceColorsByError with the photo colours grouped and converted as a conversion passes them.
+void ReduceByError(ProgramData& data, const std::vector<ColorValue>& photo, int max,
+                   Progress& progress) {
+  WorkerPool pool;
+  ReduceColorsByError(data, PerceptualColorsOf(photo, pool), max, progress, pool);
+}
+
 // Reduces a grid of the photo colours, each stipple on its nearest paint of the palette, to max
 // paints, and checks that the palette and the grid come out as the literal reduction leaves them.
 void ExpectLiteralReduction(const Palette& palette, int columns,
@@ -89,7 +97,7 @@ void ExpectLiteralReduction(const Palette& palette, int columns,
   std::vector<int> literalPaints = GridPaints(data);
   LiteralReduction(literalPalette, literalPaints, photo, max);
   RecordedProgress progress;
-  ReduceColorsByError(data, photo, max, progress);
+  ReduceByError(data, photo, max, progress);
 
   EXPECT_EQ(data.PaintColors, literalPalette);
   EXPECT_EQ(GridPaints(data), literalPaints);
@@ -171,7 +179,7 @@ TEST(ReduceColorsByError, KeepsARareDistinctColourAndMergesNearTwins) {
   ProgramData byCount = byError;
 
   RecordedProgress progress;
-  ReduceColorsByError(byError, photo, 2, progress);
+  ReduceByError(byError, photo, 2, progress);
   ASSERT_EQ(byError.PaintColors.count(), 2);
   EXPECT_EQ(byError.PaintColors[2].ColorName, "Red");
   EXPECT_EQ(progress.captions, std::vector<std::string>{"Number of Paints Reduced to 2 Colors"});
@@ -188,7 +196,7 @@ TEST(ReduceColorsByError, LeavesAPaletteThatIsSmallEnoughAndItsCaptionAlone) {
   const std::vector<ColorValue> photo{RGB(1, 1, 1), RGB(240, 240, 240)};
   ProgramData data = MatchedGrid(palette, 2, photo);
   RecordedProgress progress;
-  ReduceColorsByError(data, photo, 2, progress);
+  ReduceByError(data, photo, 2, progress);
   EXPECT_EQ(data.PaintColors, palette);
   EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2}));
   EXPECT_TRUE(progress.captions.empty());
