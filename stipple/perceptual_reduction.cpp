@@ -18,22 +18,28 @@ namespace {
 
 constexpr int kUnknown = -1;
 
+// The length of a group's list of its nearest paints.
+constexpr std::size_t kListLength = 4;
+
 // The stipples of one photo colour: they share their nearest and next-nearest remaining paint.
+// A removal reads the fields up to the list together, so they are kept side by side, the list
+// with them rather than in an array of its own.
 struct ColorGroup {
-  LabColor lab;
-  std::int64_t stipples = 0;
-  int nearest = 0;             // the paint the group's stipples have
-  double nearestDistance = 0;  // its CIEDE2000 difference to the group's colour
-  std::int64_t nearestError = 0;
+  int nearest = 0;  // the paint the group's stipples have
   // Where they would go if their paint were removed: 0 for nowhere, kUnknown when not looked up
   // yet; then runnerUpError is a lower bound of the error there.
   int runnerUp = 0;
-  double runnerUpDistance = 0;
+  std::int64_t stipples = 0;
+  std::int64_t nearestError = 0;
   std::int64_t runnerUpError = 0;
-  // The group's nearest paints when last looked up, nearest first, in its share of the lists:
-  // the entries nearer than reach are all the remaining paints that near.
+  double nearestDistance = 0;  // the nearest paint's CIEDE2000 difference to the group's colour
+  double runnerUpDistance = 0;
+  // The group's nearest paints when last looked up, nearest first: the entries nearer than reach
+  // are all the remaining paints that near.
   std::size_t listed = 0;
   double reach = 0;
+  std::array<PerceptualMatcher::Match, kListLength> list;
+  LabColor lab;
   // What removing the group's paint would add to the total error.
   std::int64_t rise() const { return stipples * (runnerUpError - nearestError); }
 };
@@ -45,8 +51,6 @@ struct ColorGroup {
 // only once its paint could be the cheapest to remove: until then the list's reach bounds its
 // error, and the paint's rise, from below.
 class ErrorReduction {
-  static constexpr std::size_t kListLength = 4;
-
  public:
   ErrorReduction(ProgramData& data, const PerceptualColors& colors, WorkerPool& pool)
       : data_(data),
@@ -60,7 +64,6 @@ class ErrorReduction {
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
     groupStipples(colors);
-    lists_.resize(groups_.size() * kListLength);
     constexpr std::size_t kGroupsPerThread = 256;
     pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
       for (std::size_t g = begin; g < end; ++g) {
@@ -218,7 +221,7 @@ class ErrorReduction {
     Seeds seeds{};
     const ColorGroup& group = groups_[g];
     for (std::size_t i = 0; i < group.listed; ++i) {
-      seeds[i] = lists_[g * kListLength + i].index;
+      seeds[i] = group.list[i].index;
     }
     return seeds;
   }
@@ -230,8 +233,7 @@ class ErrorReduction {
   // seeds speed the search up, as nearestFewWith takes them.
   void searchRunnerUp(std::size_t g, bool search, const Seeds& seeds = {}) {
     ColorGroup& group = groups_[g];
-    const std::span<PerceptualMatcher::Match> list =
-        std::span(lists_).subspan(g * kListLength, kListLength);
+    const std::span<PerceptualMatcher::Match> list(group.list);
     for (const bool renewed : {false, true}) {
       if (renewed) {
         // A list that held every paint left at the time leaves no other paint.
@@ -293,10 +295,9 @@ class ErrorReduction {
   PerceptualMatcher matcher_;
   const std::vector<int>& groupOfStipple_;  // row by row
   std::vector<ColorGroup> groups_;
-  std::vector<PerceptualMatcher::Match> lists_;  // kListLength entries for each group
-  std::vector<bool> removed_;                    // by palette position
-  std::vector<std::int64_t> rise_;               // by palette position
-  std::vector<int> unknown_;                     // by palette position: its groups not looked up
+  std::vector<bool> removed_;       // by palette position
+  std::vector<std::int64_t> rise_;  // by palette position
+  std::vector<int> unknown_;        // by palette position: its groups not looked up
   // By palette position, the groups that had the paint as nearest (holders_) or as next-nearest
   // (waiting_) when it was last assigned; entries whose group has moved on are skipped.
   std::vector<std::vector<int>> holders_;
