@@ -60,18 +60,23 @@ class StippleEntries {
   std::vector<int> entryOfPaint_;
 };
 
-// The sampled colour of every stipple of the grid, row by row.
-std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod method) {
-  std::vector<ColorValue> colors;
-  colors.reserve(static_cast<std::size_t>(data.GridColumns) * data.GridRows);
-  for (int row = 1; row <= data.GridRows; ++row) {
-    const int y = 1 + (row - 1) * data.StippleSize;
-    for (int column = 1; column <= data.GridColumns; ++column) {
-      const RgbComponents color =
-          SampleStippleColor(data, method, 1 + (column - 1) * data.StippleSize, y);
-      colors.push_back(RGB(color.red, color.green, color.blue));
+// The sampled colour of every stipple of the grid, row by row, the rows shared out to the pool.
+std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod method,
+                                           WorkerPool& pool) {
+  const auto columns = static_cast<std::size_t>(data.GridColumns);
+  std::vector<ColorValue> colors(columns * static_cast<std::size_t>(data.GridRows));
+  const auto sampleRows = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t row = begin; row < end; ++row) {
+      const int y = 1 + static_cast<int>(row) * data.StippleSize;
+      for (std::size_t column = 0; column < columns; ++column) {
+        const int x = 1 + static_cast<int>(column) * data.StippleSize;
+        const RgbComponents color = SampleStippleColor(data, method, x, y);
+        colors[row * columns + column] = RGB(color.red, color.green, color.blue);
+      }
     }
-  }
+  };
+  constexpr std::size_t kRowsPerThread = 8;
+  pool.forEachShare(static_cast<std::size_t>(data.GridRows), kRowsPerThread, sampleRows);
   return colors;
 }
 
@@ -98,7 +103,7 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   std::vector<int> perceptualPaints;
   if (perceptual) {
     pool.emplace();
-    stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method), *pool);
+    stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method, *pool), *pool);
     perceptualPaints.resize(stippleColors.distinct.placeOf.size());
     PerceptualMatcher(data.PaintColors).nearestOfEach(stippleColors, perceptualPaints, *pool);
   } else {
