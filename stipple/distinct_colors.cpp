@@ -16,7 +16,8 @@ DistinctColors FindDistinctColors(std::span<const ColorValue> colors) {
   const int shift = 32 - std::countr_zero(slots);
   constexpr int kEmpty = -1;
   std::vector<int> table(slots, kEmpty);
-  for (const ColorValue color : colors) {
+  for (std::size_t position = 0; position < colors.size(); ++position) {
+    const ColorValue color = colors[position];
     const auto key = static_cast<std::uint32_t>(color);
     std::size_t slot = (key * 0x9E3779B1u) >> shift;
     while (table[slot] != kEmpty &&
@@ -26,8 +27,11 @@ DistinctColors FindDistinctColors(std::span<const ColorValue> colors) {
     if (table[slot] == kEmpty) {
       table[slot] = static_cast<int>(distinct.colors.size());
       distinct.colors.push_back(color);
+      distinct.firstPosition.push_back(position);
+      distinct.occurrences.push_back(0);
     }
     distinct.placeOf.push_back(table[slot]);
+    ++distinct.occurrences[static_cast<std::size_t>(table[slot])];
   }
   return distinct;
 }

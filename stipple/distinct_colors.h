@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace tessaro {
 struct DistinctColors {
   std::vector<ColorValue> colors;
   std::vector<int> placeOf;
+  // For each distinct colour: the position in the list where it first appears, and how often it
+  // appears.
+  std::vector<std::size_t> firstPosition;
+  std::vector<int> occurrences;
 };
 
 // Groups a list of colours (such as the sampled colours of all stipples) by value, in time

@@ -63,11 +63,12 @@ class ErrorReduction {
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
-    groupStipples(colors);
+    groups_.resize(colors.labs.size());
     constexpr std::size_t kGroupsPerThread = 256;
     pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
       for (std::size_t g = begin; g < end; ++g) {
         ColorGroup& group = groups_[g];
+        makeGroup(g, colors);
         group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
         group.nearestError = StippleError(group.nearestDistance);
         // Groups met one after the other are often of neighbouring stipples, alike in colour.
@@ -155,17 +156,17 @@ class ErrorReduction {
   }
 
  private:
-  // Makes the groups, each with its colour and its stipples' paint.
-  void groupStipples(const PerceptualColors& colors) {
-    groups_.resize(colors.labs.size());
-    for (std::size_t g = 0; g < groups_.size(); ++g) groups_[g].lab = colors.labs[g];
-    std::size_t k = 0;
-    for (int row = 1; row <= data_.GridRows; ++row) {
-      for (int column = 1; column <= data_.GridColumns; ++column, ++k) {
-        ColorGroup& group = groups_[static_cast<std::size_t>(groupOfStipple_[k])];
-        if (group.stipples++ == 0) group.nearest = data_.StippleGrid(column, row).Paint;
-      }
-    }
+  // Makes group g of the stipples of distinct colour g, with its colour and its stipples' paint.
+  void makeGroup(std::size_t g, const PerceptualColors& colors) {
+    ColorGroup& group = groups_[g];
+    group.lab = colors.labs[g];
+    group.stipples = colors.distinct.occurrences[g];
+    const std::size_t first = colors.distinct.firstPosition[g];
+    const auto columns = static_cast<std::size_t>(data_.GridColumns);
+    group.nearest = data_
+                        .StippleGrid(1 + static_cast<int>(first % columns),
+                                     1 + static_cast<int>(first / columns))
+                        .Paint;
   }
 
   // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
