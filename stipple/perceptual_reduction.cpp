@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "stipple/perceptual_match.h"
 #include "stipple/worker_threads.h"
@@ -59,7 +60,7 @@ class ErrorReduction {
         groupOfStipple_(colors.distinct.placeOf),
         removed_(static_cast<std::size_t>(data.PaintColors.count()) + 1, false),
         rise_(removed_.size(), 0),
-        unknown_(removed_.size(), 0),
+        unknown_(removed_.size()),
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
@@ -96,7 +97,7 @@ class ErrorReduction {
           result = p;
         }
       }
-      if (result == 0 || unknown_[static_cast<std::size_t>(result)] == 0) return result;
+      if (result == 0 || unknown_[static_cast<std::size_t>(result)].empty()) return result;
       lookUpRunnersUp(likelyNext(result));
     }
   }
@@ -178,7 +179,7 @@ class ErrorReduction {
     std::vector<int> paints;
     for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
       if (p != cheapest && !removed_[static_cast<std::size_t>(p)] &&
-          unknown_[static_cast<std::size_t>(p)] > 0) {
+          !unknown_[static_cast<std::size_t>(p)].empty()) {
         paints.push_back(p);
       }
     }
@@ -197,13 +198,10 @@ class ErrorReduction {
   void lookUpRunnersUp(const std::vector<int>& paints) {
     std::vector<int> unknown;
     for (const int paint : paints) {
-      for (const int g : holders_[static_cast<std::size_t>(paint)]) {
-        ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-        if (group.nearest != paint || group.runnerUp != kUnknown) continue;
-        rise_[static_cast<std::size_t>(paint)] -= group.rise();
+      for (const int g : std::exchange(unknown_[static_cast<std::size_t>(paint)], {})) {
+        rise_[static_cast<std::size_t>(paint)] -= groups_[static_cast<std::size_t>(g)].rise();
         unknown.push_back(g);
       }
-      unknown_[static_cast<std::size_t>(paint)] = 0;
     }
     constexpr std::size_t kSearchesPerThread = 16;
     pool_.forEachShare(unknown.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
@@ -284,7 +282,7 @@ class ErrorReduction {
     const ColorGroup& group = groups_[static_cast<std::size_t>(g)];
     if (group.runnerUp == 0) return;
     if (group.runnerUp == kUnknown) {
-      ++unknown_[static_cast<std::size_t>(group.nearest)];
+      unknown_[static_cast<std::size_t>(group.nearest)].push_back(g);
     } else {
       waiting_[static_cast<std::size_t>(group.runnerUp)].push_back(g);
     }
@@ -298,7 +296,8 @@ class ErrorReduction {
   std::vector<ColorGroup> groups_;
   std::vector<bool> removed_;       // by palette position
   std::vector<std::int64_t> rise_;  // by palette position
-  std::vector<int> unknown_;        // by palette position: its groups not looked up
+  // By palette position, the groups of the paint whose next-nearest paint is not looked up.
+  std::vector<std::vector<int>> unknown_;
   // By palette position, the groups that had the paint as nearest (holders_) or as next-nearest
   // (waiting_) when it was last assigned; entries whose group has moved on are skipped.
   std::vector<std::vector<int>> holders_;
