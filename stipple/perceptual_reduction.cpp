@@ -164,10 +164,9 @@ class ErrorReduction {
     group.stipples = colors.distinct.occurrences[g];
     const std::size_t first = colors.distinct.firstPosition[g];
     const auto columns = static_cast<std::size_t>(data_.GridColumns);
-    group.nearest = data_
-                        .StippleGrid(1 + static_cast<int>(first % columns),
-                                     1 + static_cast<int>(first / columns))
-                        .Paint;
+    const int column = 1 + static_cast<int>(first % columns);
+    const int row = 1 + static_cast<int>(first / columns);
+    group.nearest = data_.StippleGrid(column, row).Paint;
   }
 
   // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
