@@ -25,17 +25,13 @@ inline double LightnessWeight(double meanL) {
   return 1 + 0.015 * offset * offset / std::sqrt(20 + offset * offset);
 }
 
-// The lightness term of CIEDE2000, |dL| / S_L. For a fixed target it grows with |dL| on either
-// side (S_L rises by less than 0.0083 per unit of dL, and |dL| <= 100), so it also bounds every
-// paint farther out in lightness.
-inline double LightnessTerm(const LabColor& target, const LabColor& paint) {
-  return std::abs(paint.L - target.L) / LightnessWeight((target.L + paint.L) / 2);
-}
-
-// A lower bound of the lightness term without a square root or a division: |dL| times the
-// smallest 1 / S_L of a narrow band of mean lightness. S_L grows with the distance of the mean
-// lightness from 50, so each band's entry is taken at its end farthest from 50. A mean lightness
-// outside 0..100, which no sRGB colour has, gets the exact term.
+// A lower bound of the lightness term of CIEDE2000, |dL| / S_L, without a square root or a
+// division. For a fixed target the term grows with |dL| on either side (S_L rises by less than
+// 0.0083 per unit of dL, and |dL| <= 100), so it also bounds every paint farther out in
+// lightness. The bound is |dL| times the smallest 1 / S_L of a narrow band of mean lightness.
+// S_L grows with the distance of the mean lightness from 50, so each band's entry is taken at
+// its end farthest from 50. A mean lightness outside 0..100, which no sRGB colour has, gets the
+// exact term.
 class LightnessBands {
  public:
   LightnessBands() {
@@ -60,7 +56,7 @@ class LightnessBands {
   std::array<double, kBands> inverseWeights_;
 };
 
-// LightnessTerm or a little less, and cheaper.
+// The lightness term or a little less, and cheaper.
 inline double LightnessLowerBound(const LabColor& target, double paintL) {
   static const LightnessBands bands;
   return bands.term(target, paintL);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -14,6 +15,14 @@ namespace {
 // A search skips a paint when its squared bound, shrunk by this factor, exceeds the square of
 // the difference to beat; so every bound shrunk by it must be at most the exact square.
 constexpr double kAllowance = (1 - 1e-9) * (1 - 1e-9);
+
+// The lightness term of CIEDE2000 as the formula gives it: |dL| / S_L, with
+// S_L = 1 + 0.015 (Lm - 50)^2 / sqrt(20 + (Lm - 50)^2) at the mean lightness Lm.
+double FormulaLightnessTerm(const LabColor& first, const LabColor& second) {
+  const double offset = (first.L + second.L) / 2 - 50;
+  const double weight = 1 + 0.015 * offset * offset / std::sqrt(20 + offset * offset);
+  return std::abs(second.L - first.L) / weight;
+}
 
 // Pairs of sRGB colours in Lab: far apart, close together, near-greys on both sides of the
 // a* and b* axes, and strong blues, where the rotation term of the formula acts.
@@ -54,7 +63,7 @@ TEST(DifferenceBounds, NeverExceedTheDifferenceOfRandomPairs) {
   for (const auto& [target, paint] : TestPairs()) {
     const double difference = DeltaE2000(target, paint);
     const double squared = difference * difference;
-    const double exactLightness = LightnessTerm(target, paint);
+    const double exactLightness = FormulaLightnessTerm(target, paint);
     const double lightness = LightnessLowerBound(target, paint.L);
     const double first = SquaredLowerBound(lightness, target, Chroma(target), paint, Chroma(paint));
     const double close = CloseSquaredBound(lightness, target, Chroma(target), paint, Chroma(paint));
