@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "stipple/perceptual_match.h"
@@ -45,6 +47,31 @@ struct ColorGroup {
   std::int64_t rise() const { return stipples * (runnerUpError - nearestError); }
 };
 
+// A fixed number of items, each made in place by make() before any other use. Unlike a vector's,
+// they are not all cleared first on one thread: where several threads make them, each thread is
+// the first to touch the memory of the items it makes, and the page faults of a fresh block are
+// shared out with the work.
+template <typename T>
+class MadeInPlace {
+  static_assert(std::is_trivially_destructible_v<T>, "the items are never destroyed one by one");
+
+ public:
+  explicit MadeInPlace(std::size_t count)
+      : count_(count), items_(std::allocator<T>().allocate(count)) {}
+  ~MadeInPlace() { std::allocator<T>().deallocate(items_, count_); }
+  MadeInPlace(const MadeInPlace&) = delete;
+  MadeInPlace& operator=(const MadeInPlace&) = delete;
+
+  T& make(std::size_t i) { return *std::construct_at(items_ + i); }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::size_t count_;
+  T* items_;
+};
+
 // The removals: for every paint the rise in total error its removal would cause, kept up to date
 // as groups move. Each removal touches only the groups whose nearest or next-nearest paint it
 // was. Each group keeps a short list of its nearest paints, so that a new next-nearest paint is
@@ -58,18 +85,17 @@ class ErrorReduction {
         pool_(pool),
         matcher_(data.PaintColors),
         groupOfStipple_(colors.distinct.placeOf),
+        groups_(colors.labs.size()),
         removed_(static_cast<std::size_t>(data.PaintColors.count()) + 1, false),
         rise_(removed_.size(), 0),
         unknown_(removed_.size()),
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
-    groups_.resize(colors.labs.size());
     constexpr std::size_t kGroupsPerThread = 256;
     pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
       for (std::size_t g = begin; g < end; ++g) {
-        ColorGroup& group = groups_[g];
-        makeGroup(g, colors);
+        ColorGroup& group = makeGroup(g, colors);
         group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
         group.nearestError = StippleError(group.nearestDistance);
         // Groups met one after the other are often of neighbouring stipples, alike in colour.
@@ -158,8 +184,8 @@ class ErrorReduction {
 
  private:
   // Makes group g of the stipples of distinct colour g, with its colour and its stipples' paint.
-  void makeGroup(std::size_t g, const PerceptualColors& colors) {
-    ColorGroup& group = groups_[g];
+  ColorGroup& makeGroup(std::size_t g, const PerceptualColors& colors) {
+    ColorGroup& group = groups_.make(g);
     group.lab = colors.labs[g];
     group.stipples = colors.distinct.occurrences[g];
     const std::size_t first = colors.distinct.firstPosition[g];
@@ -167,6 +193,7 @@ class ErrorReduction {
     const int column = 1 + static_cast<int>(first % columns);
     const int row = 1 + static_cast<int>(first / columns);
     group.nearest = data_.StippleGrid(column, row).Paint;
+    return group;
   }
 
   // The paint cheapest by its bound, which has groups not looked up, and the next cheapest such
@@ -292,7 +319,7 @@ class ErrorReduction {
   WorkerPool& pool_;
   PerceptualMatcher matcher_;
   const std::vector<int>& groupOfStipple_;  // row by row
-  std::vector<ColorGroup> groups_;
+  MadeInPlace<ColorGroup> groups_;
   std::vector<bool> removed_;       // by palette position
   std::vector<std::int64_t> rise_;  // by palette position
   // By palette position, the groups of the paint whose next-nearest paint is not looked up.
