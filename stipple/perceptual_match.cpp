@@ -88,14 +88,6 @@ void PerceptualMatcher::split(int box) {
   split(firstChild + 1);
 }
 
-int PerceptualMatcher::nearest(ColorValue color, int hint) {
-  const auto known = answers_.find(color);
-  if (known != answers_.end()) return known->second;
-  const int index = nearest(SrgbToLab(color), {}, hint).index;
-  answers_.emplace(color, index);
-  return index;
-}
-
 PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, WorkerPool& pool) {
   PerceptualColors colors{FindDistinctColors(stippleColors), {}};
   const std::vector<ColorValue>& distinct = colors.distinct.colors;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "program/color.h"
@@ -31,8 +30,7 @@ PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, W
 // Lab colours are computed once and split into a tree of boxes in (L*, a*, b*); a search walks
 // the tree depth first, the nearer half of each box first, enters only boxes whose lower bound
 // of the difference to the target leaves room, and compares the paints that their own bounds
-// leave in by CIEDE2000, nearest bound first. The searches by Lab colour may run on several
-// threads at once; the one by colour value may not (its cache).
+// leave in by CIEDE2000, nearest bound first. Searches may run on several threads at once.
 class PerceptualMatcher {
  public:
   struct Match {
@@ -42,17 +40,14 @@ class PerceptualMatcher {
 
   explicit PerceptualMatcher(const Palette& palette);
 
-  // The position of the nearest paint to an sRGB colour; 0 for an empty palette. Remembers the
-  // answers, so repeated colours cost a look-up. hint, a position likely to be near (such as
-  // the neighbouring stipple's paint), only speeds the search up; 0 for none.
-  int nearest(ColorValue color, int hint = 0);
-
   // The nearest paint to every stipple of colors, into paints (one for each stipple); each
   // distinct colour is searched once, on the pool's threads.
   void nearestOfEach(const PerceptualColors& colors, std::span<int> paints, WorkerPool& pool) const;
 
   // The nearest paint to a Lab colour among the positions for which skip[position] is false
-  // (skip may be empty: no position is skipped) other than exclude (0 for none); hint as above.
+  // (skip may be empty: no position is skipped) other than exclude (0 for none); index 0 where no
+  // paint is left. hint, a position likely to be near (such as the neighbouring stipple's
+  // paint), only speeds the search up; 0 for none.
   Match nearest(const LabColor& target, const std::vector<bool>& skip = {}, int hint = 0,
                 int exclude = 0) const;
 
@@ -109,7 +104,6 @@ class PerceptualMatcher {
   std::vector<LabColor> labs_;     // by palette position, slot 0 unused
   std::vector<TreePaint> paints_;  // in the order of the tree's boxes
   std::vector<Box> boxes_;         // the whole palette's first
-  std::unordered_map<ColorValue, int> answers_;
 };
 
 }  // namespace tessaro

@@ -41,6 +41,11 @@ int ScanNearest(const std::vector<LabColor>& labs, ColorValue color,
   return result;
 }
 
+// The position of the matcher's nearest paint to an sRGB colour.
+int NearestTo(const PerceptualMatcher& matcher, ColorValue color, int hint = 0) {
+  return matcher.nearest(SrgbToLab(color), {}, hint).index;
+}
+
 ColorValue RandomColor(std::mt19937& random) {
   std::uniform_int_distribution<int> component(0, 255);
   return RGB(component(random), component(random), component(random));
@@ -63,13 +68,13 @@ TEST(PerceptualMatcher, ChoosesAsAScanOfEveryPaintOnRandomColours) {
   std::mt19937 random(15);
   for (const int size : {1, 2, 7, 60, 400}) {
     const Palette palette = RandomPalette(random, size);
-    PerceptualMatcher matcher(palette);
+    const PerceptualMatcher matcher(palette);
     const std::vector<LabColor> labs = LabsOf(palette);
     // A hint of any paint, or none, never changes the answer.
     std::uniform_int_distribution<int> hint(0, palette.count());
     for (int i = 0; i < 1500; ++i) {
       const ColorValue color = RandomColor(random);
-      ASSERT_EQ(matcher.nearest(color, hint(random)), ScanNearest(labs, color))
+      ASSERT_EQ(NearestTo(matcher, color, hint(random)), ScanNearest(labs, color))
           << "palette of " << palette.count() << ", colour " << color;
     }
   }
@@ -79,17 +84,17 @@ TEST(PerceptualMatcher, ChoosesAsAScanOfTheWholeCatalogue) {
   ProgramData data;
   const auto catalogue = std::filesystem::path(TESSARO_SOURCE_DIR) / "data" / "tessaropaint.csv";
   ASSERT_TRUE(LoadMasterColors(catalogue, data).ok());
-  PerceptualMatcher matcher(data.MasterColors);
+  const PerceptualMatcher matcher(data.MasterColors);
   const std::vector<LabColor> labs = LabsOf(data.MasterColors);
   std::mt19937 random(1401);
   for (int i = 0; i < 600; ++i) {
     const ColorValue color = RandomColor(random);
-    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+    ASSERT_EQ(NearestTo(matcher, color), ScanNearest(labs, color)) << color;
   }
   // The paints' own colours, where the nearest is at distance 0 or a later twin.
   for (int i = 1; i <= data.MasterColors.count(); i += 7) {
     const ColorValue color = data.MasterColors[i].color();
-    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+    ASSERT_EQ(NearestTo(matcher, color), ScanNearest(labs, color)) << color;
   }
 }
 
@@ -109,11 +114,11 @@ TEST(PerceptualMatcher, ChoosesAsAScanNearTheNeutralAxis) {
     const RgbComponents c = GetRgb(nearGrey());
     palette.append(MakePaint(c.red, c.green, c.blue));
   }
-  PerceptualMatcher matcher(palette);
+  const PerceptualMatcher matcher(palette);
   const std::vector<LabColor> labs = LabsOf(palette);
   for (int i = 0; i < 1500; ++i) {
     const ColorValue color = i % 3 == 0 ? RandomColor(random) : nearGrey();
-    ASSERT_EQ(matcher.nearest(color), ScanNearest(labs, color)) << color;
+    ASSERT_EQ(NearestTo(matcher, color), ScanNearest(labs, color)) << color;
   }
 }
 
@@ -224,7 +229,7 @@ TEST(PerceptualMatcher, WithoutSomePaintsChoosesAsAScanOfTheOthers) {
 TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
   std::mt19937 random(38);
   const Palette palette = RandomPalette(random, 120);
-  PerceptualMatcher matcher(palette);
+  const PerceptualMatcher matcher(palette);
   const std::vector<LabColor> labs = LabsOf(palette);
   // Enough colours for several threads, many of them repeated.
   std::vector<ColorValue> colors(9000);
@@ -240,8 +245,8 @@ TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
 }
 
 TEST(PerceptualMatcher, FindsNothingInAnEmptyOrFullySkippedPalette) {
-  PerceptualMatcher empty{Palette{}};
-  EXPECT_EQ(empty.nearest(RGB(1, 2, 3)), 0);
+  const PerceptualMatcher empty{Palette{}};
+  EXPECT_EQ(NearestTo(empty, RGB(1, 2, 3)), 0);
   Palette one;
   one.append(MakePaint(9, 9, 9));
   const PerceptualMatcher matcher(one);
@@ -254,9 +259,9 @@ TEST(PerceptualMatcher, PrefersTheLaterOfTwoPaintsOfOneColour) {
   palette.append(MakePaint(50, 60, 70));
   palette.append(MakePaint(50, 60, 70));
   palette.append(MakePaint(255, 255, 255));
-  PerceptualMatcher matcher(palette);
-  EXPECT_EQ(matcher.nearest(RGB(50, 60, 70)), 3);
-  EXPECT_EQ(matcher.nearest(RGB(52, 58, 75)), 3);
+  const PerceptualMatcher matcher(palette);
+  EXPECT_EQ(NearestTo(matcher, RGB(50, 60, 70)), 3);
+  EXPECT_EQ(NearestTo(matcher, RGB(52, 58, 75)), 3);
 }
 
 }  // namespace
