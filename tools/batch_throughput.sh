@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Times one batch of photos converted with --jobs N against the same batch with --jobs 1, in
+# alternating pairs, and prints every pair and the median throughput ratio.
+#
+#   tools/batch_throughput.sh CLI [JOBS [PAIRS [COUNT [PHOTOS]]]]
+#
+# JOBS defaults to 8, PAIRS to 11, COUNT to 16 photos taken from PHOTOS (default: the shared
+# photos, with their jpeg and png folders): the BMP files first, then the JPEG and the PNG files,
+# each renamed after its format so that every photo has pictures of its own. The runs are kept
+# to the first JOBS processors where there are that many.
+#
+# Both commands write into one folder and so replace the same pictures, and the page cache is
+# written out before the pairs. Otherwise the pictures of earlier runs pile up in the page cache
+# until the system starts writing them out during the runs, which slows the long
+# one-photo-at-a-time run most and makes the ratio look better than it is. The host's own load
+# still moves single runs a lot: quote the median of many pairs.
+set -euo pipefail
+
+cli=$(realpath "$1")
+jobs=${2:-8}
+pairs=${3:-11}
+count=${4:-16}
+photos=$(realpath "${5:-$(dirname "$0")/../../shared/photos}")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/batch" "$work/out"
+taken=0
+while IFS= read -r -d '' photo && ((taken < count)); do
+  name=$(basename "$photo")
+  extension=${name##*.}
+  cp "$photo" "$work/batch/${name%.*}_${extension,,}.$extension"
+  taken=$((taken + 1))
+done < <(for pattern in '*.bmp' '*.jpg' '*.png'; do
+  find "$photos" -maxdepth 2 -type f -iname "$pattern" -print0 | sort -z
+done)
+if ((taken == 0)); then
+  echo "no BMP, JPEG or PNG photo in $photos" >&2
+  exit 2
+fi
+
+pin=()
+if command -v taskset >/dev/null && (($(nproc) >= jobs)); then pin=(taskset -c "0-$((jobs - 1))"); fi
+
+# Seconds one conversion of the batch takes with the given job count.
+run() {
+  local start end
+  start=$(date +%s%N)
+  "${pin[@]}" "$cli" convert "$work/batch" --level hard --out "$work/out" --jobs "$1" \
+    >/dev/null 2>&1
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+# The first run writes the pictures that the timed ones replace. Once they are written out, the
+# run after replaces them, which frees their blocks on the disk: a cost no timed run then bears.
+run "$jobs" >/dev/null
+sync
+run "$jobs" >/dev/null
+echo "$taken photos at Hard; --jobs $jobs against --jobs 1, $pairs pairs${pin:+, on processors 0-$((jobs - 1))}"
+ratios=()
+for ((pair = 1; pair <= pairs; pair++)); do
+  many=$(run "$jobs")
+  one=$(run 1)
+  ratio=$(awk -v one="$one" -v many="$many" 'BEGIN { printf "%.2f", one / many }')
+  ratios+=("$ratio")
+  echo "pair $pair: --jobs $jobs ${many} s, --jobs 1 ${one} s, ratio ${ratio}"
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
+  print (NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2) }')
+echo "median throughput ratio: ${median}"
