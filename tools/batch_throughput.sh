@@ -42,12 +42,17 @@ fi
 pin=()
 if command -v taskset >/dev/null && (($(nproc) >= jobs)); then pin=(taskset -c "0-$((jobs - 1))"); fi
 
-# Seconds one conversion of the batch takes with the given job count.
+# Seconds one conversion of the batch takes with the given job count. A run that fails stops the
+# script with the program's messages: its time would say nothing.
 run() {
   local start end
   start=$(date +%s%N)
-  "${pin[@]}" "$cli" convert "$work/batch" --level hard --out "$work/out" --jobs "$1" \
-    >/dev/null 2>&1
+  if ! "${pin[@]}" "$cli" convert "$work/batch" --level hard --out "$work/out" --jobs "$1" \
+    >"$work/run.log" 2>&1; then
+    echo "the run with --jobs $1 failed:" >&2
+    cat "$work/run.log" >&2
+    exit 1
+  fi
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
