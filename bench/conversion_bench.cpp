@@ -110,7 +110,8 @@ void ReduceColorsAfterConversion(benchmark::State& state) {
 }
 BENCHMARK(ReduceColorsAfterConversion)->Unit(benchmark::kMillisecond);
 
-// The perceptual mode's reduction alone, from the paints the conversion used.
+// The perceptual mode's reduction from the paints the conversion used, with the grouping of the
+// stipple colours and their Lab values, which it takes from the conversion.
 void ReduceColorsByErrorAfterConversion(benchmark::State& state) {
   const ProgramData converted = ConvertedKeepingAllPaints(MatchMode::Perceptual);
   SilentProgress silent;
