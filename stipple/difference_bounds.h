@@ -176,6 +176,33 @@ inline double SquaredBoxBound(const LabColor& target, double targetChroma, const
                                   Gap(target.b, low.b, high.b), OnYellowSide(target, low));
 }
 
+// How far the range low..high lies from the range otherLow..otherHigh; 0 where they overlap.
+inline double Gap(double low, double high, double otherLow, double otherHigh) {
+  return std::max({otherLow - high, low - otherHigh, 0.0});
+}
+
+// The square of a lower bound of DeltaE2000(first, second) for every first colour in the box
+// firstLow..firstHigh of chroma at most firstHighestChroma and every second colour in the box
+// secondLow..secondHigh of chroma at most secondHighestChroma. |dL| is at least the gap between
+// the lightness ranges, and S_L at most its value at the end of the range of the mean lightness
+// farthest from 50; the a and b differences are at least the gaps between the boxes, and the mean
+// chroma is at most the mean of the highest chromas.
+inline double SquaredBoxesBound(const LabColor& firstLow, const LabColor& firstHigh,
+                                double firstHighestChroma, const LabColor& secondLow,
+                                const LabColor& secondHigh, double secondHighestChroma) {
+  const double lowestMeanL = (firstLow.L + secondLow.L) / 2;
+  const double highestMeanL = (firstHigh.L + secondHigh.L) / 2;
+  const double heaviestMeanL =
+      std::abs(lowestMeanL - 50) > std::abs(highestMeanL - 50) ? lowestMeanL : highestMeanL;
+  const double lightnessTerm =
+      Gap(firstLow.L, firstHigh.L, secondLow.L, secondHigh.L) / LightnessWeight(heaviestMeanL);
+  return lightnessTerm * lightnessTerm +
+         Bands().colorfulnessUpTo((firstHighestChroma + secondHighestChroma) / 2,
+                                  Gap(firstLow.a, firstHigh.a, secondLow.a, secondHigh.a),
+                                  Gap(firstLow.b, firstHigh.b, secondLow.b, secondHigh.b),
+                                  firstLow.b >= 0 && secondLow.b >= 0);
+}
+
 // The largest value of the hue weighting function T of CIEDE2000 (about 1.5725, near a hue of
 // 234 deg), rounded up.
 constexpr double kLargestHueWeighting = 1.573;

@@ -20,6 +20,86 @@ constexpr double kBoundMargin = 1.0 - 1e-9;
 // Boxes of at most this many paints are not split.
 constexpr int kPaintsPerLeaf = 6;
 
+constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
+
+using Match = PerceptualMatcher::Match;
+
+// Adds match to the nearest found so far, found[0, count): nearest first and the later of
+// equally near positions first, as many as found holds.
+void Keep(std::span<Match> found, std::size_t& count, const Match& match) {
+  const auto before = [](const Match& a, const Match& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
+  };
+  if (count == found.size() && !before(match, found[count - 1])) return;
+  if (count < found.size()) ++count;
+  std::size_t at = count - 1;
+  for (; at > 0 && before(match, found[at - 1]); --at) found[at] = found[at - 1];
+  found[at] = match;
+}
+
+// Whether a paint of a squared lower bound is surely farther than the farthest of found, all of
+// whose places are taken.
+bool RuledOut(double squaredBound, std::span<const Match> found, std::size_t count) {
+  if (count < found.size()) return false;
+  const double farthest = found[count - 1].distance;
+  return squaredBound * kSquaredMargin > farthest * farthest;
+}
+
+// A lower bound of the squared difference of a paint to the target, as close as ruling the
+// paint out against found needs: the cheap bound, and where that leaves the paint in, the
+// closer one.
+double PaintBound(const LabColor& target, double targetChroma, const LabColor& paint,
+                  double paintChroma, std::span<const Match> found, std::size_t count) {
+  const double lightnessTerm = LightnessLowerBound(target, paint.L);
+  const double bound = SquaredLowerBound(lightnessTerm, target, targetChroma, paint, paintChroma);
+  if (RuledOut(bound, found, count)) return bound;
+  return std::max(bound,
+                  CloseSquaredBound(lightnessTerm, target, targetChroma, paint, paintChroma));
+}
+
+// Colours in runs of like colours: order lists their positions cube by cube of a coarse grid
+// in Lab, and ends the end of each run in it, a run holding colours of one cube only.
+struct AlikeRuns {
+  std::vector<int> order;
+  std::vector<std::size_t> ends;
+};
+
+AlikeRuns RunsOfAlikeColors(std::span<const LabColor> labs, std::size_t longestRun) {
+  // Cubes of 5 units: L* 0..100 in 21 steps, a* and b* -130..130 (where sRGB colours lie) in 52
+  // steps each; a colour outside goes to the nearest cube.
+  constexpr double kCubeSide = 5;
+  constexpr int kLightnessSteps = 21;
+  constexpr int kSteps = 52;
+  const auto step = [](double value, double lowest, int steps) {
+    return std::clamp(static_cast<int>((value - lowest) / kCubeSide), 0, steps - 1);
+  };
+  std::vector<int> cubeOf(labs.size());
+  std::vector<int> firstOfCube(kLightnessSteps * kSteps * kSteps + 1, 0);
+  for (std::size_t i = 0; i < labs.size(); ++i) {
+    cubeOf[i] =
+        (step(labs[i].L, 0, kLightnessSteps) * kSteps + step(labs[i].a, -130, kSteps)) * kSteps +
+        step(labs[i].b, -130, kSteps);
+    ++firstOfCube[static_cast<std::size_t>(cubeOf[i]) + 1];
+  }
+  for (std::size_t cube = 1; cube < firstOfCube.size(); ++cube)
+    firstOfCube[cube] += firstOfCube[cube - 1];
+  AlikeRuns runs{std::vector<int>(labs.size()), {}};
+  std::vector<int> next(firstOfCube.begin(), firstOfCube.end() - 1);
+  for (std::size_t i = 0; i < labs.size(); ++i) {
+    runs.order[static_cast<std::size_t>(next[static_cast<std::size_t>(cubeOf[i])]++)] =
+        static_cast<int>(i);
+  }
+  for (std::size_t i = 1, start = 0; i <= labs.size(); ++i) {
+    if (i == labs.size() || i - start == longestRun ||
+        cubeOf[static_cast<std::size_t>(runs.order[i])] !=
+            cubeOf[static_cast<std::size_t>(runs.order[start])]) {
+      runs.ends.push_back(i);
+      start = i;
+    }
+  }
+  return runs;
+}
+
 }  // namespace
 
 PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
@@ -103,13 +183,25 @@ PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, W
 void PerceptualMatcher::nearestOfEach(const PerceptualColors& colors, std::span<int> paints,
                                       WorkerPool& pool) const {
   std::vector<int> answers(colors.labs.size());
-  constexpr std::size_t kColorsPerThread = 512;
-  pool.forEachShare(answers.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
-    // Colours met one after the other are often alike, so each answer hints the next search.
-    int hint = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-      hint = nearest(colors.labs[i], {}, hint).index;
-      answers[i] = hint;
+  constexpr std::size_t kLongestRun = 64;
+  const AlikeRuns runs = RunsOfAlikeColors(colors.labs, kLongestRun);
+  constexpr std::size_t kRunsPerThread = 8;
+  pool.forEachShare(runs.ends.size(), kRunsPerThread, [&](std::size_t begin, std::size_t end) {
+    // Each run is searched in a buffer of its own: alike colours lie far apart in answers, and
+    // searching into it would share its memory with other threads' searches.
+    std::vector<FewSearch> searches;
+    std::array<Match, kLongestRun> found;
+    for (std::size_t run = begin; run < end; ++run) {
+      const std::size_t first = run == 0 ? 0 : runs.ends[run - 1];
+      searches.clear();
+      for (std::size_t i = first; i < runs.ends[run]; ++i) {
+        const auto color = static_cast<std::size_t>(runs.order[i]);
+        searches.push_back({colors.labs[color], {}, std::span(found).subspan(i - first, 1)});
+      }
+      nearestFewOfAlike(searches, {});
+      for (std::size_t i = first; i < runs.ends[run]; ++i) {
+        answers[static_cast<std::size_t>(runs.order[i])] = found[i - first].index;
+      }
     }
   });
   const std::vector<int>& placeOf = colors.distinct.placeOf;
@@ -128,68 +220,19 @@ PerceptualMatcher::Match PerceptualMatcher::nearest(const LabColor& target,
 
 std::size_t PerceptualMatcher::nearestFew(const LabColor& target, const std::vector<bool>& skip,
                                           std::span<Match> found, int hint, int exclude) const {
-  return search(target, skip, found, {hint, std::numeric_limits<double>::quiet_NaN()}, {}, exclude);
-}
-
-std::size_t PerceptualMatcher::nearestFewWith(const Match& known, const LabColor& target,
-                                              const std::vector<bool>& skip, std::span<Match> found,
-                                              std::span<const int> seeds) const {
-  return search(target, skip, found, known, seeds, 0);
-}
-
-std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<bool>& skip,
-                                      std::span<Match> found, Match hint,
-                                      std::span<const int> seeds, int exclude) const {
   const auto usable = [&](int index) {
     return index != exclude && (skip.empty() || !skip[static_cast<std::size_t>(index)]);
   };
-  // The paints found so far, nearest first and the later of equally near ones first.
+  // The paints found so far.
   std::size_t count = 0;
-  const auto keep = [&](int index, double distance) {
-    const auto before = [](const Match& a, const Match& b) {
-      return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
-    };
-    const Match match{index, distance};
-    if (count == found.size() && !before(match, found[count - 1])) return;
-    if (count < found.size()) ++count;
-    std::size_t at = count - 1;
-    for (; at > 0 && before(match, found[at - 1]); --at) found[at] = found[at - 1];
-    found[at] = match;
-  };
+  const auto keep = [&](int index, double distance) { Keep(found, count, {index, distance}); };
   if (found.empty()) return 0;
-  const auto inPalette = [&](int index) {
-    return index > 0 && index < static_cast<int>(labs_.size());
-  };
-  if (inPalette(hint.index) && usable(hint.index)) {
-    keep(hint.index,
-         std::isnan(hint.distance) ? DeltaE2000(target, labOf(hint.index)) : hint.distance);
-  }
-  // The seeds compared already, which the tree's leaves then pass by.
-  std::array<int, 8> compared{};
-  std::size_t comparedCount = 0;
-  for (const int seed : seeds) {
-    if (comparedCount == compared.size()) break;
-    if (!inPalette(seed) || seed == hint.index || !usable(seed) ||
-        std::find(compared.begin(), compared.begin() + comparedCount, seed) !=
-            compared.begin() + comparedCount) {
-      continue;
-    }
-    compared[comparedCount++] = seed;
-    keep(seed, DeltaE2000(target, labOf(seed)));
-  }
-  const auto comparedAlready = [&](int index) {
-    return index == hint.index || std::find(compared.begin(), compared.begin() + comparedCount,
-                                            index) != compared.begin() + comparedCount;
-  };
+  const bool hinted = hint > 0 && hint < static_cast<int>(labs_.size()) && usable(hint);
+  if (hinted) keep(hint, DeltaE2000(target, labOf(hint)));
   const double targetChroma = Chroma(target);
-  constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
   // Whether a paint whose squared bound is squaredBound is surely farther than all it would
   // have to beat.
-  const auto ruledOut = [&](double squaredBound) {
-    if (count < found.size()) return false;
-    const double farthest = found[count - 1].distance;
-    return squaredBound * kSquaredMargin > farthest * farthest;
-  };
+  const auto ruledOut = [&](double squaredBound) { return RuledOut(squaredBound, found, count); };
 
   // A depth-first search of the tree, the nearer half of a box first: a box is entered only
   // while its bound leaves room, and a paint is kept for comparing only while both of its
@@ -238,13 +281,8 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
     }
     for (int place = box.begin; place < box.end; ++place) {
       const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
-      if (comparedAlready(paint.index) || !usable(paint.index)) continue;
-      const double lightnessTerm = LightnessLowerBound(target, paint.lab.L);
-      const double bound =
-          SquaredLowerBound(lightnessTerm, target, targetChroma, paint.lab, paint.chroma);
-      if (ruledOut(bound)) continue;
-      const Entry candidate{std::max(bound, CloseSquaredBound(lightnessTerm, target, targetChroma,
-                                                              paint.lab, paint.chroma)),
+      if ((hinted && paint.index == hint) || !usable(paint.index)) continue;
+      const Entry candidate{PaintBound(target, targetChroma, paint.lab, paint.chroma, found, count),
                             place};
       if (ruledOut(candidate.squaredBound)) continue;
       const auto at = std::upper_bound(
@@ -255,6 +293,96 @@ std::size_t PerceptualMatcher::search(const LabColor& target, const std::vector<
   }
   compareUpTo(std::numeric_limits<double>::infinity());
   return count;
+}
+
+void PerceptualMatcher::nearestFewOfAlike(std::span<FewSearch> searches,
+                                          const std::vector<bool>& skip) const {
+  if (searches.empty() || searches.front().found.empty()) return;
+  const std::size_t wanted = searches.front().found.size();
+  LabColor low = searches.front().target;
+  LabColor high = low;
+  double highestChroma = 0;
+  for (const FewSearch& search : searches) {
+    const LabColor& lab = search.target;
+    low = {std::min(low.L, lab.L), std::min(low.a, lab.a), std::min(low.b, lab.b)};
+    high = {std::max(high.L, lab.L), std::max(high.a, lab.a), std::max(high.b, lab.b)};
+    highestChroma = std::max(highestChroma, Chroma(lab));
+  }
+
+  // The paints nearest to the middle of the colours, compared with each of them: near all of
+  // them, they leave every search a close farthest paint to beat from its start.
+  thread_local std::vector<Match> nearMiddle;
+  nearMiddle.assign(wanted, {});
+  nearMiddle.resize(nearestFew({(low.L + high.L) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2},
+                               skip, nearMiddle, searches.front().known.index));
+  double farthest = 0;  // of what any search must beat
+  for (FewSearch& search : searches) {
+    search.count = 0;
+    if (search.known.index != 0) Keep(search.found, search.count, search.known);
+    for (const Match& near : nearMiddle) {
+      if (near.index == search.known.index) continue;
+      Keep(search.found, search.count, {near.index, DeltaE2000(search.target, labOf(near.index))});
+    }
+    farthest = std::max(farthest, search.count < wanted ? std::numeric_limits<double>::infinity()
+                                                        : search.found[wanted - 1].distance);
+  }
+
+  // Every other usable paint that some colour of the box may have nearer than farthest, the
+  // lowest bound for the whole box first.
+  struct Candidate {
+    double squaredBound;
+    int place;  // in the tree's order
+  };
+  thread_local std::vector<Candidate> candidates;
+  candidates.clear();
+  const auto ruledOut = [&](double squaredBound) {
+    return squaredBound * kSquaredMargin > farthest * farthest;
+  };
+  const auto boxesBound = [&](int box) {
+    const Box& b = boxes_[static_cast<std::size_t>(box)];
+    return SquaredBoxesBound(low, high, highestChroma, b.low, b.high, b.highestChroma);
+  };
+  std::array<int, 64> stack;
+  std::size_t depth = 0;
+  if (!boxes_.empty() && !ruledOut(boxesBound(0))) stack[depth++] = 0;
+  while (depth > 0) {
+    const Box& box = boxes_[static_cast<std::size_t>(stack[--depth])];
+    if (box.firstChild != 0) {
+      for (const int child : {box.firstChild, box.firstChild + 1}) {
+        if (!ruledOut(boxesBound(child))) stack[depth++] = child;
+      }
+      continue;
+    }
+    for (int place = box.begin; place < box.end; ++place) {
+      const TreePaint& paint = paints_[static_cast<std::size_t>(place)];
+      if ((!skip.empty() && skip[static_cast<std::size_t>(paint.index)]) ||
+          std::any_of(nearMiddle.begin(), nearMiddle.end(),
+                      [&](const Match& near) { return near.index == paint.index; })) {
+        continue;
+      }
+      // The difference is symmetric: the bound of the box's colours to the paint.
+      const double bound = SquaredBoxBound(paint.lab, paint.chroma, low, high, highestChroma);
+      if (!ruledOut(bound)) candidates.push_back({bound, place});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.squaredBound < b.squaredBound; });
+
+  for (FewSearch& search : searches) {
+    const double targetChroma = Chroma(search.target);
+    for (const Candidate& candidate : candidates) {
+      // The others are bound higher for the whole box.
+      if (RuledOut(candidate.squaredBound, search.found, search.count)) break;
+      const TreePaint& paint = paints_[static_cast<std::size_t>(candidate.place)];
+      if (paint.index == search.known.index ||
+          RuledOut(PaintBound(search.target, targetChroma, paint.lab, paint.chroma, search.found,
+                              search.count),
+                   search.found, search.count)) {
+        continue;
+      }
+      Keep(search.found, search.count, {paint.index, DeltaE2000(search.target, paint.lab)});
+    }
+  }
 }
 
 }  // namespace tessaro

@@ -46,8 +46,8 @@ class PerceptualMatcher {
 
   // The nearest paint to a Lab colour among the positions for which skip[position] is false
   // (skip may be empty: no position is skipped) other than exclude (0 for none); index 0 where no
-  // paint is left. hint, a position likely to be near (such as the neighbouring stipple's
-  // paint), only speeds the search up; 0 for none.
+  // paint is left. hint, a position likely to be near (such as the paint of a like colour), only
+  // speeds the search up; 0 for none.
   Match nearest(const LabColor& target, const std::vector<bool>& skip = {}, int hint = 0,
                 int exclude = 0) const;
 
@@ -64,13 +64,24 @@ class PerceptualMatcher {
   // How many palette positions the searches look among.
   std::size_t size() const { return paints_.size(); }
 
-  // As nearestFew, with the difference to one usable position known already: known is kept
-  // among those found without comparing it again. seeds, positions likely to be among those
-  // found (such as those found for a like colour), are compared first, so that the search can
-  // rule paints out from its start; they only speed it up.
-  std::size_t nearestFewWith(const Match& known, const LabColor& target,
-                             const std::vector<bool>& skip, std::span<Match> found,
-                             std::span<const int> seeds = {}) const;
+  // One of the searches nearestFewOfAlike makes together: the nearest found.size() paints to
+  // target, as nearestFew(target, skip, found) finds them; count is set to how many were found.
+  // known, a usable position with its difference to target (index 0 for none), is kept among
+  // those found without comparing it again.
+  struct FewSearch {
+    LabColor target;
+    Match known;
+    std::span<Match> found;
+    std::size_t count = 0;
+  };
+
+  // Makes searches alike in colour together, each finding what it would find alone (the found
+  // lists all of one size), with far fewer comparisons when the colours are close: the nearest
+  // paints to the middle of the colours are compared with every one of them, the farthest of
+  // what those leave each colour bounds the paints worth a look for all, and the tree gathers
+  // those once for the box around the colours. The first search's known position hints the
+  // search at the middle.
+  void nearestFewOfAlike(std::span<FewSearch> searches, const std::vector<bool>& skip) const;
 
   // The Lab colour of palette position index (1..count).
   const LabColor& labOf(int index) const { return labs_[static_cast<std::size_t>(index)]; }
@@ -93,10 +104,6 @@ class PerceptualMatcher {
     int firstChild;
   };
   PerceptualMatcher() = default;
-  // The search behind nearestFew: hint.index is compared first, by hint.distance unless that is
-  // NaN, then the seeds.
-  std::size_t search(const LabColor& target, const std::vector<bool>& skip, std::span<Match> found,
-                     Match hint, std::span<const int> seeds, int exclude) const;
   // Builds the tree of the positions of labs_ not marked in leftOut (which may be empty).
   void plant(const std::vector<bool>& leftOut);
   void split(int box);

@@ -98,14 +98,16 @@ class ErrorReduction {
         ColorGroup& group = makeGroup(g, colors);
         group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
         group.nearestError = StippleError(group.nearestDistance);
-        // Groups met one after the other are often of neighbouring stipples, alike in colour.
-        searchRunnerUp(g, true, g > begin ? listOf(g - 1) : Seeds{});
       }
     });
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       holders_[static_cast<std::size_t>(groups_[g].nearest)].push_back(static_cast<int>(g));
-      countRunnerUp(static_cast<int>(g));
     }
+    std::vector<int> byPaint;
+    byPaint.reserve(groups_.size());
+    for (const std::vector<int>& held : holders_)
+      byPaint.insert(byPaint.end(), held.begin(), held.end());
+    searchRunnersUp(byPaint);
   }
 
   int remaining() const { return remaining_; }
@@ -156,7 +158,7 @@ class ErrorReduction {
       searched.push_back(g);
     }
     for (const int g : searched) {
-      searchRunnerUp(static_cast<std::size_t>(g), false);
+      followList(static_cast<std::size_t>(g));
       countRunnerUp(g);
     }
   }
@@ -229,62 +231,96 @@ class ErrorReduction {
         unknown.push_back(g);
       }
     }
-    constexpr std::size_t kSearchesPerThread = 16;
-    pool_.forEachShare(unknown.size(), kSearchesPerThread, [&](std::size_t begin, std::size_t end) {
-      // The groups of one paint are alike in colour.
-      for (std::size_t i = begin; i < end; ++i) {
-        searchRunnerUp(static_cast<std::size_t>(unknown[i]), true,
-                       i > begin ? listOf(static_cast<std::size_t>(unknown[i - 1])) : Seeds{});
+    searchRunnersUp(unknown);
+  }
+
+  // Gives each of the groups a new list of its nearest remaining paints and from it its
+  // next-nearest paint, and counts its rise. groups lists the groups paint by paint: the groups
+  // of one paint are alike in colour and are searched together in runs, which are shared out to
+  // the threads.
+  void searchRunnersUp(std::span<const int> groups) {
+    constexpr std::size_t kGroupsPerRun = 32;
+    std::vector<std::size_t> ends;  // of the runs
+    const auto paintOf = [&](std::size_t i) {
+      return groups_[static_cast<std::size_t>(groups[i])].nearest;
+    };
+    for (std::size_t i = 1, start = 0; i <= groups.size(); ++i) {
+      if (i == groups.size() || i - start == kGroupsPerRun || paintOf(i) != paintOf(start)) {
+        ends.push_back(i);
+        start = i;
+      }
+    }
+    pool_.forEachShare(ends.size(), 1, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t run = begin; run < end; ++run) {
+        const std::size_t first = run == 0 ? 0 : ends[run - 1];
+        renewLists(groups.subspan(first, ends[run] - first));
       }
     });
-    for (const int g : unknown) countRunnerUp(g);
+    for (const int g : groups) countRunnerUp(g);
   }
 
-  // The paints of a group's list, as seeds for the search of a like colour.
-  using Seeds = std::array<int, kListLength>;
-  Seeds listOf(std::size_t g) const {
-    Seeds seeds{};
-    const ColorGroup& group = groups_[g];
-    for (std::size_t i = 0; i < group.listed; ++i) {
-      seeds[i] = group.list[i].index;
+  // Renews the lists of the groups, which are alike in colour, all in one search, and finds
+  // each group's next-nearest paint on its new list. Reads only the removals and writes only
+  // the groups, so the runs of several threads may be searched at once.
+  void renewLists(std::span<const int> run) {
+    // The lists are found in a buffer of the thread's and then copied: groups alike in colour
+    // lie far apart, and writing into them while searching would share their memory with
+    // other threads' groups.
+    thread_local std::vector<PerceptualMatcher::FewSearch> searches;
+    thread_local std::vector<PerceptualMatcher::Match> lists;
+    searches.clear();
+    lists.assign(run.size() * kListLength, {});
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
+      // The group's own paint is among the remaining ones, at a difference known already.
+      searches.push_back({group.lab,
+                          {group.nearest, group.nearestDistance},
+                          std::span(lists).subspan(i * kListLength, kListLength)});
     }
-    return seeds;
+    matcher_.nearestFewOfAlike(searches, removed_);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
+      group.listed = searches[i].count;
+      std::copy_n(lists.begin() + static_cast<std::ptrdiff_t>(i * kListLength), kListLength,
+                  group.list.begin());
+      group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
+                                               : group.list[group.listed - 1].distance;
+      if (!runnerUpFromList(group)) runnerUpBeyondList(group);
+    }
   }
 
-  // Finds the group's nearest remaining paint other than its own: the first such entry of its
-  // list, or, where search allows, of a new list when the old one has none left; without a
-  // search the paint stays unknown, at least as far as the list's reach. Reads only the
-  // removals and writes only the group, so the searches of several groups may run at once.
-  // seeds speed the search up, as nearestFewWith takes them.
-  void searchRunnerUp(std::size_t g, bool search, const Seeds& seeds = {}) {
+  // Points the group at the first remaining paint of its list other than its own, if one is
+  // nearer than the list's reach.
+  bool runnerUpFromList(ColorGroup& group) const {
+    for (std::size_t i = 0; i < group.listed && group.list[i].distance < group.reach; ++i) {
+      const int paint = group.list[i].index;
+      if (paint == group.nearest || removed_[static_cast<std::size_t>(paint)]) continue;
+      group.runnerUp = paint;
+      group.runnerUpDistance = group.list[i].distance;
+      group.runnerUpError = StippleError(group.list[i].distance);
+      return true;
+    }
+    return false;
+  }
+
+  // Finds the group's nearest remaining paint other than its own from its list alone; when the
+  // list has none left, the paint stays unknown, at least as far as the list's reach.
+  void followList(std::size_t g) {
     ColorGroup& group = groups_[g];
-    const std::span<PerceptualMatcher::Match> list(group.list);
-    for (const bool renewed : {false, true}) {
-      if (renewed) {
-        // A list that held every paint left at the time leaves no other paint.
-        if (group.reach == std::numeric_limits<double>::infinity()) break;
-        if (!search) {
-          // Every remaining paint but its own is at least the reach away, and no nearer than
-          // its own.
-          group.runnerUp = kUnknown;
-          group.runnerUpError = std::max(StippleError(group.reach), group.nearestError);
-          return;
-        }
-        // The group's own paint is among the remaining ones, at a difference known already.
-        group.listed = matcher_.nearestFewWith({group.nearest, group.nearestDistance}, group.lab,
-                                               removed_, list, seeds);
-        group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
-                                                 : list[group.listed - 1].distance;
-      }
-      for (std::size_t i = 0; i < group.listed && list[i].distance < group.reach; ++i) {
-        const int paint = list[i].index;
-        if (paint == group.nearest || removed_[static_cast<std::size_t>(paint)]) continue;
-        group.runnerUp = paint;
-        group.runnerUpDistance = list[i].distance;
-        group.runnerUpError = StippleError(list[i].distance);
-        return;
-      }
+    if (runnerUpFromList(group)) return;
+    // A list that held every paint left at the time leaves no other paint.
+    if (group.reach == std::numeric_limits<double>::infinity()) {
+      group.runnerUp = 0;
+      group.runnerUpError = group.nearestError;
+      return;
     }
+    // Every remaining paint but its own is at least the reach away, and no nearer than its own.
+    group.runnerUp = kUnknown;
+    group.runnerUpError = std::max(StippleError(group.reach), group.nearestError);
+  }
+
+  // The next-nearest paint of a group whose new list has no other paint nearer than its reach.
+  void runnerUpBeyondList(ColorGroup& group) const {
     if (group.reach != std::numeric_limits<double>::infinity()) {
       // Every other listed paint ties at the list's reach with paints the list could not hold,
       // such as paints of one colour under several names: the nearest of all the others decides.

@@ -107,5 +107,51 @@ TEST(DifferenceBounds, OfABoxNeverExceedTheDifferenceOfAPaintInIt) {
   }
 }
 
+// The box around colours, and the highest chroma among them.
+struct ColorBox {
+  LabColor low;
+  LabColor high;
+  double highestChroma = 0;
+};
+
+ColorBox BoxAround(const std::vector<LabColor>& colors) {
+  ColorBox box{colors[0], colors[0]};
+  for (const LabColor& c : colors) {
+    box.low = {std::min(box.low.L, c.L), std::min(box.low.a, c.a), std::min(box.low.b, c.b)};
+    box.high = {std::max(box.high.L, c.L), std::max(box.high.a, c.a), std::max(box.high.b, c.b)};
+    box.highestChroma = std::max(box.highestChroma, Chroma(c));
+  }
+  return box;
+}
+
+TEST(DifferenceBounds, OfTwoBoxesNeverExceedTheDifferenceOfColoursInThem) {
+  const std::vector<std::pair<LabColor, LabColor>> pairs = TestPairs();
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, pairs.size() - 1);
+  std::uniform_int_distribution<int> size(1, 3);
+  for (int i = 0; i < 20000; ++i) {
+    // Boxes of one colour each (the bound is then close to the lightness and chroma terms) up
+    // to boxes of three, the second box's colours taken near the first's or anywhere.
+    const std::pair<LabColor, LabColor>& pair = pairs[pick(random)];
+    std::vector<LabColor> first = {pair.first};
+    std::vector<LabColor> second = {pair.second};
+    for (int k = size(random); k > 1; --k) {
+      first.push_back(pairs[pick(random)].first);
+      second.push_back(pairs[pick(random)].second);
+    }
+    const ColorBox one = BoxAround(first);
+    const ColorBox other = BoxAround(second);
+    const double bound = SquaredBoxesBound(one.low, one.high, one.highestChroma, other.low,
+                                           other.high, other.highestChroma);
+    for (const LabColor& f : first) {
+      for (const LabColor& s : second) {
+        const double difference = DeltaE2000(f, s);
+        ASSERT_LE(bound * kAllowance, difference * difference)
+            << f.L << " " << f.a << " " << f.b << " / " << s.L << " " << s.a << " " << s.b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaro::ciede2000

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "paints/catalogue.h"
@@ -142,61 +143,96 @@ TEST(PerceptualMatcher, SkipsTheMarkedPaintsAsAScanDoes) {
   }
 }
 
+// Every usable paint, nearest first and the later of equally near ones first.
+std::vector<PerceptualMatcher::Match> SortedScan(const std::vector<LabColor>& labs,
+                                                 const LabColor& target,
+                                                 const std::vector<bool>& skip, int exclude = 0) {
+  std::vector<PerceptualMatcher::Match> sorted;
+  for (std::size_t p = 1; p < labs.size(); ++p) {
+    if (static_cast<int>(p) == exclude || skip[p]) continue;
+    sorted.push_back({static_cast<int>(p), DeltaE2000(target, labs[p])});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
+  });
+  return sorted;
+}
+
+void ExpectFirstOfScan(std::span<const PerceptualMatcher::Match> found, std::size_t count,
+                       const std::vector<PerceptualMatcher::Match>& sorted) {
+  ASSERT_EQ(count, std::min(found.size(), sorted.size()));
+  for (std::size_t k = 0; k < count; ++k) {
+    ASSERT_EQ(found[k].index, sorted[k].index) << "place " << k;
+    ASSERT_EQ(found[k].distance, sorted[k].distance) << "place " << k;
+  }
+}
+
+std::vector<bool> RandomSkip(std::mt19937& random, const Palette& palette, double share) {
+  std::bernoulli_distribution skipped(share);
+  std::vector<bool> skip(static_cast<std::size_t>(palette.count()) + 1);
+  for (std::size_t p = 1; p < skip.size(); ++p) skip[p] = skipped(random);
+  return skip;
+}
+
 TEST(PerceptualMatcher, FindsTheNearestFewAsASortedScanDoes) {
   std::mt19937 random(4);
   for (const int size : {1, 3, 9, 60, 300}) {
     const Palette palette = RandomPalette(random, size);
     const PerceptualMatcher matcher(palette);
     const std::vector<LabColor> labs = LabsOf(palette);
-    std::bernoulli_distribution skipped(0.3);
     std::uniform_int_distribution<int> position(0, palette.count());
     std::uniform_int_distribution<std::size_t> wanted(1, 6);
     for (int i = 0; i < 400; ++i) {
-      std::vector<bool> skip(static_cast<std::size_t>(palette.count()) + 1);
-      for (std::size_t p = 1; p < skip.size(); ++p) skip[p] = skipped(random);
+      const std::vector<bool> skip = RandomSkip(random, palette, 0.3);
       const int exclude = position(random);
       const LabColor target = SrgbToLab(RandomColor(random));
-      // Every usable paint, nearest first, the later of equally near ones first.
-      std::vector<PerceptualMatcher::Match> sorted;
-      for (int p = 1; p <= palette.count(); ++p) {
-        if (p == exclude || skip[static_cast<std::size_t>(p)]) continue;
-        sorted.push_back({p, DeltaE2000(target, labs[static_cast<std::size_t>(p)])});
-      }
-      std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
-      });
       std::vector<PerceptualMatcher::Match> found(wanted(random));
       const std::size_t count = matcher.nearestFew(target, skip, found, position(random), exclude);
-      ASSERT_EQ(count, std::min(found.size(), sorted.size()));
-      for (std::size_t k = 0; k < count; ++k) {
-        ASSERT_EQ(found[k].index, sorted[k].index) << "palette of " << palette.count();
-        ASSERT_EQ(found[k].distance, sorted[k].distance);
-      }
-      // With the difference to one usable paint given, near or far, and nothing excluded.
-      if (sorted.empty()) continue;
-      if (exclude != 0 && !skip[static_cast<std::size_t>(exclude)]) {
-        sorted.push_back({exclude, DeltaE2000(target, labs[static_cast<std::size_t>(exclude)])});
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-          return a.distance < b.distance || (a.distance == b.distance && a.index > b.index);
-        });
-      }
-      const PerceptualMatcher::Match known = sorted[static_cast<std::size_t>(i) % sorted.size()];
-      const std::size_t withKnown = matcher.nearestFewWith(known, target, skip, found);
-      ASSERT_EQ(withKnown, std::min(found.size(), sorted.size()));
-      for (std::size_t k = 0; k < withKnown; ++k) {
-        ASSERT_EQ(found[k].index, sorted[k].index) << "known paint " << known.index;
-        ASSERT_EQ(found[k].distance, sorted[k].distance);
-      }
-      // Seeds change nothing found: the nearest, any paints (skipped ones, none, the known one),
-      // repeated ones and one past the palette.
-      const int seeds[] = {sorted[0].index,    position(random), position(random),
-                           known.index,        sorted[0].index,  0,
-                           palette.count() + 1};
-      const std::size_t withSeeds = matcher.nearestFewWith(known, target, skip, found, seeds);
-      ASSERT_EQ(withSeeds, withKnown);
-      for (std::size_t k = 0; k < withSeeds; ++k) {
-        ASSERT_EQ(found[k].index, sorted[k].index) << "seeded, known paint " << known.index;
-        ASSERT_EQ(found[k].distance, sorted[k].distance);
+      SCOPED_TRACE(::testing::Message() << "palette of " << palette.count());
+      ExpectFirstOfScan(found, count, SortedScan(labs, target, skip, exclude));
+    }
+  }
+}
+
+// Colours close together, far apart, on paints and repeated, with and without a known paint.
+TEST(PerceptualMatcher, SearchesAlikeColoursTogetherAsEachAloneFinds) {
+  std::mt19937 random(5);
+  for (const int size : {1, 3, 9, 60, 300}) {
+    const Palette palette = RandomPalette(random, size);
+    const PerceptualMatcher matcher(palette);
+    const std::vector<LabColor> labs = LabsOf(palette);
+    std::uniform_int_distribution<std::size_t> wanted(1, 6);
+    std::uniform_int_distribution<int> searchCount(1, 40);
+    std::uniform_int_distribution<std::size_t> paint(1, labs.size() - 1);
+    for (const double spread : {0.3, 3.0, 25.0}) {
+      for (int batch = 0; batch < 40; ++batch) {
+        const std::vector<bool> skip = RandomSkip(random, palette, 0.3);
+        const LabColor middle = SrgbToLab(RandomColor(random));
+        std::uniform_real_distribution<double> offset(-spread, spread);
+        const std::size_t length = wanted(random);
+        const auto count = static_cast<std::size_t>(searchCount(random));
+        std::vector<PerceptualMatcher::Match> lists(count * length);
+        std::vector<PerceptualMatcher::FewSearch> searches;
+        for (std::size_t i = 0; i < count; ++i) {
+          LabColor target{middle.L + offset(random), middle.a + offset(random),
+                          middle.b + offset(random)};
+          if (i % 7 == 3) target = labs[paint(random)];
+          if (i % 5 == 4) target = searches.front().target;
+          const std::vector<PerceptualMatcher::Match> sorted = SortedScan(labs, target, skip);
+          const PerceptualMatcher::Match known = sorted.empty() || i % 3 == 0
+                                                     ? PerceptualMatcher::Match{}
+                                                     : sorted[(i * 5) % sorted.size()];
+          searches.push_back(
+              {target, known, std::span(lists).subspan(i * length, length), length + 1});
+        }
+        matcher.nearestFewOfAlike(searches, skip);
+        for (std::size_t i = 0; i < count; ++i) {
+          SCOPED_TRACE(::testing::Message()
+                       << "palette of " << palette.count() << ", spread " << spread << ", search "
+                       << i << ", known " << searches[i].known.index);
+          ExpectFirstOfScan(searches[i].found, searches[i].count,
+                            SortedScan(labs, searches[i].target, skip));
+        }
       }
     }
   }
@@ -231,10 +267,14 @@ TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
   const Palette palette = RandomPalette(random, 120);
   const PerceptualMatcher matcher(palette);
   const std::vector<LabColor> labs = LabsOf(palette);
-  // Enough colours for several threads, many of them repeated.
+  // Enough colours for several threads, many of them repeated, and many close together: far
+  // more than are searched together.
   std::vector<ColorValue> colors(9000);
+  std::uniform_int_distribution<int> step(0, 9);
   for (std::size_t k = 0; k < colors.size(); ++k) {
-    colors[k] = k % 3 == 2 ? colors[k / 2] : RandomColor(random);
+    colors[k] = k % 3 == 2   ? colors[k / 2]
+                : k % 3 == 1 ? RGB(120 + step(random), 60 + step(random), 30 + step(random))
+                             : RandomColor(random);
   }
   std::vector<int> paints(colors.size());
   WorkerPool pool;

@@ -145,6 +145,28 @@ TEST(ReduceColorsByError, RemovesAsTheLiteralReductionFromLargerPalettesToFewPai
   }
 }
 
+TEST(ReduceColorsByError, RemovesAsTheLiteralReductionWithManyColoursOnEachPaint) {
+  // Colours scattered around a few centres, with the paints among them: each paint holds many
+  // more colours than are searched together, and the searches are shared out to the threads.
+  std::mt19937 random(62);
+  std::uniform_int_distribution<int> centre(30, 225);
+  std::uniform_int_distribution<int> offset(-25, 25);
+  std::vector<RgbComponents> centres(6);
+  for (RgbComponents& c : centres) c = {centre(random), centre(random), centre(random)};
+  const auto near = [&](std::size_t k) {
+    const RgbComponents& c = centres[k % centres.size()];
+    return RGB(c.red + offset(random), c.green + offset(random), c.blue + offset(random));
+  };
+  std::vector<ColorValue> photo(32 * 24);
+  for (std::size_t k = 0; k < photo.size(); ++k) photo[k] = near(k);
+  Palette palette;
+  for (std::size_t i = 0; i < 30; ++i) {
+    const RgbComponents c = GetRgb(near(i));
+    palette.append(MakePaint(c.red, c.green, c.blue, "paint " + std::to_string(i)));
+  }
+  ExpectLiteralReduction(palette, 32, photo, 4);
+}
+
 TEST(ReduceColorsByError, RemovesAsTheLiteralReductionWhenPaintsShareOneColour) {
   // Catalogues hold paints of one colour under several names: a stipple's next-nearest paints
   // then tie, more of them than a short list of nearest paints holds.
