@@ -141,8 +141,13 @@ class ErrorReduction {
     }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
     // next-nearest lose their removal's rise; both need a new next-nearest paint.
+    // The groups lie all over memory; each is asked for a few groups ahead of its turn.
+    constexpr std::size_t kAhead = 8;
     std::vector<int> searched;
-    for (const int g : std::exchange(holders_[p], {})) {
+    const std::vector<int> holders = std::exchange(holders_[p], {});
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+      if (i + kAhead < holders.size()) prefetch(holders[i + kAhead]);
+      const int g = holders[i];
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.nearest != paint) continue;
       group.nearest = group.runnerUp;
@@ -151,7 +156,10 @@ class ErrorReduction {
       holders_[static_cast<std::size_t>(group.nearest)].push_back(g);
       searched.push_back(g);
     }
-    for (const int g : std::exchange(waiting_[p], {})) {
+    const std::vector<int> waiting = std::exchange(waiting_[p], {});
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      if (i + kAhead < waiting.size()) prefetch(waiting[i + kAhead]);
+      const int g = waiting[i];
       ColorGroup& group = groups_[static_cast<std::size_t>(g)];
       if (group.runnerUp != paint) continue;
       rise_[static_cast<std::size_t>(group.nearest)] -= group.rise();
@@ -161,6 +169,15 @@ class ErrorReduction {
       followList(static_cast<std::size_t>(g));
       countRunnerUp(g);
     }
+  }
+
+  // Starts loading group g into the cache, every 64-byte line of it.
+  void prefetch(int g) const {
+    const char* at = reinterpret_cast<const char*>(&groups_[static_cast<std::size_t>(g)]);
+    for (std::size_t offset = 0; offset < sizeof(ColorGroup); offset += 64) {
+      __builtin_prefetch(at + offset);
+    }
+    __builtin_prefetch(at + sizeof(ColorGroup) - 1);
   }
 
   // Rebuilds PaintColors from the remaining paints in their order and points every stipple at
