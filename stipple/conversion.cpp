@@ -109,30 +109,57 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   } else {
     rgbMatcher.emplace(data.PaintColors);
   }
-  std::size_t stippleNumber = 0;
-  const auto nearestPaint = [&](int x, int y) {
-    if (perceptual) return perceptualPaints[stippleNumber++];
-    return rgbMatcher->nearest(SampleStippleColor(data, method, x, y));
-  };
   StippleEntries entries(data, progress);
   Canvas& canvas = data.WorkFrame;
   canvas.fillStyle = Canvas::FillStyle::Solid;
   canvas.fillColor = kBlack;
   canvas.outlineColor = kBlack;
-  for (int row = 1; row <= data.GridRows; ++row) {
-    const int y = 1 + (row - 1) * size;
-    for (int column = 1; column <= data.GridColumns; ++column) {
-      const int x = 1 + (column - 1) * size;
-      const int paint = nearestPaint(x, y);
+  // Draws a stipple's block black and its dot in its paint.
+  const auto draw = [&](const StippleCell& stipple, Progress& drawing) {
+    canvas.rectangle(stipple.X - half, stipple.Y - half, stipple.X + half, stipple.Y + half);
+    DrawTempStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true, drawing);
+  };
+  if (perceptual) {
+    std::size_t stippleNumber = 0;
+    for (int row = 1; row <= data.GridRows; ++row) {
+      const int y = 1 + (row - 1) * size;
+      for (int column = 1; column <= data.GridColumns; ++column) {
+        const int x = 1 + (column - 1) * size;
+        StippleCell& stipple = data.StippleGrid(column, row);
+        stipple.Paint =
+            static_cast<std::int16_t>(entries.entryOf(perceptualPaints[stippleNumber++]));
+        stipple.X = static_cast<std::int16_t>(x + half);
+        stipple.Y = static_cast<std::int16_t>(y + half);
+      }
       progress.tick();
-      StippleCell& stipple = data.StippleGrid(column, row);
-      stipple.Paint = static_cast<std::int16_t>(entries.entryOf(paint));
-      stipple.X = static_cast<std::int16_t>(x + half);
-      stipple.Y = static_cast<std::int16_t>(y + half);
-      canvas.rectangle(stipple.X - half, stipple.Y - half, stipple.X + half, stipple.Y + half);
-      DrawTempStipple(data, stipple.X, stipple.Y, stipple.Paint, false, true, progress);
     }
-    progress.tick();
+    // Each stipple is drawn in its own block, so the rows are drawn side by side; only the
+    // calling thread may tick the window's progress.
+    constexpr std::size_t kRowsPerThread = 8;
+    SilentProgress drawing;
+    pool->forEachShare(static_cast<std::size_t>(data.GridRows), kRowsPerThread,
+                       [&](std::size_t begin, std::size_t end) {
+                         for (std::size_t row = begin + 1; row <= end; ++row) {
+                           for (int column = 1; column <= data.GridColumns; ++column) {
+                             draw(data.StippleGrid(column, static_cast<int>(row)), drawing);
+                           }
+                         }
+                       });
+  } else {
+    for (int row = 1; row <= data.GridRows; ++row) {
+      const int y = 1 + (row - 1) * size;
+      for (int column = 1; column <= data.GridColumns; ++column) {
+        const int x = 1 + (column - 1) * size;
+        const int paint = rgbMatcher->nearest(SampleStippleColor(data, method, x, y));
+        progress.tick();
+        StippleCell& stipple = data.StippleGrid(column, row);
+        stipple.Paint = static_cast<std::int16_t>(entries.entryOf(paint));
+        stipple.X = static_cast<std::int16_t>(x + half);
+        stipple.Y = static_cast<std::int16_t>(y + half);
+        draw(stipple, progress);
+      }
+      progress.tick();
+    }
   }
 
   data.ConversionDone = true;
