@@ -21,11 +21,9 @@ WorkerPool::WorkerPool() {
 }
 
 WorkerPool::~WorkerPool() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
+  stopping_.store(true);
+  generation_.fetch_add(1);
+  generation_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -37,39 +35,32 @@ void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
     if (count > 0) work(0, count);
     return;
   }
-  {
-    // A worker that woke only after the last job was done may still be looking at it; the job
-    // must not change under it.
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
-    work_ = &work;
-    count_ = count;
-    // Several shares a thread, so that a thread the system keeps waiting holds up little.
-    constexpr std::size_t kSharesPerThread = 4;
-    share_ = std::max(std::max<std::size_t>(minimumShare, 1),
-                      (count + kSharesPerThread * threads - 1) / (kSharesPerThread * threads));
-    next_ = 0;
-    ++generation_;
-  }
-  wake_.notify_all();
+  work_ = &work;
+  count_ = count;
+  // Several shares a thread, so that a thread the system keeps waiting holds up little.
+  constexpr std::size_t kSharesPerThread = 4;
+  share_ = std::max(std::max<std::size_t>(minimumShare, 1),
+                    (count + kSharesPerThread * threads - 1) / (kSharesPerThread * threads));
+  next_.store(0);
+  unfinished_.store(static_cast<int>(workers_.size()));
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
   runShares();
   // Every share is taken; wait for the workers still at theirs.
-  std::unique_lock lock(mutex_);
-  finished_.wait(lock, [this] { return busy_ == 0; });
+  for (int left = unfinished_.load(std::memory_order_acquire); left != 0;
+       left = unfinished_.load(std::memory_order_acquire)) {
+    unfinished_.wait(left);
+  }
 }
 
 void WorkerPool::serve() {
-  std::size_t seen = 0;
-  std::unique_lock lock(mutex_);
+  unsigned seen = 0;
   while (true) {
-    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-    if (stopping_) return;
-    seen = generation_;
-    ++busy_;
-    lock.unlock();
+    generation_.wait(seen, std::memory_order_acquire);
+    seen = generation_.load(std::memory_order_acquire);
+    if (stopping_.load()) return;
     runShares();
-    lock.lock();
-    if (--busy_ == 0) finished_.notify_all();
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
   }
 }
 

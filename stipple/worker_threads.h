@@ -1,10 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,7 +12,9 @@ namespace tessaro {
 // over consecutive shares of the positions 0..count-1, the calling thread taking shares too, and
 // returns when every share is done. Shares are never smaller than minimumShare positions (but
 // the last), so small counts run on the calling thread alone. The work of one position must not
-// depend on another's, so results never depend on the number of threads.
+// depend on another's, so results never depend on the number of threads. The threads wait on
+// atomic counters, which wake them all at once: a job of a fraction of a millisecond is not
+// held up by one thread after another taking a lock.
 class WorkerPool {
  public:
   // At most the processors, at most sixteen threads in all, the calling one included.
@@ -31,12 +31,12 @@ class WorkerPool {
   void runShares();
 
   std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable finished_;
-  std::size_t generation_ = 0;  // counts the jobs handed out
-  std::size_t busy_ = 0;        // workers inside a job
-  bool stopping_ = false;
+  // Counts the jobs handed out; a worker reads the job once it sees the count change.
+  std::atomic<unsigned> generation_ = 0;
+  // The workers not done with the job yet: every worker takes part in every job, so the job
+  // can change only when none is left at it.
+  std::atomic<int> unfinished_ = 0;
+  std::atomic<bool> stopping_ = false;
   // The job: its work, its positions and the start of the next share not yet taken.
   const std::function<void(std::size_t, std::size_t)>* work_ = nullptr;
   std::size_t count_ = 0;
