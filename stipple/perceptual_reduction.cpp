@@ -47,6 +47,14 @@ struct ColorGroup {
   std::int64_t rise() const { return stipples * (runnerUpError - nearestError); }
 };
 
+// What removing a group's paint would now add to the total error, or a lower bound of it, with
+// the group's paint and next-nearest paint.
+struct Rise {
+  int nearest;
+  int runnerUp;
+  std::int64_t rise;
+};
+
 // A fixed number of items, each made in place by make() before any other use. Unlike a vector's,
 // they are not all cleared first on one thread: where several threads make them, each thread is
 // the first to touch the memory of the items it makes, and the page faults of a fresh block are
@@ -92,22 +100,29 @@ class ErrorReduction {
         holders_(removed_.size()),
         waiting_(removed_.size()),
         remaining_(data.PaintColors.count()) {
+    // The groups' paints, also kept apart: the groups themselves were just written by other
+    // threads, and reading them one by one here would wait on those threads' caches.
+    std::vector<int> paintOf(groups_.size());
     constexpr std::size_t kGroupsPerThread = 256;
     pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
       for (std::size_t g = begin; g < end; ++g) {
         ColorGroup& group = makeGroup(g, colors);
         group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
         group.nearestError = StippleError(group.nearestDistance);
+        paintOf[g] = group.nearest;
       }
     });
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-      holders_[static_cast<std::size_t>(groups_[g].nearest)].push_back(static_cast<int>(g));
+      holders_[static_cast<std::size_t>(paintOf[g])].push_back(static_cast<int>(g));
     }
     std::vector<int> byPaint;
+    std::vector<std::size_t> paintEnds;
     byPaint.reserve(groups_.size());
-    for (const std::vector<int>& held : holders_)
+    for (const std::vector<int>& held : holders_) {
       byPaint.insert(byPaint.end(), held.begin(), held.end());
-    searchRunnersUp(byPaint);
+      paintEnds.push_back(byPaint.size());
+    }
+    searchRunnersUp(byPaint, paintEnds);
   }
 
   int remaining() const { return remaining_; }
@@ -242,44 +257,44 @@ class ErrorReduction {
   // Looks up the next-nearest paints of the groups of the paints that have not got one.
   void lookUpRunnersUp(const std::vector<int>& paints) {
     std::vector<int> unknown;
+    std::vector<std::size_t> paintEnds;
     for (const int paint : paints) {
       for (const int g : std::exchange(unknown_[static_cast<std::size_t>(paint)], {})) {
         rise_[static_cast<std::size_t>(paint)] -= groups_[static_cast<std::size_t>(g)].rise();
         unknown.push_back(g);
       }
+      paintEnds.push_back(unknown.size());
     }
-    searchRunnersUp(unknown);
+    searchRunnersUp(unknown, paintEnds);
   }
 
   // Gives each of the groups a new list of its nearest remaining paints and from it its
-  // next-nearest paint, and counts its rise. groups lists the groups paint by paint: the groups
-  // of one paint are alike in colour and are searched together in runs, which are shared out to
-  // the threads.
-  void searchRunnersUp(std::span<const int> groups) {
+  // next-nearest paint, and counts its rise. groups lists the groups paint by paint, and
+  // paintEnds holds where each paint's groups end in it: the groups of one paint are alike in
+  // colour and are searched together in runs, which are shared out to the threads.
+  void searchRunnersUp(std::span<const int> groups, std::span<const std::size_t> paintEnds) {
     constexpr std::size_t kGroupsPerRun = 32;
     std::vector<std::size_t> ends;  // of the runs
-    const auto paintOf = [&](std::size_t i) {
-      return groups_[static_cast<std::size_t>(groups[i])].nearest;
-    };
-    for (std::size_t i = 1, start = 0; i <= groups.size(); ++i) {
-      if (i == groups.size() || i - start == kGroupsPerRun || paintOf(i) != paintOf(start)) {
-        ends.push_back(i);
-        start = i;
+    for (std::size_t start = 0; const std::size_t paintEnd : paintEnds) {
+      for (; start < paintEnd; start = ends.back()) {
+        ends.push_back(std::min(start + kGroupsPerRun, paintEnd));
       }
     }
+    std::vector<Rise> rises(groups.size());
     pool_.forEachShare(ends.size(), 1, [&](std::size_t begin, std::size_t end) {
       for (std::size_t run = begin; run < end; ++run) {
         const std::size_t first = run == 0 ? 0 : ends[run - 1];
-        renewLists(groups.subspan(first, ends[run] - first));
+        renewLists(groups.subspan(first, ends[run] - first),
+                   std::span(rises).subspan(first, ends[run] - first));
       }
     });
-    for (const int g : groups) countRunnerUp(g);
+    for (std::size_t i = 0; i < groups.size(); ++i) count(groups[i], rises[i]);
   }
 
   // Renews the lists of the groups, which are alike in colour, all in one search, and finds
   // each group's next-nearest paint on its new list. Reads only the removals and writes only
   // the groups, so the runs of several threads may be searched at once.
-  void renewLists(std::span<const int> run) {
+  void renewLists(std::span<const int> run, std::span<Rise> rises) {
     // The lists are found in a buffer of the thread's and then copied: groups alike in colour
     // lie far apart, and writing into them while searching would share their memory with
     // other threads' groups.
@@ -303,6 +318,7 @@ class ErrorReduction {
       group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
                                                : group.list[group.listed - 1].distance;
       if (!runnerUpFromList(group)) runnerUpBeyondList(group);
+      rises[i] = riseOf(group);
     }
   }
 
@@ -356,17 +372,23 @@ class ErrorReduction {
     group.runnerUpError = group.nearestError;
   }
 
-  // Adds the rise that removing the group's paint would now cause, or its lower bound.
-  void countRunnerUp(int g) {
-    const ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-    if (group.runnerUp == 0) return;
-    if (group.runnerUp == kUnknown) {
-      unknown_[static_cast<std::size_t>(group.nearest)].push_back(g);
-    } else {
-      waiting_[static_cast<std::size_t>(group.runnerUp)].push_back(g);
-    }
-    rise_[static_cast<std::size_t>(group.nearest)] += group.rise();
+  static Rise riseOf(const ColorGroup& group) {
+    return {group.nearest, group.runnerUp, group.rise()};
   }
+
+  // Adds the rise of group g to its paint's, and notes the group where its next-nearest paint
+  // is removed or looked up.
+  void count(int g, const Rise& rise) {
+    if (rise.runnerUp == 0) return;
+    if (rise.runnerUp == kUnknown) {
+      unknown_[static_cast<std::size_t>(rise.nearest)].push_back(g);
+    } else {
+      waiting_[static_cast<std::size_t>(rise.runnerUp)].push_back(g);
+    }
+    rise_[static_cast<std::size_t>(rise.nearest)] += rise.rise;
+  }
+
+  void countRunnerUp(int g) { count(g, riseOf(groups_[static_cast<std::size_t>(g)])); }
 
   ProgramData& data_;
   WorkerPool& pool_;
