@@ -47,9 +47,10 @@ bool RuledOut(double squaredBound, std::span<const Match> found, std::size_t cou
 
 // A lower bound of the squared difference of a paint to the target, as close as ruling the
 // paint out against found needs: the cheap bound, and where that leaves the paint in, the
-// closer one.
-double PaintBound(const LabColor& target, double targetChroma, const LabColor& paint,
-                  double paintChroma, std::span<const Match> found, std::size_t count) {
+// closer one. Inlined into the loops that call it for every candidate paint.
+[[gnu::always_inline]] inline double PaintBound(const LabColor& target, double targetChroma,
+                                                const LabColor& paint, double paintChroma,
+                                                std::span<const Match> found, std::size_t count) {
   const double lightnessTerm = LightnessLowerBound(target, paint.L);
   const double bound = SquaredLowerBound(lightnessTerm, target, targetChroma, paint, paintChroma);
   if (RuledOut(bound, found, count)) return bound;
