@@ -122,7 +122,8 @@ class ErrorReduction {
       byPaint.insert(byPaint.end(), held.begin(), held.end());
       paintEnds.push_back(byPaint.size());
     }
-    searchRunnersUp(byPaint, paintEnds);
+    constexpr std::size_t kGroupsPerRun = 32;
+    searchRunnersUp(byPaint, paintEnds, kGroupsPerRun);
   }
 
   int remaining() const { return remaining_; }
@@ -149,9 +150,9 @@ class ErrorReduction {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
     --remaining_;
-    // The searches look among the remaining paints alone once a tenth of those they look among
+    // The searches look among the remaining paints alone once a fifth of those they look among
     // are gone: a new tree costs far less than the searches that pass removed paints by.
-    if (static_cast<std::size_t>(remaining_) * 10 <= matcher_.size() * 9) {
+    if (static_cast<std::size_t>(remaining_) * 5 <= matcher_.size() * 4) {
       matcher_ = matcher_.without(removed_);
     }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
@@ -235,7 +236,7 @@ class ErrorReduction {
   // the threads, and the others would mostly be looked up a few steps later anyway. Looking up
   // more than needed only turns bounds into exact rises, so it never changes which paint goes.
   std::vector<int> likelyNext(int cheapest) const {
-    constexpr std::size_t kPaintsLookedUpTogether = 8;
+    constexpr std::size_t kPaintsLookedUpTogether = 12;
     std::vector<int> paints;
     for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
       if (p != cheapest && !removed_[static_cast<std::size_t>(p)] &&
@@ -265,19 +266,22 @@ class ErrorReduction {
       }
       paintEnds.push_back(unknown.size());
     }
-    searchRunnersUp(unknown, paintEnds);
+    // Shorter runs than in the first search, so that the few groups are shared out evenly.
+    constexpr std::size_t kGroupsPerRun = 16;
+    searchRunnersUp(unknown, paintEnds, kGroupsPerRun);
   }
 
   // Gives each of the groups a new list of its nearest remaining paints and from it its
   // next-nearest paint, and counts its rise. groups lists the groups paint by paint, and
   // paintEnds holds where each paint's groups end in it: the groups of one paint are alike in
-  // colour and are searched together in runs, which are shared out to the threads.
-  void searchRunnersUp(std::span<const int> groups, std::span<const std::size_t> paintEnds) {
-    constexpr std::size_t kGroupsPerRun = 32;
+  // colour and are searched together in runs of at most groupsPerRun, which are shared out to
+  // the threads.
+  void searchRunnersUp(std::span<const int> groups, std::span<const std::size_t> paintEnds,
+                       std::size_t groupsPerRun) {
     std::vector<std::size_t> ends;  // of the runs
     for (std::size_t start = 0; const std::size_t paintEnd : paintEnds) {
       for (; start < paintEnd; start = ends.back()) {
-        ends.push_back(std::min(start + kGroupsPerRun, paintEnd));
+        ends.push_back(std::min(start + groupsPerRun, paintEnd));
       }
     }
     std::vector<Rise> rises(groups.size());
