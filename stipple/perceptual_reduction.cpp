@@ -296,8 +296,9 @@ class ErrorReduction {
   }
 
   // Renews the lists of the groups, which are alike in colour, all in one search, and finds
-  // each group's next-nearest paint on its new list. Reads only the removals and writes only
-  // the groups, so the runs of several threads may be searched at once.
+  // each group's next-nearest paint on its new list and its rise. Reads only the removals and
+  // writes only the groups and their rises, so the runs of several threads may be searched at
+  // once.
   void renewLists(std::span<const int> run, std::span<Rise> rises) {
     // The lists are found in a buffer of the thread's and then copied: groups alike in colour
     // lie far apart, and writing into them while searching would share their memory with
