@@ -278,18 +278,24 @@ class ErrorReduction {
   // the threads.
   void searchRunnersUp(std::span<const int> groups, std::span<const std::size_t> paintEnds,
                        std::size_t groupsPerRun) {
-    std::vector<std::size_t> ends;  // of the runs
+    struct Run {
+      std::size_t first;
+      std::size_t length;
+    };
+    std::vector<Run> runs;
     for (std::size_t start = 0; const std::size_t paintEnd : paintEnds) {
-      for (; start < paintEnd; start = ends.back()) {
-        ends.push_back(std::min(start + groupsPerRun, paintEnd));
+      for (; start < paintEnd; start += runs.back().length) {
+        runs.push_back({start, std::min(groupsPerRun, paintEnd - start)});
       }
     }
+    // The longest runs first, so that the short ones left at the end even out the threads.
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.length > b.length; });
     std::vector<Rise> rises(groups.size());
-    pool_.forEachShare(ends.size(), 1, [&](std::size_t begin, std::size_t end) {
+    pool_.forEachShare(runs.size(), 1, [&](std::size_t begin, std::size_t end) {
       for (std::size_t run = begin; run < end; ++run) {
-        const std::size_t first = run == 0 ? 0 : ends[run - 1];
-        renewLists(groups.subspan(first, ends[run] - first),
-                   std::span(rises).subspan(first, ends[run] - first));
+        renewLists(groups.subspan(runs[run].first, runs[run].length),
+                   std::span(rises).subspan(runs[run].first, runs[run].length));
       }
     });
     for (std::size_t i = 0; i < groups.size(); ++i) count(groups[i], rises[i]);
