@@ -24,6 +24,12 @@ constexpr double kSquaredMargin = kBoundMargin * kBoundMargin;
 
 using Match = PerceptualMatcher::Match;
 
+// Widens the box low..high to hold lab.
+void Enclose(LabColor& low, LabColor& high, const LabColor& lab) {
+  low = {std::min(low.L, lab.L), std::min(low.a, lab.a), std::min(low.b, lab.b)};
+  high = {std::max(high.L, lab.L), std::max(high.a, lab.a), std::max(high.b, lab.b)};
+}
+
 // Adds match to the nearest found so far, found[0, count): nearest first and the later of
 // equally near positions first, as many as found holds.
 void Keep(std::span<Match> found, std::size_t& count, const Match& match) {
@@ -136,10 +142,7 @@ void PerceptualMatcher::split(int box) {
   LabColor high = first->lab;
   double highestChroma = 0;
   for (auto paint = first; paint != last; ++paint) {
-    low = {std::min(low.L, paint->lab.L), std::min(low.a, paint->lab.a),
-           std::min(low.b, paint->lab.b)};
-    high = {std::max(high.L, paint->lab.L), std::max(high.a, paint->lab.a),
-            std::max(high.b, paint->lab.b)};
+    Enclose(low, high, paint->lab);
     highestChroma = std::max(highestChroma, paint->chroma);
   }
   Box& made = boxes_[static_cast<std::size_t>(box)];
@@ -304,10 +307,8 @@ void PerceptualMatcher::nearestFewOfAlike(std::span<FewSearch> searches,
   LabColor high = low;
   double highestChroma = 0;
   for (const FewSearch& search : searches) {
-    const LabColor& lab = search.target;
-    low = {std::min(low.L, lab.L), std::min(low.a, lab.a), std::min(low.b, lab.b)};
-    high = {std::max(high.L, lab.L), std::max(high.a, lab.a), std::max(high.b, lab.b)};
-    highestChroma = std::max(highestChroma, Chroma(lab));
+    Enclose(low, high, search.target);
+    highestChroma = std::max(highestChroma, Chroma(search.target));
   }
 
   // The paints nearest to the middle of the colours, compared with each of them: near all of

@@ -157,43 +157,42 @@ class ErrorReduction {
     }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
     // next-nearest lose their removal's rise; both need a new next-nearest paint.
-    // The groups lie all over memory; each is asked for a few groups ahead of its turn.
-    constexpr std::size_t kAhead = 8;
     std::vector<int> searched;
-    const std::vector<int> holders = std::exchange(holders_[p], {});
-    for (std::size_t i = 0; i < holders.size(); ++i) {
-      if (i + kAhead < holders.size()) prefetch(holders[i + kAhead]);
-      const int g = holders[i];
-      ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-      if (group.nearest != paint) continue;
+    forEachGroupOf(std::exchange(holders_[p], {}), [&](int g, ColorGroup& group) {
+      if (group.nearest != paint) return;
       group.nearest = group.runnerUp;
       group.nearestDistance = group.runnerUpDistance;
       group.nearestError = group.runnerUpError;
       holders_[static_cast<std::size_t>(group.nearest)].push_back(g);
       searched.push_back(g);
-    }
-    const std::vector<int> waiting = std::exchange(waiting_[p], {});
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-      if (i + kAhead < waiting.size()) prefetch(waiting[i + kAhead]);
-      const int g = waiting[i];
-      ColorGroup& group = groups_[static_cast<std::size_t>(g)];
-      if (group.runnerUp != paint) continue;
+    });
+    forEachGroupOf(std::exchange(waiting_[p], {}), [&](int g, ColorGroup& group) {
+      if (group.runnerUp != paint) return;
       rise_[static_cast<std::size_t>(group.nearest)] -= group.rise();
       searched.push_back(g);
-    }
+    });
     for (const int g : searched) {
       followList(static_cast<std::size_t>(g));
       countRunnerUp(g);
     }
   }
 
-  // Starts loading group g into the cache, every 64-byte line of it.
-  void prefetch(int g) const {
-    const char* at = reinterpret_cast<const char*>(&groups_[static_cast<std::size_t>(g)]);
-    for (std::size_t offset = 0; offset < sizeof(ColorGroup); offset += 64) {
-      __builtin_prefetch(at + offset);
+  // Calls visit(g, group) for each group g of the list in turn. The groups lie all over memory,
+  // so each is loaded into the cache, every 64-byte line of it, a few groups ahead of its turn.
+  template <typename Visit>
+  void forEachGroupOf(const std::vector<int>& list, const Visit& visit) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i + kAhead < list.size()) {
+        const auto* at =
+            reinterpret_cast<const char*>(&groups_[static_cast<std::size_t>(list[i + kAhead])]);
+        for (std::size_t offset = 0; offset < sizeof(ColorGroup); offset += 64) {
+          __builtin_prefetch(at + offset);
+        }
+        __builtin_prefetch(at + sizeof(ColorGroup) - 1);
+      }
+      visit(list[i], groups_[static_cast<std::size_t>(list[i])]);
     }
-    __builtin_prefetch(at + sizeof(ColorGroup) - 1);
   }
 
   // Rebuilds PaintColors from the remaining paints in their order and points every stipple at
