@@ -101,11 +101,14 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   std::optional<WorkerPool> pool;
   PerceptualColors stippleColors;
   std::vector<int> perceptualPaints;
+  std::vector<double> nearestDifferences;
   if (perceptual) {
     pool.emplace();
     stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method, *pool), *pool);
     perceptualPaints.resize(stippleColors.distinct.placeOf.size());
-    PerceptualMatcher(data.PaintColors).nearestOfEach(stippleColors, perceptualPaints, *pool);
+    nearestDifferences.resize(stippleColors.labs.size());
+    PerceptualMatcher(data.PaintColors)
+        .nearestOfEach(stippleColors, perceptualPaints, *pool, nearestDifferences);
   } else {
     rgbMatcher.emplace(data.PaintColors);
   }
@@ -167,7 +170,8 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   data.StipplePaints.clear();
   if (data.KeepAllPaints) return Status::Ok();
   if (perceptual) {
-    ReduceColorsByError(data, stippleColors, data.MaxFinalColors, progress, *pool);
+    ReduceColorsByError(data, stippleColors, data.MaxFinalColors, progress, *pool,
+                        nearestDifferences);
   } else {
     ReduceColors(data, data.MaxFinalColors, progress);
   }

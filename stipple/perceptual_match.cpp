@@ -185,7 +185,7 @@ PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, W
 }
 
 void PerceptualMatcher::nearestOfEach(const PerceptualColors& colors, std::span<int> paints,
-                                      WorkerPool& pool) const {
+                                      WorkerPool& pool, std::span<double> differences) const {
   std::vector<int> answers(colors.labs.size());
   constexpr std::size_t kLongestRun = 64;
   const AlikeRuns runs = RunsOfAlikeColors(colors.labs, kLongestRun);
@@ -204,7 +204,9 @@ void PerceptualMatcher::nearestOfEach(const PerceptualColors& colors, std::span<
       }
       nearestFewOfAlike(searches, {});
       for (std::size_t i = first; i < runs.ends[run]; ++i) {
-        answers[static_cast<std::size_t>(runs.order[i])] = found[i - first].index;
+        const auto color = static_cast<std::size_t>(runs.order[i]);
+        answers[color] = found[i - first].index;
+        if (!differences.empty()) differences[color] = found[i - first].distance;
       }
     }
   });

@@ -41,8 +41,10 @@ class PerceptualMatcher {
   explicit PerceptualMatcher(const Palette& palette);
 
   // The nearest paint to every stipple of colors, into paints (one for each stipple); each
-  // distinct colour is searched once, on the pool's threads.
-  void nearestOfEach(const PerceptualColors& colors, std::span<int> paints, WorkerPool& pool) const;
+  // distinct colour is searched once, on the pool's threads. differences, unless empty, receives
+  // each distinct colour's CIEDE2000 difference to its paint, in the order of colors.labs.
+  void nearestOfEach(const PerceptualColors& colors, std::span<int> paints, WorkerPool& pool,
+                     std::span<double> differences = {}) const;
 
   // The nearest paint to a Lab colour among the positions for which skip[position] is false
   // (skip may be empty: no position is skipped) other than exclude (0 for none); index 0 where no

@@ -88,7 +88,8 @@ class MadeInPlace {
 // error, and the paint's rise, from below.
 class ErrorReduction {
  public:
-  ErrorReduction(ProgramData& data, const PerceptualColors& colors, WorkerPool& pool)
+  ErrorReduction(ProgramData& data, const PerceptualColors& colors,
+                 std::span<const double> nearestDifferences, WorkerPool& pool)
       : data_(data),
         pool_(pool),
         matcher_(data.PaintColors),
@@ -107,7 +108,9 @@ class ErrorReduction {
     pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
       for (std::size_t g = begin; g < end; ++g) {
         ColorGroup& group = makeGroup(g, colors);
-        group.nearestDistance = DeltaE2000(group.lab, matcher_.labOf(group.nearest));
+        group.nearestDistance = nearestDifferences.empty()
+                                    ? DeltaE2000(group.lab, matcher_.labOf(group.nearest))
+                                    : nearestDifferences[g];
         group.nearestError = StippleError(group.nearestDistance);
         paintOf[g] = group.nearest;
       }
@@ -419,9 +422,10 @@ class ErrorReduction {
 }  // namespace
 
 void ReduceColorsByError(ProgramData& data, const PerceptualColors& colors, int max,
-                         Progress& progress, WorkerPool& pool) {
+                         Progress& progress, WorkerPool& pool,
+                         std::span<const double> nearestDifferences) {
   if (data.PaintColors.count() <= max) return;
-  ErrorReduction reduction(data, colors, pool);
+  ErrorReduction reduction(data, colors, nearestDifferences, pool);
   while (reduction.remaining() > max && reduction.remaining() > 1) {
     reduction.remove(reduction.cheapest());
     progress.caption("Number of Paints Reduced to " + std::to_string(reduction.remaining()) +

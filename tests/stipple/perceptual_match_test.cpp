@@ -278,9 +278,15 @@ TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
   }
   std::vector<int> paints(colors.size());
   WorkerPool pool;
-  matcher.nearestOfEach(PerceptualColorsOf(colors, pool), paints, pool);
+  const PerceptualColors perceptual = PerceptualColorsOf(colors, pool);
+  std::vector<double> differences(perceptual.labs.size(), -1);
+  matcher.nearestOfEach(perceptual, paints, pool, differences);
   for (std::size_t k = 0; k < colors.size(); k += 7) {
     ASSERT_EQ(paints[k], ScanNearest(labs, colors[k])) << "colour " << k;
+    const auto distinct = static_cast<std::size_t>(perceptual.distinct.placeOf[k]);
+    ASSERT_EQ(differences[distinct],
+              DeltaE2000(SrgbToLab(colors[k]), labs[static_cast<std::size_t>(paints[k])]))
+        << "colour " << k;
   }
 }
 
