@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 #include "stipple/difference_bounds.h"
@@ -186,6 +187,8 @@ PerceptualColors PerceptualColorsOf(std::span<const ColorValue> stippleColors, W
 
 void PerceptualMatcher::nearestOfEach(const PerceptualColors& colors, std::span<int> paints,
                                       WorkerPool& pool, std::span<double> differences) const {
+  assert(paints.size() == colors.distinct.placeOf.size());
+  assert(differences.empty() || differences.size() == colors.labs.size());
   std::vector<int> answers(colors.labs.size());
   constexpr std::size_t kLongestRun = 64;
   const AlikeRuns runs = RunsOfAlikeColors(colors.labs, kLongestRun);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -424,6 +425,7 @@ class ErrorReduction {
 void ReduceColorsByError(ProgramData& data, const PerceptualColors& colors, int max,
                          Progress& progress, WorkerPool& pool,
                          std::span<const double> nearestDifferences) {
+  assert(nearestDifferences.empty() || nearestDifferences.size() == colors.labs.size());
   if (data.PaintColors.count() <= max) return;
   ErrorReduction reduction(data, colors, nearestDifferences, pool);
   while (reduction.remaining() > max && reduction.remaining() > 1) {

@@ -48,16 +48,17 @@ if ((taken == 0)); then
 fi
 
 pin=()
-pinned=false
-if command -v taskset >/dev/null && (($(nproc) >= jobs)); then
-  pin=(taskset -c "0-$((jobs - 1))")
-  pinned=true
-fi
+if command -v taskset >/dev/null && (($(nproc) >= jobs)); then pin=(taskset -c "0-$((jobs - 1))"); fi
+
+# Seconds since the given time in nanoseconds (date +%s%N), with three decimals.
+seconds_since() {
+  awk -v ns=$(($(date +%s%N) - $1)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
 
 # Seconds one conversion of the batch takes with the given job count. A run that fails stops the
 # script with the program's messages: its time would say nothing.
 run() {
-  local start end
+  local start
   start=$(date +%s%N)
   if ! "${pin[@]}" "$cli" convert "$work/batch" --level hard --out "$work/out" --jobs "$1" \
     >"$work/run.log" 2>&1; then
@@ -65,31 +66,30 @@ run() {
     cat "$work/run.log" >&2
     exit 1
   fi
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+  seconds_since "$start"
 }
 
 # Seconds the separate programs take, all started at once. A program given no photo (fewer
 # photos than jobs) is not started.
 run_separately() {
-  local start end part program failed=false
+  local start elapsed part program failed=false
   local -a programs=()
   start=$(date +%s%N)
   for ((part = 0; part < jobs; part++)); do
     [[ -n $(ls -A "$work/part$part") ]] || continue
     local -a command=("$cli" convert "$work/part$part" --level hard --out "$work/out$part" --jobs 1)
-    if $pinned; then command=(taskset -c "$part" "${command[@]}"); fi
+    if ((${#pin[@]} > 0)); then command=(taskset -c "$part" "${command[@]}"); fi
     "${command[@]}" >"$work/part$part.log" 2>&1 &
     programs+=($!)
   done
   for program in "${programs[@]}"; do wait "$program" || failed=true; done
-  end=$(date +%s%N)
+  elapsed=$(seconds_since "$start")
   if $failed; then
     echo "a program converting a share of the photos failed:" >&2
     cat "$work"/part*.log >&2
     exit 1
   fi
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+  echo "$elapsed"
 }
 
 # The median of the arguments.
