@@ -5,9 +5,12 @@
 
 #include <QImageReader>
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "imaging/photo_decoder.h"
 #include "paints/catalogue.h"
@@ -84,6 +87,42 @@ BENCHMARK(ApplyStipplesAndReduceColors)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Both modes one after the other in every iteration, so that the ratio of their times is taken
+// from runs a moment apart: on a shared machine the speed drifts by more than the difference
+// between the modes within the seconds that one benchmark after another takes. The counters are
+// the medians of the per-iteration times and of the per-iteration ratios.
+void PerceptualOverDescribed(benchmark::State& state) {
+  const ProgramData& loaded = LoadedPhoto();
+  ProgramData data = loaded;
+  SilentProgress silent;
+  const auto convertedIn = [&](MatchMode mode) {
+    data.matchMode = mode;
+    data.PaintColors = loaded.PaintColors;
+    RefreshPhotoImage(data);
+    const auto start = std::chrono::steady_clock::now();
+    if (!ApplyStipples(data, silent).ok()) state.SkipWithError("conversion refused");
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  std::vector<double> described;
+  std::vector<double> perceptual;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    described.push_back(convertedIn(MatchMode::Rgb));
+    perceptual.push_back(convertedIn(MatchMode::Perceptual));
+    ratios.push_back(perceptual.back() / described.back());
+  }
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  };
+  state.counters["described_ms"] = median(described);
+  state.counters["perceptual_ms"] = median(perceptual);
+  state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(PerceptualOverDescribed)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The loaded photo changed to stipples in the mode, every paint it matched kept for a reduction.
 ProgramData ConvertedKeepingAllPaints(MatchMode mode) {

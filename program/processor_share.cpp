@@ -1,5 +1,6 @@
 #include "program/processor_share.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -21,6 +22,24 @@ int AvailableProcessors() {
     return std::max(1, CPU_COUNT(&allowed));
   }
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+std::vector<int> AvailableProcessorNumbers() {
+  std::vector<int> numbers;
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return numbers;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) numbers.push_back(cpu);
+  }
+  return numbers;
+}
+
+bool KeepThreadTo(std::thread& thread, int processor) {
+  if (processor < 0 || processor >= CPU_SETSIZE) return false;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  return ::pthread_setaffinity_np(thread.native_handle(), sizeof one, &one) == 0;
 }
 
 int ProcessorsPerPhoto() {

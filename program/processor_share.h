@@ -1,6 +1,8 @@
 #pragma once
 
 #include <future>
+#include <thread>
+#include <vector>
 
 namespace tessaro {
 
@@ -19,6 +21,12 @@ std::launch BesideWorkLaunch();
 // The processors this program may run on: those of the machine, or fewer when it was started
 // on some of them only (taskset, a container's share).
 int AvailableProcessors();
+
+// The numbers of those processors, lowest first; empty where the system does not tell them.
+std::vector<int> AvailableProcessorNumbers();
+
+// Keeps a thread to one processor, by its number; false where the system refuses.
+bool KeepThreadTo(std::thread& thread, int processor);
 
 // Shares at most `processors` of the available processors (all of them for 0) among photos
 // converted side by side, for as long as it lives.

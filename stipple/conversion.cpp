@@ -98,12 +98,12 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   // sampling ahead reads the same pixels as sampling stipple by stipple.
   const bool perceptual = data.matchMode == MatchMode::Perceptual;
   std::optional<PaintMatcher> rgbMatcher;
-  std::optional<WorkerPool> pool;
+  WorkerPool* pool = nullptr;
   PerceptualColors stippleColors;
   std::vector<int> perceptualPaints;
   std::vector<double> nearestDifferences;
   if (perceptual) {
-    pool.emplace();
+    pool = &WorkerPool::ofThisThread();
     stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method, *pool), *pool);
     perceptualPaints.resize(stippleColors.distinct.placeOf.size());
     nearestDifferences.resize(stippleColors.labs.size());

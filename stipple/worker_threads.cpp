@@ -1,6 +1,11 @@
 #include "stipple/worker_threads.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cassert>
+#include <memory>
+#include <vector>
 
 #include "program/processor_share.h"
 
@@ -18,6 +23,21 @@ std::size_t ThreadCount() {
 
 WorkerPool::WorkerPool() {
   for (std::size_t t = 1; t < ThreadCount(); ++t) workers_.emplace_back(&WorkerPool::serve, this);
+  keepWorkersApart();
+}
+
+// A pool with a thread for every processor the program may use keeps each worker to a
+// processor of its own, leaving the calling thread's to it. The system then never wakes a
+// worker that has waited a while beside another while a processor stays idle, which held up
+// jobs of a fraction of a millisecond (on virtual machines it did so for many wake-ups). A pool
+// of fewer threads is left to the system to place, so that the pools of photos converted side
+// by side, and of other programs, can spread out over the processors.
+void WorkerPool::keepWorkersApart() {
+  std::vector<int> processors = AvailableProcessorNumbers();
+  if (workers_.empty() || processors.size() != workers_.size() + 1) return;
+  const auto callers = std::find(processors.begin(), processors.end(), ::sched_getcpu());
+  processors.erase(callers != processors.end() ? callers : processors.begin());
+  for (std::size_t w = 0; w < workers_.size(); ++w) KeepThreadTo(workers_[w], processors[w]);
 }
 
 WorkerPool::~WorkerPool() {
@@ -25,6 +45,15 @@ WorkerPool::~WorkerPool() {
   generation_.fetch_add(1);
   generation_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+}
+
+WorkerPool& WorkerPool::ofThisThread() {
+  thread_local std::unique_ptr<WorkerPool> kept;
+  if (kept == nullptr || kept->threads() != ThreadCount()) {
+    kept.reset();
+    kept = std::make_unique<WorkerPool>();
+  }
+  return *kept;
 }
 
 void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
@@ -35,6 +64,7 @@ void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
     if (count > 0) work(0, count);
     return;
   }
+  assert(work_ == nullptr && "a job of the pool hands out work to the same pool");
   work_ = &work;
   count_ = count;
   // Several shares a thread, so that a thread the system keeps waiting holds up little.
@@ -51,6 +81,7 @@ void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
        left = unfinished_.load(std::memory_order_acquire)) {
     unfinished_.wait(left);
   }
+  work_ = nullptr;
 }
 
 void WorkerPool::serve() {
@@ -74,8 +105,7 @@ void WorkerPool::runShares() {
 
 void ForEachShare(std::size_t count, std::size_t minimumShare,
                   const std::function<void(std::size_t begin, std::size_t end)>& work) {
-  WorkerPool pool;
-  pool.forEachShare(count, minimumShare, work);
+  WorkerPool::ofThisThread().forEachShare(count, minimumShare, work);
 }
 
 }  // namespace tessaro

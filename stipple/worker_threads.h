@@ -17,7 +17,8 @@ namespace tessaro {
 // held up by one thread after another taking a lock.
 class WorkerPool {
  public:
-  // At most the processors, at most sixteen threads in all, the calling one included.
+  // At most the processors, at most sixteen threads in all, the calling one included. Where
+  // that is one thread for every processor the program may use, each worker keeps to one.
   WorkerPool();
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -26,7 +27,17 @@ class WorkerPool {
   void forEachShare(std::size_t count, std::size_t minimumShare,
                     const std::function<void(std::size_t begin, std::size_t end)>& work);
 
+  // The pool kept for the calling thread, its threads started on first use and kept until the
+  // calling thread ends, so that a conversion does not pay for starting and stopping them. It
+  // is made anew when the processors a photo may use have changed since, so a reference to it
+  // holds until the thread's next call. Its work must not hand out work to it again.
+  static WorkerPool& ofThisThread();
+
+  // The threads that take part in a job, the calling one included.
+  std::size_t threads() const { return workers_.size() + 1; }
+
  private:
+  void keepWorkersApart();
   void serve();
   void runShares();
 
@@ -44,7 +55,7 @@ class WorkerPool {
   std::atomic<std::size_t> next_ = 0;
 };
 
-// forEachShare of a pool made for one job.
+// forEachShare of the calling thread's kept pool.
 void ForEachShare(std::size_t count, std::size_t minimumShare,
                   const std::function<void(std::size_t begin, std::size_t end)>& work);
 
