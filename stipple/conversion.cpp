@@ -107,7 +107,7 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
     stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method, *pool), *pool);
     perceptualPaints.resize(stippleColors.distinct.placeOf.size());
     nearestDifferences.resize(stippleColors.labs.size());
-    PerceptualMatcher(data.PaintColors)
+    PerceptualMatcher::ofPalette(data.PaintColors)
         .nearestOfEach(stippleColors, perceptualPaints, *pool, nearestDifferences);
   } else {
     rgbMatcher.emplace(data.PaintColors);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 #include "stipple/difference_bounds.h"
 #include "stipple/worker_threads.h"
@@ -110,12 +111,36 @@ AlikeRuns RunsOfAlikeColors(std::span<const LabColor> labs, std::size_t longestR
 
 }  // namespace
 
-PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
+namespace {
+
+std::vector<ColorValue> ColorsOf(const Palette& palette) {
   std::vector<ColorValue> colors;
+  colors.reserve(static_cast<std::size_t>(palette.count()));
   for (int i = 1; i <= palette.count(); ++i) colors.push_back(palette[i].color());
+  return colors;
+}
+
+}  // namespace
+
+PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
+  const std::vector<ColorValue> colors = ColorsOf(palette);
   labs_.resize(colors.size() + 1);
   SrgbToLab(colors, std::span<LabColor>(labs_).subspan(1));
   plant({});
+}
+
+const PerceptualMatcher& PerceptualMatcher::ofPalette(const Palette& palette) {
+  struct Kept {
+    std::vector<ColorValue> colors;
+    std::optional<PerceptualMatcher> matcher;
+  };
+  thread_local Kept kept;
+  std::vector<ColorValue> colors = ColorsOf(palette);
+  if (!kept.matcher || colors != kept.colors) {
+    kept.matcher.emplace(palette);
+    kept.colors = std::move(colors);
+  }
+  return *kept.matcher;
 }
 
 PerceptualMatcher PerceptualMatcher::without(const std::vector<bool>& leftOut) const {

@@ -40,6 +40,11 @@ class PerceptualMatcher {
 
   explicit PerceptualMatcher(const Palette& palette);
 
+  // The matcher of the palette, kept for the calling thread from call to call while the colours
+  // of the palette stay the same, so that converting again with the same paints does not build
+  // it again. The reference holds until the thread's next call.
+  static const PerceptualMatcher& ofPalette(const Palette& palette);
+
   // The nearest paint to every stipple of colors, into paints (one for each stipple); each
   // distinct colour is searched once, on the pool's threads. differences, unless empty, receives
   // each distinct colour's CIEDE2000 difference to its paint, in the order of colors.labs.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -26,9 +27,10 @@ constexpr int kUnknown = -1;
 constexpr std::size_t kListLength = 4;
 
 // The stipples of one photo colour: they share their nearest and next-nearest remaining paint.
-// A removal reads the fields up to the list together, so they are kept side by side, the list
-// with them rather than in an array of its own.
-struct ColorGroup {
+// A removal reads all the fields together, so they are kept side by side, the list with them
+// rather than in an array of its own, in two whole cache lines; the colour itself, which only
+// the searches read, is kept apart.
+struct alignas(64) ColorGroup {
   int nearest = 0;  // the paint the group's stipples have
   // Where they would go if their paint were removed: 0 for nowhere, kUnknown when not looked up
   // yet; then runnerUpError is a lower bound of the error there.
@@ -43,10 +45,10 @@ struct ColorGroup {
   std::size_t listed = 0;
   double reach = 0;
   std::array<PerceptualMatcher::Match, kListLength> list;
-  LabColor lab;
   // What removing the group's paint would add to the total error.
   std::int64_t rise() const { return stipples * (runnerUpError - nearestError); }
 };
+static_assert(sizeof(ColorGroup) == 128);
 
 // What removing a group's paint would now add to the total error, or a lower bound of it, with
 // the group's paint and next-nearest paint.
@@ -95,13 +97,15 @@ class ErrorReduction {
         pool_(pool),
         matcher_(data.PaintColors),
         groupOfStipple_(colors.distinct.placeOf),
+        labs_(colors.labs),
         groups_(colors.labs.size()),
         removed_(static_cast<std::size_t>(data.PaintColors.count()) + 1, false),
         rise_(removed_.size(), 0),
         unknown_(removed_.size()),
         holders_(removed_.size()),
         waiting_(removed_.size()),
-        remaining_(data.PaintColors.count()) {
+        remaining_(static_cast<std::size_t>(data.PaintColors.count())) {
+    std::iota(remaining_.begin(), remaining_.end(), 1);
     // The groups' paints, also kept apart: the groups themselves were just written by other
     // threads, and reading them one by one here would wait on those threads' caches.
     std::vector<int> paintOf(groups_.size());
@@ -110,7 +114,7 @@ class ErrorReduction {
       for (std::size_t g = begin; g < end; ++g) {
         ColorGroup& group = makeGroup(g, colors);
         group.nearestDistance = nearestDifferences.empty()
-                                    ? DeltaE2000(group.lab, matcher_.labOf(group.nearest))
+                                    ? DeltaE2000(labs_[g], matcher_.labOf(group.nearest))
                                     : nearestDifferences[g];
         group.nearestError = StippleError(group.nearestDistance);
         paintOf[g] = group.nearest;
@@ -130,7 +134,7 @@ class ErrorReduction {
     searchRunnersUp(byPaint, paintEnds, kGroupsPerRun);
   }
 
-  int remaining() const { return remaining_; }
+  int remaining() const { return static_cast<int>(remaining_.size()); }
 
   // The paint whose removal raises the total error least; the lowest position of equal ones.
   // Rises with groups not looked up are lower bounds: the least of all is exact only when its
@@ -138,8 +142,7 @@ class ErrorReduction {
   int cheapest() {
     while (true) {
       int result = 0;
-      for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
-        if (removed_[static_cast<std::size_t>(p)]) continue;
+      for (const int p : remaining_) {
         if (result == 0 ||
             rise_[static_cast<std::size_t>(p)] < rise_[static_cast<std::size_t>(result)]) {
           result = p;
@@ -153,10 +156,10 @@ class ErrorReduction {
   void remove(int paint) {
     const auto p = static_cast<std::size_t>(paint);
     removed_[p] = true;
-    --remaining_;
+    remaining_.erase(std::lower_bound(remaining_.begin(), remaining_.end(), paint));
     // The searches look among the remaining paints alone once a fifth of those they look among
     // are gone: a new tree costs far less than the searches that pass removed paints by.
-    if (static_cast<std::size_t>(remaining_) * 5 <= matcher_.size() * 4) {
+    if (remaining_.size() * 5 <= matcher_.size() * 4) {
       matcher_ = matcher_.without(removed_);
     }
     // The groups that had the paint move to their next-nearest one, and the groups that had it as
@@ -204,8 +207,7 @@ class ErrorReduction {
   void apply() {
     std::vector<int> newIndex(removed_.size(), 0);
     Palette kept;
-    for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
-      if (removed_[static_cast<std::size_t>(p)]) continue;
+    for (const int p : remaining_) {
       kept.append(data_.PaintColors[p]);
       newIndex[static_cast<std::size_t>(p)] = kept.count();
     }
@@ -224,7 +226,6 @@ class ErrorReduction {
   // Makes group g of the stipples of distinct colour g, with its colour and its stipples' paint.
   ColorGroup& makeGroup(std::size_t g, const PerceptualColors& colors) {
     ColorGroup& group = groups_.make(g);
-    group.lab = colors.labs[g];
     group.stipples = colors.distinct.occurrences[g];
     const std::size_t first = colors.distinct.firstPosition[g];
     const auto columns = static_cast<std::size_t>(data_.GridColumns);
@@ -241,9 +242,8 @@ class ErrorReduction {
   std::vector<int> likelyNext(int cheapest) const {
     constexpr std::size_t kPaintsLookedUpTogether = 12;
     std::vector<int> paints;
-    for (int p = 1; p < static_cast<int>(removed_.size()); ++p) {
-      if (p != cheapest && !removed_[static_cast<std::size_t>(p)] &&
-          !unknown_[static_cast<std::size_t>(p)].empty()) {
+    for (const int p : remaining_) {
+      if (p != cheapest && !unknown_[static_cast<std::size_t>(p)].empty()) {
         paints.push_back(p);
       }
     }
@@ -319,7 +319,7 @@ class ErrorReduction {
     for (std::size_t i = 0; i < run.size(); ++i) {
       const ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
       // The group's own paint is among the remaining ones, at a difference known already.
-      searches.push_back({group.lab,
+      searches.push_back({labs_[static_cast<std::size_t>(run[i])],
                           {group.nearest, group.nearestDistance},
                           std::span(lists).subspan(i * kListLength, kListLength)});
     }
@@ -331,7 +331,8 @@ class ErrorReduction {
                   group.list.begin());
       group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
                                                : group.list[group.listed - 1].distance;
-      if (!runnerUpFromList(group)) runnerUpBeyondList(group);
+      if (!runnerUpFromList(group))
+        runnerUpBeyondList(group, labs_[static_cast<std::size_t>(run[i])]);
       rises[i] = riseOf(group);
     }
   }
@@ -366,13 +367,13 @@ class ErrorReduction {
     group.runnerUpError = std::max(StippleError(group.reach), group.nearestError);
   }
 
-  // The next-nearest paint of a group whose new list has no other paint nearer than its reach.
-  void runnerUpBeyondList(ColorGroup& group) const {
+  // The next-nearest paint of a group of the colour lab whose new list has no other paint nearer
+  // than its reach.
+  void runnerUpBeyondList(ColorGroup& group, const LabColor& lab) const {
     if (group.reach != std::numeric_limits<double>::infinity()) {
       // Every other listed paint ties at the list's reach with paints the list could not hold,
       // such as paints of one colour under several names: the nearest of all the others decides.
-      const PerceptualMatcher::Match other =
-          matcher_.nearest(group.lab, removed_, 0, group.nearest);
+      const PerceptualMatcher::Match other = matcher_.nearest(lab, removed_, 0, group.nearest);
       if (other.index != 0) {
         group.runnerUp = other.index;
         group.runnerUpDistance = other.distance;
@@ -408,6 +409,7 @@ class ErrorReduction {
   WorkerPool& pool_;
   PerceptualMatcher matcher_;
   const std::vector<int>& groupOfStipple_;  // row by row
+  const std::vector<LabColor>& labs_;       // by group
   MadeInPlace<ColorGroup> groups_;
   std::vector<bool> removed_;       // by palette position
   std::vector<std::int64_t> rise_;  // by palette position
@@ -417,7 +419,7 @@ class ErrorReduction {
   // (waiting_) when it was last assigned; entries whose group has moved on are skipped.
   std::vector<std::vector<int>> holders_;
   std::vector<std::vector<int>> waiting_;
-  int remaining_;
+  std::vector<int> remaining_;  // the palette positions not removed, in order
 };
 
 }  // namespace

@@ -38,8 +38,9 @@ Status WriteStippleFile(const std::filesystem::path& path, const Palette& paints
 // size equals the shape's, the palette holds at least 1 paint and no more than the grid has
 // stipples, the final paint count is at least 16 (a template of more paints gives its paint
 // count), each tally counts at most the grid's stipples, every stipple's paint lies in the
-// palette and its centre where the shape puts it. A file that does not fit, is cut short or holds a malformed number is refused
-// with a message naming the file and the line; picture is then unchanged.
+// palette and its centre where the shape puts it. A file that does not fit, is cut short or holds a
+// malformed number is refused with a message naming the file and the line; picture is then
+// unchanged.
 Status ReadStippleFile(const std::filesystem::path& path, const StippleGridShape& shape,
                        StipplePicture& picture);
 

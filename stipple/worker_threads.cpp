@@ -67,10 +67,8 @@ void WorkerPool::forEachShare(std::size_t count, std::size_t minimumShare,
   assert(work_ == nullptr && "a job of the pool hands out work to the same pool");
   work_ = &work;
   count_ = count;
-  // Several shares a thread, so that a thread the system keeps waiting holds up little.
-  constexpr std::size_t kSharesPerThread = 4;
-  share_ = std::max(std::max<std::size_t>(minimumShare, 1),
-                    (count + kSharesPerThread * threads - 1) / (kSharesPerThread * threads));
+  threads_ = threads;
+  smallestShare_ = std::max<std::size_t>(minimumShare, 1);
   next_.store(0);
   unfinished_.store(static_cast<int>(workers_.size()));
   generation_.fetch_add(1, std::memory_order_release);
@@ -96,10 +94,17 @@ void WorkerPool::serve() {
 }
 
 void WorkerPool::runShares() {
-  while (true) {
-    const std::size_t begin = next_.fetch_add(share_);
-    if (begin >= count_) return;
-    (*work_)(begin, std::min(count_, begin + share_));
+  // Each share is a part of what is left, down to the smallest allowed: the first, large ones
+  // cost few hand-outs, and the last, small ones keep a thread that drew slow positions, or
+  // that the system keeps waiting, from holding up the others long.
+  constexpr std::size_t kPartsPerThread = 2;
+  std::size_t begin = next_.load();
+  while (begin < count_) {
+    const std::size_t share =
+        std::max(smallestShare_, (count_ - begin) / (kPartsPerThread * threads_));
+    if (!next_.compare_exchange_weak(begin, begin + share)) continue;
+    (*work_)(begin, std::min(count_, begin + share));
+    begin = next_.load();
   }
 }
 

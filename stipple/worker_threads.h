@@ -48,10 +48,12 @@ class WorkerPool {
   // can change only when none is left at it.
   std::atomic<int> unfinished_ = 0;
   std::atomic<bool> stopping_ = false;
-  // The job: its work, its positions and the start of the next share not yet taken.
+  // The job: its work, its positions, the threads at it, the smallest share to hand out and the
+  // start of the next share not yet taken.
   const std::function<void(std::size_t, std::size_t)>* work_ = nullptr;
   std::size_t count_ = 0;
-  std::size_t share_ = 1;
+  std::size_t threads_ = 1;
+  std::size_t smallestShare_ = 1;
   std::atomic<std::size_t> next_ = 0;
 };
 

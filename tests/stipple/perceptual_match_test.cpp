@@ -310,5 +310,24 @@ TEST(PerceptualMatcher, PrefersTheLaterOfTwoPaintsOfOneColour) {
   EXPECT_EQ(NearestTo(matcher, RGB(52, 58, 75)), 3);
 }
 
+TEST(PerceptualMatcher, IsKeptForAPaletteOfTheSameColoursOnly) {
+  Palette palette;
+  palette.append(MakePaint(200, 30, 30, "Red"));
+  palette.append(MakePaint(30, 30, 200, "Blue"));
+  const PerceptualMatcher& kept = PerceptualMatcher::ofPalette(palette);
+  EXPECT_EQ(NearestTo(kept, RGB(250, 0, 0)), 1);
+  // Other names, the same colours: the same matcher.
+  Palette renamed;
+  renamed.append(MakePaint(200, 30, 30, "Crimson"));
+  renamed.append(MakePaint(30, 30, 200, "Navy"));
+  EXPECT_EQ(&PerceptualMatcher::ofPalette(renamed), &kept);
+  // A colour changed, or a paint more: a matcher of the new colours.
+  palette[1] = MakePaint(30, 200, 30, "Green");
+  EXPECT_EQ(NearestTo(PerceptualMatcher::ofPalette(palette), RGB(250, 0, 0)), 2);
+  EXPECT_EQ(NearestTo(PerceptualMatcher::ofPalette(palette), RGB(0, 250, 0)), 1);
+  palette.append(MakePaint(240, 10, 10, "Scarlet"));
+  EXPECT_EQ(NearestTo(PerceptualMatcher::ofPalette(palette), RGB(250, 0, 0)), 3);
+}
+
 }  // namespace
 }  // namespace tessaro
