@@ -51,11 +51,12 @@ struct alignas(64) ColorGroup {
 static_assert(sizeof(ColorGroup) == 128);
 
 // What removing a group's paint would now add to the total error, or a lower bound of it, with
-// the group's paint and next-nearest paint.
+// the group's paint and next-nearest paint, and what it was counted to add before.
 struct Rise {
   int nearest;
   int runnerUp;
   std::int64_t rise;
+  std::int64_t counted = 0;
 };
 
 // A fixed number of items, each made in place by make() before any other use. Unlike a vector's,
@@ -131,7 +132,7 @@ class ErrorReduction {
       paintEnds.push_back(byPaint.size());
     }
     constexpr std::size_t kGroupsPerRun = 32;
-    searchRunnersUp(byPaint, paintEnds, kGroupsPerRun);
+    searchRunnersUp(byPaint, paintEnds, kGroupsPerRun, false);
   }
 
   int remaining() const { return static_cast<int>(remaining_.size()); }
@@ -263,24 +264,22 @@ class ErrorReduction {
     std::vector<int> unknown;
     std::vector<std::size_t> paintEnds;
     for (const int paint : paints) {
-      for (const int g : std::exchange(unknown_[static_cast<std::size_t>(paint)], {})) {
-        rise_[static_cast<std::size_t>(paint)] -= groups_[static_cast<std::size_t>(g)].rise();
-        unknown.push_back(g);
-      }
+      const std::vector<int> groups = std::exchange(unknown_[static_cast<std::size_t>(paint)], {});
+      unknown.insert(unknown.end(), groups.begin(), groups.end());
       paintEnds.push_back(unknown.size());
     }
     // Shorter runs than in the first search, so that the few groups are shared out evenly.
     constexpr std::size_t kGroupsPerRun = 16;
-    searchRunnersUp(unknown, paintEnds, kGroupsPerRun);
+    searchRunnersUp(unknown, paintEnds, kGroupsPerRun, true);
   }
 
   // Gives each of the groups a new list of its nearest remaining paints and from it its
-  // next-nearest paint, and counts its rise. groups lists the groups paint by paint, and
-  // paintEnds holds where each paint's groups end in it: the groups of one paint are alike in
-  // colour and are searched together in runs of at most groupsPerRun, which are shared out to
-  // the threads.
+  // next-nearest paint, and counts its rise, in place of the one counted before where counted.
+  // groups lists the groups paint by paint, and paintEnds holds where each paint's groups end in
+  // it: the groups of one paint are alike in colour and are searched together in runs of at most
+  // groupsPerRun, which are shared out to the threads.
   void searchRunnersUp(std::span<const int> groups, std::span<const std::size_t> paintEnds,
-                       std::size_t groupsPerRun) {
+                       std::size_t groupsPerRun, bool counted) {
     struct Run {
       std::size_t first;
       std::size_t length;
@@ -298,17 +297,18 @@ class ErrorReduction {
     pool_.forEachShare(runs.size(), 1, [&](std::size_t begin, std::size_t end) {
       for (std::size_t run = begin; run < end; ++run) {
         renewLists(groups.subspan(runs[run].first, runs[run].length),
-                   std::span(rises).subspan(runs[run].first, runs[run].length));
+                   std::span(rises).subspan(runs[run].first, runs[run].length), counted);
       }
     });
     for (std::size_t i = 0; i < groups.size(); ++i) count(groups[i], rises[i]);
   }
 
   // Renews the lists of the groups, which are alike in colour, all in one search, and finds
-  // each group's next-nearest paint on its new list and its rise. Reads only the removals and
-  // writes only the groups and their rises, so the runs of several threads may be searched at
-  // once.
-  void renewLists(std::span<const int> run, std::span<Rise> rises) {
+  // each group's next-nearest paint on its new list and its rise, with the rise counted before
+  // where counted (the threads read the groups anyway, the caller would wait on their memory).
+  // Reads only the removals and writes only the groups and their rises, so the runs of several
+  // threads may be searched at once.
+  void renewLists(std::span<const int> run, std::span<Rise> rises, bool counted) {
     // The lists are found in a buffer of the thread's and then copied: groups alike in colour
     // lie far apart, and writing into them while searching would share their memory with
     // other threads' groups.
@@ -326,6 +326,7 @@ class ErrorReduction {
     matcher_.nearestFewOfAlike(searches, removed_);
     for (std::size_t i = 0; i < run.size(); ++i) {
       ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
+      const std::int64_t before = counted ? group.rise() : 0;
       group.listed = searches[i].count;
       std::copy_n(lists.begin() + static_cast<std::ptrdiff_t>(i * kListLength), kListLength,
                   group.list.begin());
@@ -334,6 +335,7 @@ class ErrorReduction {
       if (!runnerUpFromList(group))
         runnerUpBeyondList(group, labs_[static_cast<std::size_t>(run[i])]);
       rises[i] = riseOf(group);
+      rises[i].counted = before;
     }
   }
 
@@ -391,9 +393,10 @@ class ErrorReduction {
     return {group.nearest, group.runnerUp, group.rise()};
   }
 
-  // Adds the rise of group g to its paint's, and notes the group where its next-nearest paint
-  // is removed or looked up.
+  // Adds the rise of group g to its paint's in place of the one counted before, and notes the
+  // group where its next-nearest paint is removed or looked up.
   void count(int g, const Rise& rise) {
+    rise_[static_cast<std::size_t>(rise.nearest)] -= rise.counted;
     if (rise.runnerUp == 0) return;
     if (rise.runnerUp == kUnknown) {
       unknown_[static_cast<std::size_t>(rise.nearest)].push_back(g);
