@@ -59,6 +59,10 @@ struct Rise {
   std::int64_t counted = 0;
 };
 
+// Which lists a search of next-nearest paints makes: the first of the groups, which it makes
+// too, or renewed ones, whose rises are counted already.
+enum class Lists { First, Renewed };
+
 // A fixed number of items, each made in place by make() before any other use. Unlike a vector's,
 // they are not all cleared first on one thread: where several threads make them, each thread is
 // the first to touch the memory of the items it makes, and the page faults of a fresh block are
@@ -95,10 +99,10 @@ class ErrorReduction {
   ErrorReduction(ProgramData& data, const PerceptualColors& colors,
                  std::span<const double> nearestDifferences, WorkerPool& pool)
       : data_(data),
+        colors_(colors),
+        nearestDifferences_(nearestDifferences),
         pool_(pool),
         matcher_(data.PaintColors),
-        groupOfStipple_(colors.distinct.placeOf),
-        labs_(colors.labs),
         groups_(colors.labs.size()),
         removed_(static_cast<std::size_t>(data.PaintColors.count()) + 1, false),
         rise_(removed_.size(), 0),
@@ -107,22 +111,8 @@ class ErrorReduction {
         waiting_(removed_.size()),
         remaining_(static_cast<std::size_t>(data.PaintColors.count())) {
     std::iota(remaining_.begin(), remaining_.end(), 1);
-    // The groups' paints, also kept apart: the groups themselves were just written by other
-    // threads, and reading them one by one here would wait on those threads' caches.
-    std::vector<int> paintOf(groups_.size());
-    constexpr std::size_t kGroupsPerThread = 256;
-    pool_.forEachShare(groups_.size(), kGroupsPerThread, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t g = begin; g < end; ++g) {
-        ColorGroup& group = makeGroup(g, colors);
-        group.nearestDistance = nearestDifferences.empty()
-                                    ? DeltaE2000(labs_[g], matcher_.labOf(group.nearest))
-                                    : nearestDifferences[g];
-        group.nearestError = StippleError(group.nearestDistance);
-        paintOf[g] = group.nearest;
-      }
-    });
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-      holders_[static_cast<std::size_t>(paintOf[g])].push_back(static_cast<int>(g));
+      holders_[static_cast<std::size_t>(paintOfColor(g))].push_back(static_cast<int>(g));
     }
     std::vector<int> byPaint;
     std::vector<std::size_t> paintEnds;
@@ -131,8 +121,10 @@ class ErrorReduction {
       byPaint.insert(byPaint.end(), held.begin(), held.end());
       paintEnds.push_back(byPaint.size());
     }
+    // The groups are made by the threads that search them first, so that each finds its
+    // groups' memory in its own cache, and shares out the first touch of a fresh block.
     constexpr std::size_t kGroupsPerRun = 32;
-    searchRunnersUp(byPaint, paintEnds, kGroupsPerRun, false);
+    searchRunnersUp(byPaint, paintEnds, kGroupsPerRun, Lists::First);
   }
 
   int remaining() const { return static_cast<int>(remaining_.size()); }
@@ -215,7 +207,7 @@ class ErrorReduction {
     std::size_t k = 0;
     for (int row = 1; row <= data_.GridRows; ++row) {
       for (int column = 1; column <= data_.GridColumns; ++column, ++k) {
-        const ColorGroup& group = groups_[static_cast<std::size_t>(groupOfStipple_[k])];
+        const ColorGroup& group = groups_[static_cast<std::size_t>(colors_.distinct.placeOf[k])];
         data_.StippleGrid(column, row).Paint =
             static_cast<std::int16_t>(newIndex[static_cast<std::size_t>(group.nearest)]);
       }
@@ -224,15 +216,24 @@ class ErrorReduction {
   }
 
  private:
-  // Makes group g of the stipples of distinct colour g, with its colour and its stipples' paint.
-  ColorGroup& makeGroup(std::size_t g, const PerceptualColors& colors) {
-    ColorGroup& group = groups_.make(g);
-    group.stipples = colors.distinct.occurrences[g];
-    const std::size_t first = colors.distinct.firstPosition[g];
+  // The paint of the stipples of distinct colour g.
+  int paintOfColor(std::size_t g) const {
+    const std::size_t first = colors_.distinct.firstPosition[g];
     const auto columns = static_cast<std::size_t>(data_.GridColumns);
     const int column = 1 + static_cast<int>(first % columns);
     const int row = 1 + static_cast<int>(first / columns);
-    group.nearest = data_.StippleGrid(column, row).Paint;
+    return data_.StippleGrid(column, row).Paint;
+  }
+
+  // Makes group g of the stipples of distinct colour g, with their paint and its difference.
+  ColorGroup& makeGroup(std::size_t g) {
+    ColorGroup& group = groups_.make(g);
+    group.stipples = colors_.distinct.occurrences[g];
+    group.nearest = paintOfColor(g);
+    group.nearestDistance = nearestDifferences_.empty()
+                                ? DeltaE2000(colors_.labs[g], matcher_.labOf(group.nearest))
+                                : nearestDifferences_[g];
+    group.nearestError = StippleError(group.nearestDistance);
     return group;
   }
 
@@ -270,16 +271,16 @@ class ErrorReduction {
     }
     // Shorter runs than in the first search, so that the few groups are shared out evenly.
     constexpr std::size_t kGroupsPerRun = 16;
-    searchRunnersUp(unknown, paintEnds, kGroupsPerRun, true);
+    searchRunnersUp(unknown, paintEnds, kGroupsPerRun, Lists::Renewed);
   }
 
   // Gives each of the groups a new list of its nearest remaining paints and from it its
-  // next-nearest paint, and counts its rise, in place of the one counted before where counted.
-  // groups lists the groups paint by paint, and paintEnds holds where each paint's groups end in
-  // it: the groups of one paint are alike in colour and are searched together in runs of at most
-  // groupsPerRun, which are shared out to the threads.
+  // next-nearest paint, and counts its rise (in place of the one counted before, for renewed
+  // lists). groups lists the groups paint by paint, and paintEnds holds where each paint's groups
+  // end in it: the groups of one paint are alike in colour and are searched together in runs of
+  // at most groupsPerRun, which are shared out to the threads.
   void searchRunnersUp(std::span<const int> groups, std::span<const std::size_t> paintEnds,
-                       std::size_t groupsPerRun, bool counted) {
+                       std::size_t groupsPerRun, Lists lists) {
     struct Run {
       std::size_t first;
       std::size_t length;
@@ -297,18 +298,18 @@ class ErrorReduction {
     pool_.forEachShare(runs.size(), 1, [&](std::size_t begin, std::size_t end) {
       for (std::size_t run = begin; run < end; ++run) {
         renewLists(groups.subspan(runs[run].first, runs[run].length),
-                   std::span(rises).subspan(runs[run].first, runs[run].length), counted);
+                   std::span(rises).subspan(runs[run].first, runs[run].length), lists);
       }
     });
     for (std::size_t i = 0; i < groups.size(); ++i) count(groups[i], rises[i]);
   }
 
   // Renews the lists of the groups, which are alike in colour, all in one search, and finds
-  // each group's next-nearest paint on its new list and its rise, with the rise counted before
-  // where counted (the threads read the groups anyway, the caller would wait on their memory).
-  // Reads only the removals and writes only the groups and their rises, so the runs of several
-  // threads may be searched at once.
-  void renewLists(std::span<const int> run, std::span<Rise> rises, bool counted) {
+  // each group's next-nearest paint on its new list and its rise, and for renewed lists the rise
+  // counted before (the threads read the groups anyway, the caller would wait on their memory).
+  // For the first lists it makes the groups. Reads only the removals and writes only the groups
+  // and their rises, so the runs of several threads may be searched at once.
+  void renewLists(std::span<const int> run, std::span<Rise> rises, Lists kind) {
     // The lists are found in a buffer of the thread's and then copied: groups alike in colour
     // lie far apart, and writing into them while searching would share their memory with
     // other threads' groups.
@@ -317,23 +318,24 @@ class ErrorReduction {
     searches.clear();
     lists.assign(run.size() * kListLength, {});
     for (std::size_t i = 0; i < run.size(); ++i) {
-      const ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
+      const auto g = static_cast<std::size_t>(run[i]);
+      const ColorGroup& group = kind == Lists::First ? makeGroup(g) : groups_[g];
       // The group's own paint is among the remaining ones, at a difference known already.
-      searches.push_back({labs_[static_cast<std::size_t>(run[i])],
+      searches.push_back({colors_.labs[g],
                           {group.nearest, group.nearestDistance},
                           std::span(lists).subspan(i * kListLength, kListLength)});
     }
     matcher_.nearestFewOfAlike(searches, removed_);
     for (std::size_t i = 0; i < run.size(); ++i) {
       ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
-      const std::int64_t before = counted ? group.rise() : 0;
+      const std::int64_t before = kind == Lists::Renewed ? group.rise() : 0;
       group.listed = searches[i].count;
       std::copy_n(lists.begin() + static_cast<std::ptrdiff_t>(i * kListLength), kListLength,
                   group.list.begin());
       group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
                                                : group.list[group.listed - 1].distance;
       if (!runnerUpFromList(group))
-        runnerUpBeyondList(group, labs_[static_cast<std::size_t>(run[i])]);
+        runnerUpBeyondList(group, colors_.labs[static_cast<std::size_t>(run[i])]);
       rises[i] = riseOf(group);
       rises[i].counted = before;
     }
@@ -409,10 +411,10 @@ class ErrorReduction {
   void countRunnerUp(int g) { count(g, riseOf(groups_[static_cast<std::size_t>(g)])); }
 
   ProgramData& data_;
+  const PerceptualColors& colors_;
+  std::span<const double> nearestDifferences_;  // by group; empty: computed
   WorkerPool& pool_;
   PerceptualMatcher matcher_;
-  const std::vector<int>& groupOfStipple_;  // row by row
-  const std::vector<LabColor>& labs_;       // by group
   MadeInPlace<ColorGroup> groups_;
   std::vector<bool> removed_;       // by palette position
   std::vector<std::int64_t> rise_;  // by palette position
