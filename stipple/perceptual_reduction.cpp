@@ -121,8 +121,8 @@ class ErrorReduction {
       byPaint.insert(byPaint.end(), held.begin(), held.end());
       paintEnds.push_back(byPaint.size());
     }
-    // The groups are made by the threads that search them first, so that each finds its
-    // groups' memory in its own cache, and shares out the first touch of a fresh block.
+    // The groups are made by the threads that search them first: no job runs only to make
+    // them, and each thread is the first to touch the memory of the groups it searches.
     constexpr std::size_t kGroupsPerRun = 32;
     searchRunnersUp(byPaint, paintEnds, kGroupsPerRun, Lists::First);
   }
