@@ -1,21 +1,25 @@
 // How closely the painted pictures of the shared photos render them, on the delivered paint
-// selection, next to two floors: the pixel floor (every pixel painted with its nearest selected
-// paint by CIEDE2000) and the stipple floor (every stipple's block mean matched by CIEDE2000 to
-// its nearest selected paint and painted flat, as many paints as that takes). Prints the table
-// once, then times the measure itself on one painted picture.
+// selection, in both matching modes, with and without small areas merged, next to two floors: the
+// pixel floor (every pixel painted with its nearest selected paint by CIEDE2000) and the stipple
+// floor (every stipple's block mean matched by CIEDE2000 to its nearest selected paint and painted
+// flat, as many paints as that takes). Prints the table once, then times the measure itself on one
+// painted picture.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
+#include "painting/area_merge.h"
 #include "painting/fidelity.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
@@ -139,6 +143,34 @@ double StippleFloor(const ProgramData& data, const DeltaENearest& nearest) {
   return SummarizeColorDifference(data.CaptureFrame, floor, data.WorkWidth, data.WorkHeight).mean;
 }
 
+// How the loaded photo is painted: the matching mode and the smallest area kept (0: off).
+struct Painting {
+  MatchMode mode;
+  int minimumArea;
+};
+constexpr Painting kPaintings[] = {{MatchMode::Rgb, 0},
+                                   {MatchMode::Perceptual, 0},
+                                   {MatchMode::Rgb, 3},
+                                   {MatchMode::Perceptual, 3}};
+
+// The photo as loaded, converted, merged and painted as the program does it, and measured.
+std::optional<Fidelity> FidelityOf(const ProgramData& loaded, const Painting& painting) {
+  ProgramData data = loaded;
+  data.matchMode = painting.mode;
+  data.minimumArea = painting.minimumArea;
+  SilentProgress silent;
+  if (!ChangeToStipples(data, silent).ok()) return std::nullopt;
+  MergeSmallAreasBeforePainting(data, silent);
+  PaintStipplePicture(data, silent);
+  return MeasureFidelity(data);
+}
+
+double SingleStippleShare(const Fidelity& fidelity) {
+  return 100.0 * fidelity.oneStippleAreas / std::max(fidelity.areas, 1);
+}
+
+// One row a photo and setting: the mean and 95th percentile of the difference and the share of
+// one-stipple areas in each mode, then with areas under 3 stipples merged, then the floors.
 void PrintTable() {
   std::vector<std::filesystem::path> photos;
   std::error_code error;
@@ -146,24 +178,35 @@ void PrintTable() {
     if (entry.path().extension() == ".bmp") photos.push_back(entry.path());
   }
   std::sort(photos.begin(), photos.end());
-  std::printf("%-12s %-5s %6s %8s %8s %6s %7s %11s %12s\n", "photo", "level", "paints", "mean",
-              "p95", "areas", "single", "pixel floor", "stipple floor");
+  std::printf("%-35s %-23s %-23s %-13s %-13s %s\n", "", "rgb", "perceptual", "rgb, min 3",
+              "perc., min 3", "floors");
+  std::printf("%-12s %-5s %6s %5s %5s %5s %5s %6s %5s %5s %6s %5s %6s %5s %6s %6s %6s\n", "photo",
+              "level", "paints", "areas", "mean", "p95", "single", "mean", "p95", "areas", "single",
+              "mean", "single", "mean", "single", "pixel", "stipple");
   for (const auto& path : photos) {
     for (const Setting& setting : kSettings) {
       const auto data = LoadedPhoto(path, setting);
       if (!data) continue;
+      std::vector<Fidelity> measured;
+      for (const Painting& painting : kPaintings) {
+        if (const std::optional<Fidelity> fidelity = FidelityOf(*data, painting)) {
+          measured.push_back(*fidelity);
+        }
+      }
+      if (measured.size() != std::size(kPaintings)) continue;
       const DeltaENearest nearest(data->PaintColors);
-      const double pixelFloor = PixelFloor(*data, nearest);
-      const double stippleFloor = StippleFloor(*data, nearest);
-      SilentProgress silent;
-      if (!ChangeToStipples(*data, silent).ok()) continue;
-      PaintStipplePicture(*data, silent);
-      const Fidelity fidelity = MeasureFidelity(*data);
-      std::printf("%-12s %-5s %6d %8.2f %8.2f %6d %6.1f%% %11.2f %12.2f\n",
-                  path.stem().string().c_str(), setting.name, data->PaintColors.count(),
-                  fidelity.difference.mean, fidelity.difference.percentile95, fidelity.areas,
-                  100.0 * fidelity.oneStippleAreas / std::max(fidelity.areas, 1), pixelFloor,
-                  stippleFloor);
+      const Fidelity& rgb = measured[0];
+      const Fidelity& perceptual = measured[1];
+      std::printf(
+          "%-12s %-5s %6d %5d %5.2f %5.2f %5.1f%% %5.2f %5.2f %5d %5.1f%% %5.2f %5.1f%% %5.2f "
+          "%5.1f%% %6.2f %6.2f\n",
+          path.stem().string().c_str(), setting.name, setting.finalPaints, rgb.areas,
+          rgb.difference.mean, rgb.difference.percentile95, SingleStippleShare(rgb),
+          perceptual.difference.mean, perceptual.difference.percentile95, perceptual.areas,
+          SingleStippleShare(perceptual), measured[2].difference.mean,
+          SingleStippleShare(measured[2]), measured[3].difference.mean,
+          SingleStippleShare(measured[3]), PixelFloor(*data, nearest),
+          StippleFloor(*data, nearest));
     }
   }
   std::fflush(stdout);
