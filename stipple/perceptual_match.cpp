@@ -109,10 +109,6 @@ AlikeRuns RunsOfAlikeColors(std::span<const LabColor> labs, std::size_t longestR
   return runs;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<ColorValue> ColorsOf(const Palette& palette) {
   std::vector<ColorValue> colors;
   colors.reserve(static_cast<std::size_t>(palette.count()));
@@ -122,8 +118,10 @@ std::vector<ColorValue> ColorsOf(const Palette& palette) {
 
 }  // namespace
 
-PerceptualMatcher::PerceptualMatcher(const Palette& palette) {
-  const std::vector<ColorValue> colors = ColorsOf(palette);
+PerceptualMatcher::PerceptualMatcher(const Palette& palette)
+    : PerceptualMatcher(std::span<const ColorValue>(ColorsOf(palette))) {}
+
+PerceptualMatcher::PerceptualMatcher(std::span<const ColorValue> colors) {
   labs_.resize(colors.size() + 1);
   SrgbToLab(colors, std::span<LabColor>(labs_).subspan(1));
   plant({});
@@ -137,7 +135,7 @@ const PerceptualMatcher& PerceptualMatcher::ofPalette(const Palette& palette) {
   thread_local Kept kept;
   std::vector<ColorValue> colors = ColorsOf(palette);
   if (!kept.matcher || colors != kept.colors) {
-    kept.matcher.emplace(palette);
+    kept.matcher = PerceptualMatcher(std::span<const ColorValue>(colors));
     kept.colors = std::move(colors);
   }
   return *kept.matcher;

@@ -111,6 +111,8 @@ class PerceptualMatcher {
     int firstChild;
   };
   PerceptualMatcher() = default;
+  // The matcher of the colours of palette positions 1, 2, ... in order.
+  explicit PerceptualMatcher(std::span<const ColorValue> colors);
   // Builds the tree of the positions of labs_ not marked in leftOut (which may be empty).
   void plant(const std::vector<bool>& leftOut);
   void split(int box);

@@ -327,15 +327,15 @@ class ErrorReduction {
     }
     matcher_.nearestFewOfAlike(searches, removed_);
     for (std::size_t i = 0; i < run.size(); ++i) {
-      ColorGroup& group = groups_[static_cast<std::size_t>(run[i])];
+      const auto g = static_cast<std::size_t>(run[i]);
+      ColorGroup& group = groups_[g];
       const std::int64_t before = kind == Lists::Renewed ? group.rise() : 0;
       group.listed = searches[i].count;
       std::copy_n(lists.begin() + static_cast<std::ptrdiff_t>(i * kListLength), kListLength,
                   group.list.begin());
       group.reach = group.listed < kListLength ? std::numeric_limits<double>::infinity()
                                                : group.list[group.listed - 1].distance;
-      if (!runnerUpFromList(group))
-        runnerUpBeyondList(group, colors_.labs[static_cast<std::size_t>(run[i])]);
+      if (!runnerUpFromList(group)) runnerUpBeyondList(group, colors_.labs[g]);
       rises[i] = riseOf(group);
       rises[i].counted = before;
     }
