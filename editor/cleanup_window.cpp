@@ -451,7 +451,7 @@ void Cleanup::LoadIt_Click() {
   Status read = ReadStippleFile(path, CurrentGridShape(data_), picture);
   if (read && !editor_.reload(picture)) {
     read = Status::Error(path + ": the file holds " + std::to_string(picture.paints.count()) +
-                         " paints, more than the " + std::to_string(editor_.StipplePaintCount()) +
+                         " paints, more than the " + std::to_string(editor_.ReloadablePaintCount()) +
                          " of the picture being touched up; it was not loaded.");
   }
   if (!read) {

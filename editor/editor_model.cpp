@@ -126,11 +126,12 @@ void EditorModel::accept() const {
 }
 
 bool EditorModel::reload(const StipplePicture& picture) {
-  if (picture.paints.count() > StipplePaintCount() || picture.columns != GridColumns() ||
+  if (picture.paints.count() > ReloadablePaintCount() || picture.columns != GridColumns() ||
       picture.rows != GridRows()) {
     return false;
   }
-  for (int k = 1; k <= picture.paints.count(); ++k) StipplePaints[k] = picture.paints[k];
+  // The file's count holds: a later save writes the palette as it was reloaded.
+  StipplePaints = picture.paints;
   EditorPaintGrid = picture.grid;
   data_.MaxFinalColors = picture.maxFinalColors;
   return true;

@@ -116,9 +116,13 @@ class EditorModel {
   // Tally is not 0 back into PaintColors (only within its size).
   void accept() const;
 
+  // The most paints a reloaded stipple file may hold: those of the picture being touched up,
+  // into whose palette "Accept" gives the grid back.
+  int ReloadablePaintCount() const { return data_.PaintColors.count(); }
   // "Reload": takes a stipple picture read for the current photo and difficulty. Refused (false,
-  // nothing changed) when its palette is larger than the editor's; otherwise its palette replaces
-  // the first entries of StipplePaints, its grid the editor's grid, and MaxFinalColors follows.
+  // nothing changed) when its palette holds more than ReloadablePaintCount paints or its grid
+  // has another size; otherwise its palette, with its own count, becomes StipplePaints, its grid
+  // the editor's grid, and MaxFinalColors follows.
   bool reload(const StipplePicture& picture);
 
  private:

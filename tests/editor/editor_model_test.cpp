@@ -189,7 +189,7 @@ TEST(EditorModel, AcceptWritesTheGridBackClearsMarksAndCopiesOnlyCountedPaints) 
   EXPECT_EQ(data.PaintColors[3].Tally, 5);
 }
 
-TEST(EditorModel, ReloadTakesAFittingPictureAndRefusesALargerPalette) {
+TEST(EditorModel, ReloadTakesAFittingPictureWithItsOwnPaletteAndRefusesALargerOne) {
   ProgramData data = EditorData(8, {"12", "34"}, 4);
   EditorModel editor(data);
   StipplePicture picture;
@@ -208,11 +208,17 @@ TEST(EditorModel, ReloadTakesAFittingPictureAndRefusesALargerPalette) {
   picture.paints[1].ColorName = "from the file";
   picture.grid(1, 1).Paint = 2;
   ASSERT_TRUE(editor.reload(picture));
-  EXPECT_EQ(editor.StipplePaintCount(), 4);  // not reallocated
-  EXPECT_EQ(editor.StipplePaints[1].ColorName, "from the file");
-  EXPECT_EQ(editor.StipplePaints[4].ColorName, data.PaintColors[4].ColorName);
+  EXPECT_EQ(editor.StipplePaintCount(), 2);  // the file's count, not the editor's
+  EXPECT_EQ(editor.StipplePaints, picture.paints);
   EXPECT_EQ(editor.EditorPaintGrid(1, 1).Paint, 2);
   EXPECT_EQ(data.MaxFinalColors, 16);
+
+  // After a smaller palette, a file of up to the picture's own paint count still fits.
+  picture.paints = testing::TestPalette(4);
+  picture.grid(1, 1).Paint = 4;
+  ASSERT_TRUE(editor.reload(picture));
+  EXPECT_EQ(editor.StipplePaints, picture.paints);
+  EXPECT_EQ(editor.EditorPaintGrid(1, 1).Paint, 4);
 }
 
 }  // namespace

@@ -344,6 +344,35 @@ class TouchUpWindowTest : public QObject {
     QVERIFY(open.started.messages.shown.back().text.contains(QStringLiteral("9 x 6")));
   }
 
+  // A reloaded file of fewer paints than the editor had is saved back as it was read: its own
+  // paint count and paints, none of the editor's others.
+  void aReloadedSmallerPaletteIsSavedWithItsOwnCount() {
+    OpenTouchUp open(8, kEightBySix);
+    open.editor->SaveIt->click();  // makes the folder and offers "Reload"
+    const std::filesystem::path file = open.data().stippleFilePath();
+    ProgramData smaller;
+    tessaro::testing::SetUpStipplePicture(
+        smaller, 8,
+        tessaro::testing::DigitRows(
+            {"11112222", "11112222", "22221111", "22221111", "11221122", "11221122"}),
+        tessaro::testing::TestPalette(2));
+    smaller.PaintColors[2].ColorName = "From the file";
+    QVERIFY(tessaro::WriteStippleFile(file, smaller.PaintColors, smaller.StippleGrid, 8, 6, 16)
+                .ok());
+    const std::string reloaded = ReadBytes(file);
+
+    open.editor->LoadIt->click();
+    QVERIFY(open.started.messages.shown.empty());
+    open.editor->SaveIt->click();
+
+    tessaro::StipplePicture saved;
+    QVERIFY(tessaro::ReadStippleFile(file, tessaro::CurrentGridShape(open.data()), saved).ok());
+    QCOMPARE(saved.paints.count(), 2);
+    QVERIFY(saved.paints == smaller.PaintColors);
+    QVERIFY(saved.grid == smaller.StippleGrid);
+    QVERIFY(ReadBytes(file) == reloaded);
+  }
+
   void cancelAndClosingLeaveTheStipplePictureAsItWas() {
     for (const bool byCloseButton : {false, true}) {
       OpenTouchUp open(8, kEightBySix);
