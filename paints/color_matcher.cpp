@@ -131,11 +131,15 @@ void ColorMatcher::SelectPaint(int slot) {
   }
 }
 
-bool ColorMatcher::Exchange(int row) {
+ColorMatcher::ExchangeResult ColorMatcher::Exchange(int row) {
   const int candidate = MatchSlot(row);
-  if (candidate == 0 || SelectedSlot_ == 0) return false;
-  CurrentColors_[SelectedSlot_] = SwapColors_[candidate];
-  return true;
+  if (candidate == 0 || SelectedSlot_ == 0) return ExchangeResult::NoCandidate;
+  const PaintRecord& paint = SwapColors_[candidate];
+  for (int i = 1; i <= CurrentColors_.count(); ++i) {
+    if (SamePaint(CurrentColors_[i], paint)) return ExchangeResult::AlreadyInPalette;
+  }
+  CurrentColors_[SelectedSlot_] = paint;
+  return ExchangeResult::Exchanged;
 }
 
 bool ColorMatcher::IsBasedOn(const Palette& palette) const {
@@ -184,6 +188,10 @@ Status SendColorsToTemplate(const ProgramFolder& folder, const std::string& phot
 std::string TemplateAddedText(const std::string& templateName) {
   return "The Template '" + templateName +
          "' has been added to the template library for future use.";
+}
+
+std::string AlreadyInPaletteText(const PaintRecord& paint) {
+  return PaintLineText(paint) + " is already in the palette.";
 }
 
 }  // namespace tessaro

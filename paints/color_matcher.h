@@ -67,10 +67,16 @@ class ColorMatcher {
   // The colour row (1..4) shows.
   RgbComponents MatchColor(int row) const { return MatchColors_.at(static_cast<std::size_t>(row)); }
 
+  enum class ExchangeResult {
+    Exchanged,
+    NoCandidate,       // the row has no candidate, or no paint is selected
+    AlreadyInPalette,  // the candidate is a paint of the palette being edited
+  };
   // Replaces the selected paint by the candidate of row (1..4), all fields. The selection and
-  // the rows stay, so a further exchange replaces the same paint again. False, changing
-  // nothing, when the row has no candidate or no paint is selected.
-  bool Exchange(int row);
+  // the rows stay, so a further exchange replaces the same paint again. A candidate that the
+  // palette already holds (as any paint, the selected one too) is refused, so that no paint is
+  // listed twice; a refusal changes nothing.
+  ExchangeResult Exchange(int row);
 
   // Whether the palette this state was made for, or last handed to the conversion, is palette
   // (colours and names; work values do not count).
@@ -108,5 +114,8 @@ Status SendColorsToTemplate(const ProgramFolder& folder, const std::string& phot
                             const Palette& paints);
 // The confirmation shown after the template was written.
 std::string TemplateAddedText(const std::string& templateName);
+// The refusal of an exchange for a paint the palette already holds: "Mfg ColorName PartNumber is
+// already in the palette."
+std::string AlreadyInPaletteText(const PaintRecord& paint);
 
 }  // namespace tessaro

@@ -202,8 +202,18 @@ void PaintExchange::Am_Click(int n) {
 }
 
 void PaintExchange::Exchange_Click(int row) {
-  if (!matcher_.Exchange(row)) return;
+  switch (matcher_.Exchange(row)) {
+    case ColorMatcher::ExchangeResult::NoCandidate: return;
+    case ColorMatcher::ExchangeResult::AlreadyInPalette:
+      messages_.show(
+          this, ToQString(AlreadyInPaletteText(matcher_.SwapColors()[matcher_.MatchSlot(row)])),
+          kCaption, MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
+      return;
+    case ColorMatcher::ExchangeResult::Exchanged: break;
+  }
   UpdateCurrentColors();
+  // The selected paint is now the one exchanged in; the rows stay as they were found.
+  showSelection();
   MakeTemplate->setEnabled(true);
   Accept->setEnabled(true);
 }

@@ -156,7 +156,7 @@ TEST(ColorMatcher, WithoutCandidatesNoRowCanBeExchanged) {
   matcher.LoadSwapColors(Paints({kP2}), {"B"});
   matcher.SelectPaint(1);
   for (int row = 1; row <= kMatchRows; ++row) EXPECT_EQ(matcher.MatchSlot(row), 0);
-  EXPECT_FALSE(matcher.Exchange(1));
+  EXPECT_EQ(matcher.Exchange(1), ColorMatcher::ExchangeResult::NoCandidate);
   EXPECT_EQ(matcher.CurrentColors(), Paints({kP1}));
 }
 
@@ -174,9 +174,9 @@ TEST(ColorMatcher, CandidatesFollowTheListedSetsThenTheCatalogue) {
 TEST(ColorMatcher, ExchangingTwiceReplacesTheSamePaintAndTheLastWins) {
   const Palette current = Paints({Paint(0, 0, 0, "X", "black"), kP1, Paint(255, 0, 0, "X", "red")});
   ColorMatcher matcher = Examine(current, Paints({kP1, kP2, kP3, kP4, kP5}), 2);
-  ASSERT_TRUE(matcher.Exchange(1));
+  ASSERT_EQ(matcher.Exchange(1), ColorMatcher::ExchangeResult::Exchanged);
   EXPECT_EQ(matcher.CurrentColors()[2].ColorName, "P2");
-  ASSERT_TRUE(matcher.Exchange(3));
+  ASSERT_EQ(matcher.Exchange(3), ColorMatcher::ExchangeResult::Exchanged);
   EXPECT_EQ(matcher.CurrentColors()[2].ColorName, "P4");
   EXPECT_EQ(matcher.CurrentColors()[2].PartNumber, "P4");
   EXPECT_EQ(matcher.CurrentColors()[2].Red, 145);
@@ -184,6 +184,38 @@ TEST(ColorMatcher, ExchangingTwiceReplacesTheSamePaintAndTheLastWins) {
   EXPECT_EQ(matcher.CurrentColors()[3], current[3]);
   // The rows stay as they were.
   EXPECT_EQ(RowNames(matcher), (std::vector<std::string>{"P2", "P3", "P4", "P5"}));
+}
+
+// A candidate the palette holds, as another paint or as the selected one, is refused; its
+// colour alone does not count.
+TEST(ColorMatcher, RefusesACandidateThePaletteAlreadyHolds) {
+  const PaintRecord sameColour = Paint(145, 100, 100, "B", "P4 too");
+  const Palette current = Paints({kP1, kP3, sameColour});
+  ColorMatcher matcher = Examine(current, Paints({kP1, kP2, kP3, kP4, kP5}), 1);
+  ASSERT_EQ(RowNames(matcher), (std::vector<std::string>{"P2", "P3", "P4", "P5"}));
+  struct Step {
+    int row;
+    ColorMatcher::ExchangeResult result;
+    const char* selectedAfter;
+  } steps[] = {
+      {2, ColorMatcher::ExchangeResult::AlreadyInPalette, "P1"},  // P3 is paint 2
+      {1, ColorMatcher::ExchangeResult::Exchanged, "P2"},
+      {1, ColorMatcher::ExchangeResult::AlreadyInPalette, "P2"},  // now the selected paint
+      {3, ColorMatcher::ExchangeResult::Exchanged, "P4"},         // paint 3 only shares its colour
+  };
+  for (const Step& step : steps) {
+    const Palette before = matcher.CurrentColors();
+    EXPECT_EQ(matcher.Exchange(step.row), step.result) << "row " << step.row;
+    EXPECT_EQ(matcher.CurrentColors()[1].ColorName, step.selectedAfter) << "row " << step.row;
+    if (step.result != ColorMatcher::ExchangeResult::Exchanged) {
+      EXPECT_EQ(matcher.CurrentColors(), before) << "row " << step.row;
+    }
+  }
+  EXPECT_EQ(matcher.CurrentColors()[2], kP3);
+  EXPECT_EQ(matcher.CurrentColors()[3], sameColour);
+  EXPECT_EQ(
+      AlreadyInPaletteText(Paint(146, 144, 122, "FolkArt Acrylic Colors", "Light Gray", "424")),
+      "FolkArt Acrylic Colors Light Gray 424 is already in the palette.");
 }
 
 TEST(ColorMatcher, KnowsThePaletteItWasMadeFor) {

@@ -193,7 +193,7 @@ class PaintExchangeWindowTest : public QObject {
     QCOMPARE(window->Am[0]->toolTip(), QStringLiteral("1. B: Deep Red"));
     click(window->Exchange[1]);  // the same paint is replaced again
     QCOMPARE(window->Am[0]->color(), kRedToo);
-    QCOMPARE(window->SelectedColorName->text(), QStringLiteral("Red"));
+    QCOMPARE(window->SelectedColorName->text(), QStringLiteral("Red Too"));
     QCOMPARE(rowNames(window), (QStringList{"Deep Red", "Red Too", "Green", "White"}));
     QCOMPARE(data().PaintColors[1].ColorName, std::string("Red"));  // nothing reached it yet
     QVERIFY(window->Accept->isEnabled());
@@ -222,7 +222,7 @@ class PaintExchangeWindowTest : public QObject {
     // Opening it again shows it as it was left.
     QCOMPARE(open(), window);
     QCOMPARE(window->Am[0]->color(), kRedToo);
-    QCOMPARE(window->SelectedColorName->text(), QStringLiteral("Red"));
+    QCOMPARE(window->SelectedColorName->text(), QStringLiteral("Red Too"));
 
     // A conversion with another palette starts the matcher afresh.
     window->hide();
@@ -236,6 +236,64 @@ class PaintExchangeWindowTest : public QObject {
     QCOMPARE(fresh->SelectedColorName->text(), QStringLiteral("None"));
   }
 
+  // A paint the palette already holds is refused with a message and changes nothing; an
+  // exchange that is made shows the new paint as the selected one.
+  void refusesAPaintInThePaletteAndShowsTheExchangedPaint() {
+    startConverted();
+    PaintExchange* window = open();
+    QVERIFY(window != nullptr);
+    click(window->Am[0]);
+    QCOMPARE(rowNames(window), (QStringList{"Green", "White", "White", "White"}));
+    click(window->Exchange[0]);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text, QStringLiteral("A Green A2 is already in the palette."));
+    QCOMPARE(messages_->shown[0].title, QStringLiteral("Paint Exchange"));
+    QCOMPARE(messages_->shown[0].buttons, MessageBoxes::Buttons::Ok);
+    QCOMPARE(window->matcher().CurrentColors(), data().PaintColors);
+    QCOMPARE(window->Am[0]->color(), kRed);
+    QVERIFY(!window->Accept->isEnabled());
+    QVERIFY(!window->MakeTemplate->isEnabled());
+
+    click(window->MfgList, QStringLiteral("B"));
+    click(window->Transfer);
+    QCOMPARE(rowNames(window), (QStringList{"Deep Red", "Red Too", "Green", "White"}));
+    struct Step {
+      int row;           // 0..3
+      QString refused;   // the message, or empty when the exchange is made
+      QString selected;  // the "Selected Paint" row's name afterwards
+      QString part;
+      ColorValue colour;  // the first swatch and the selected paint's patch afterwards
+    };
+    const Step steps[] = {
+        {0, {}, "Deep Red", "B2", RGB(190, 20, 30)},
+        {1, {}, "Red Too", "B1", kRedToo},
+        {2, "A Green A2 is already in the palette.", "Red Too", "B1", kRedToo},
+        {1, "B Red Too B1 is already in the palette.", "Red Too", "B1", kRedToo},
+        {0, {}, "Deep Red", "B2", RGB(190, 20, 30)},
+    };
+    for (const Step& step : steps) {
+      messages_->shown.clear();
+      const Palette before = window->matcher().CurrentColors();
+      click(window->Exchange[step.row]);
+      if (step.refused.isEmpty()) {
+        QVERIFY(messages_->shown.empty());
+      } else {
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QCOMPARE(messages_->shown[0].text, step.refused);
+        QCOMPARE(window->matcher().CurrentColors(), before);
+      }
+      QCOMPARE(window->Am[0]->color(), step.colour);
+      QCOMPARE(window->SelectedPaintColor->color(), step.colour);
+      QCOMPARE(window->SelectedColorMfg->text(), QStringLiteral("B"));
+      QCOMPARE(window->SelectedColorName->text(), step.selected);
+      QCOMPARE(window->SelectedColorPartnumber->text(), step.part);
+      QCOMPARE(rowNames(window), (QStringList{"Deep Red", "Red Too", "Green", "White"}));
+    }
+    QCOMPARE(window->matcher().CurrentColors().count(), 3);
+    QCOMPARE(window->matcher().CurrentColors()[2].ColorName, std::string("Green"));
+    QCOMPARE(window->matcher().CurrentColors()[3].ColorName, std::string("White"));
+  }
+
   void closeAndTheCloseBoxDiscardTheEdits() {
     startConverted();
     const Palette before = data().PaintColors;
@@ -243,9 +301,11 @@ class PaintExchangeWindowTest : public QObject {
       PaintExchange* window = open();
       QVERIFY(window != nullptr);
       QCOMPARE(window->SelectedColorName->text(), QStringLiteral("None"));
+      click(window->MfgList, QStringLiteral("B"));  // set A's paints are all in the palette
+      click(window->Transfer);
       click(window->Am[0]);
       click(window->Exchange[0]);
-      QCOMPARE(window->Am[0]->color(), RGB(30, 160, 40));
+      QCOMPARE(window->Am[0]->color(), RGB(190, 20, 30));
       if (closeBox) {
         window->windowHandle()->close();
       } else {
@@ -261,9 +321,11 @@ class PaintExchangeWindowTest : public QObject {
     PaintExchange* window = open();
     QVERIFY(window != nullptr);
     QSignalSpy refreshed(window, &PaintExchange::templateListsChanged);
+    click(window->MfgList, QStringLiteral("B"));
+    click(window->Transfer);
     click(window->Am[2]);
-    click(window->Exchange[0]);  // White becomes Red, nearest to it of the others
-    QCOMPARE(window->matcher().CurrentColors()[3].ColorName, std::string("Red"));
+    click(window->Exchange[0]);  // White becomes Red Too, nearest to it of the others
+    QCOMPARE(window->matcher().CurrentColors()[3].ColorName, std::string("Red Too"));
 
     const fs::path file = home_->path() / "templates" / "bands Auto Template.csv";
     fs::create_directory(home_->path() / "templates");
@@ -272,7 +334,7 @@ class PaintExchangeWindowTest : public QObject {
     QCOMPARE(testing::ReadFile(file), std::string(" 3 \r\n"
                                                   "200,30,30,\"A\",\"A1\",\"Red\"\r\n"
                                                   "30,160,40,\"A\",\"A2\",\"Green\"\r\n"
-                                                  "200,30,30,\"A\",\"A1\",\"Red\"\r\n"));
+                                                  "210,40,40,\"B\",\"B1\",\"Red Too\"\r\n"));
     QCOMPARE(messages_->shown.size(), std::size_t{1});
     QCOMPARE(messages_->shown[0].text,
              QStringLiteral("The Template 'bands Auto Template' has been added to the template "
