@@ -344,6 +344,9 @@ void Main::SetupMenuItems(int stage) {
       {std::nullopt, std::nullopt, std::nullopt, false, false, false, false},  // 5 other
   };
   if (stage < 1 || stage > 5) return;
+  // Every stage but the painted one comes with another stipple picture or none; touch-up edits
+  // of the one before are no longer at stake.
+  if (stage != 4) touchUpEditsUnsaved_ = false;
   const StageItems& items = kStages[stage - 1];
   LoadBMP->setEnabled(true);
   if (items.loadStipples) LoadStipples->setEnabled(*items.loadStipples);
@@ -748,11 +751,23 @@ bool Main::reportSave(const Status& saved, const QAction* item,
 // ---------------------------------------------------------------------------------------------
 // Paint Shop, Template Shop, colour matcher and touch-up editor
 
+bool Main::mayDiscardWork() {
+  // "Save" is offered exactly while the painting is shown.
+  const bool painted = PrintMenu->isEnabled();
+  if (!painted && !touchUpEditsUnsaved_) return true;
+  return messages_.show(this,
+                        QStringLiteral("The painted picture and unsaved touch-up edits will be "
+                                       "discarded.\nAre you CERTAIN you want to continue?"),
+                        QStringLiteral("Caution"),
+                        MessageBoxes::Buttons::OkCancel) == MessageBoxes::Answer::Ok;
+}
+
 void Main::StartupPaintShop_Click() {
   if (!paintShop_.isNull()) {
     paintShop_->raise();
     return;
   }
+  if (!mayDiscardWork()) return;
   {
     const BusyPointer busy;
     setWindowTitle(QStringLiteral("Launching Paint Shop"));
@@ -780,6 +795,7 @@ void Main::RunTemplateShop_Click() {
     templateShop_->raise();
     return;
   }
+  if (!mayDiscardWork()) return;
   const BusyPointer busy;
   setWindowTitle(QStringLiteral("Launching Template Shop"));
   SetupMenuItems(2);
@@ -837,9 +853,11 @@ void Main::NextBestColors_Click() {
 void Main::ColorPickerSelect_Click() {
   setWindowTitle(QStringLiteral("Launching Color Picker..."));
   TouchUpHost host;
-  host.accepted = [this] {
+  host.openedWithUnsavedEdits = touchUpEditsUnsaved_;
+  host.accepted = [this](bool unsavedEdits) {
     data_.WorkFrame.copyFrom(data_.StippleFrame);
     SetupMenuItems(3);
+    touchUpEditsUnsaved_ = unsavedEdits;
     showIdleCaption();
     show();
     DrawStipplePicture(data_, progress());

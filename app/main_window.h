@@ -173,6 +173,10 @@ class Main : public QMainWindow {
   void placeFrame();
   // The difficulty commands: item is the clicked menu item of the difficulty.
   void chooseDifficulty(QAction* item, tessaro::Difficulty difficulty);
+  // Opening a shop returns the work picture to the photo. When that throws away a painting or
+  // touch-up edits that no stipple file holds, the user is asked first; true when there is
+  // nothing to lose or the user agreed to lose it.
+  bool mayDiscardWork();
   // The Paint Shop has handed back the palette: stage 2, menus unlocked.
   void paintShopClosed();
   // The Template Shop has closed: the palette it may have converted with is rebuilt from the
@@ -201,6 +205,8 @@ class Main : public QMainWindow {
   QPointer<PaintShop> paintShop_;
   QPointer<PaintExchange> paintExchange_;
   QPointer<TemplateShop> templateShop_;
+  // The stipple picture holds touch-up edits that the stipple file does not.
+  bool touchUpEditsUnsaved_ = false;
   // The frame was placed before the window system had framed the window, with its size unknown;
   // it is placed again once the frame is there.
   bool framePending_ = false;

@@ -61,7 +61,8 @@ Cleanup::Cleanup(ProgramData& data, MessageBoxes& messages, TouchUpHost host, QW
       host_(std::move(host)),
       mainWindow_(mainWindow),
       editor_(data),
-      view_(editor_.viewWidth(), editor_.viewHeight(), kBlack) {
+      view_(editor_.viewWidth(), editor_.viewHeight(), kBlack),
+      openedUnsaved_(host_.openedWithUnsavedEdits) {
   setObjectName(QStringLiteral("Cleanup"));
   setWindowTitle(QStringLiteral("Touch Up"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -407,13 +408,17 @@ void Cleanup::DoAutoClean_Click() {
 // ---------------------------------------------------------------------------------------------
 // Leaving, saving and reloading
 
+bool Cleanup::hasUnsavedEdits() const { return openedUnsaved_ || !undoStack_->isClean(); }
+
 void Cleanup::Accept_Click() {
   editor_.accept();
   leaving_ = true;
-  const std::function<void()> accepted = host_.accepted;  // the window goes with close()
+  // The window and its undo stack go with close().
+  const std::function<void(bool)> accepted = host_.accepted;
+  const bool unsavedEdits = hasUnsavedEdits();
   close();
   QCoreApplication::processEvents();
-  if (accepted) accepted();
+  if (accepted) accepted(unsavedEdits);
 }
 
 void Cleanup::QuitNow_Click() {
@@ -440,6 +445,9 @@ void Cleanup::SaveIt_Click() {
                    MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical);
     return;
   }
+  // The file now holds the grid as it is; edits from here on are unsaved again.
+  undoStack_->setClean();
+  openedUnsaved_ = false;
   LoadIt->setEnabled(true);
   if (host_.stippleFileSaved) host_.stippleFileSaved();
 }
@@ -450,9 +458,10 @@ void Cleanup::LoadIt_Click() {
   const std::string path = data_.stippleFilePath();
   Status read = ReadStippleFile(path, CurrentGridShape(data_), picture);
   if (read && !editor_.reload(picture)) {
-    read = Status::Error(path + ": the file holds " + std::to_string(picture.paints.count()) +
-                         " paints, more than the " + std::to_string(editor_.ReloadablePaintCount()) +
-                         " of the picture being touched up; it was not loaded.");
+    read =
+        Status::Error(path + ": the file holds " + std::to_string(picture.paints.count()) +
+                      " paints, more than the " + std::to_string(editor_.ReloadablePaintCount()) +
+                      " of the picture being touched up; it was not loaded.");
   }
   if (!read) {
     messages_.show(this, QString::fromStdString(read.message()), LoadIt->text(),
@@ -460,7 +469,8 @@ void Cleanup::LoadIt_Click() {
     return;
   }
   if (host_.finalPaintsChanged) host_.finalPaintsChanged();
-  undoStack_->clear();
+  undoStack_->clear();  // the grid is the file's, as at a save
+  openedUnsaved_ = false;
   DrawZoomView(true);
 }
 

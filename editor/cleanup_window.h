@@ -26,7 +26,11 @@ class ZoomCanvas;
 
 // What the touch-up window asks of the main window.
 struct TouchUpHost {
-  std::function<void()> accepted;            // the edited grid is back: redraw, stage 3, show
+  // The stipple picture the editor opens with holds touch-up edits that no stipple file holds.
+  bool openedWithUnsavedEdits = false;
+  // The edited grid is back: redraw, stage 3, show. unsavedEdits tells whether it holds
+  // touch-up edits that the stipple file does not.
+  std::function<void(bool unsavedEdits)> accepted;
   std::function<void()> cancelled;           // nothing changed: show the main window again
   std::function<void()> finalPaintsChanged;  // a reload changed the final paint count
   std::function<void()> stippleFileSaved;    // the stipple file of the photo now exists
@@ -51,6 +55,9 @@ class Cleanup : public QWidget {
   EditorModel& editor() { return editor_; }
   const Canvas& viewCanvas() const { return view_; }
   QUndoStack& undoStack() { return *undoStack_; }
+  // Whether the editor's grid holds edits that the stipple file does not: edits since the last
+  // save or reload, or, before either, the unsaved edits it opened with.
+  bool hasUnsavedEdits() const;
 
   ZoomCanvas* PaintingPicture = nullptr;
   QScrollBar* VScroll = nullptr;
@@ -123,6 +130,8 @@ class Cleanup : public QWidget {
   QAction* redoAction_ = nullptr;
   QPoint wheelRest_;  // wheel turns not yet worth a whole step
   bool leaving_ = false;
+  // The grid opened with held unsaved edits, and no save or reload has replaced it since.
+  bool openedUnsaved_ = false;
 };
 
 }  // namespace tessaro

@@ -7,13 +7,18 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QUndoStack>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
 
 #include "app/main_window.h"
+#include "editor/cleanup_window.h"
+#include "editor/zoom_canvas.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_import.h"
+#include "paints/paint_shop.h"
+#include "paints/template_shop.h"
 #include "program/message_boxes.h"
 #include "windows_support/import_driver.h"
 #include "windows_support/program_home.h"
@@ -38,17 +43,20 @@ class RecordingMessages final : public MessageBoxes {
   struct Shown {
     QString text;
     QString title;
+    Buttons buttons;
     bool busyPointer;
     bool menusLocked;
   };
 
   Answer show(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon) override {
-    shown.push_back({text, title, QGuiApplication::overrideCursor() != nullptr,
+    shown.push_back({text, title, buttons, QGuiApplication::overrideCursor() != nullptr,
                      window != nullptr && !window->FileHeader->isEnabled()});
+    if (buttons == Buttons::OkCancel) return okCancelAnswer;
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   }
 
   Main* window = nullptr;
+  Answer okCancelAnswer = Answer::Ok;  // how OK / Cancel questions are answered
   std::vector<Shown> shown;
 };
 
@@ -72,6 +80,40 @@ struct Started {
     LoadPhoto(window, QStringLiteral("bands.bmp"));
     window.ChangeToStipples->trigger();
     window.PaintItNow->trigger();
+  }
+
+  // Runs one step of work on the picture: "photo", "convert", "paint", or "touch up" followed by
+  // what is done in the editor: "edit" (a red stipple dragged onto a green one), "save",
+  // "reload", and "accept" or "cancel".
+  void work(const QString& step) {
+    if (step == "photo") return LoadPhoto(window, QStringLiteral("bands.bmp"));
+    if (step == "convert") return window.ChangeToStipples->trigger();
+    if (step == "paint") return window.PaintItNow->trigger();
+    QVERIFY2(step.startsWith("touch up"), qPrintable(step));
+    window.ColorPickerSelect->trigger();
+    auto* editor = window.findChild<tessaro::Cleanup*>();
+    QVERIFY(editor != nullptr);
+    for (const QString& action : step.sliced(8).split(' ', Qt::SkipEmptyParts)) {
+      if (action == "edit") {
+        QWidget* view = editor->PaintingPicture;
+        const QPoint green(4, editor->editor().viewHeight() / 2);
+        const int edits = editor->undoStack().count();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseMove(view, green);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, green);
+        QCOMPARE(editor->undoStack().count(), edits + 1);
+      } else if (action == "save") {
+        editor->SaveIt->click();
+      } else if (action == "reload") {
+        editor->LoadIt->click();
+      } else if (action == "accept") {
+        editor->Accept->click();
+      } else {
+        QCOMPARE(action, QStringLiteral("cancel"));
+        editor->QuitNow->click();
+      }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 
@@ -144,6 +186,100 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(window.data().PhotoName, before.PhotoName);
     QVERIFY(window.data().WorkFrame == before.WorkFrame);
     QVERIFY(window.FileHeader->isEnabled());
+  }
+
+  // Opening a shop returns the picture to the photo. Where that throws away a painting or
+  // touch-up edits that no stipple file holds, it asks first; "Cancel" keeps everything as it
+  // was and opens nothing, and the next try asks again.
+  void aShopAsksBeforeItDiscardsThePaintingOrUnsavedTouchUpEdits_data() {
+    QTest::addColumn<QString>("shop");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("asked");
+    struct Work {
+      const char* name;
+      QStringList steps;
+      bool asked;
+    };
+    const Work works[] = {
+        {"a photo", {"photo"}, false},
+        {"converted", {"photo", "convert"}, false},
+        {"painted", {"photo", "convert", "paint"}, true},
+        {"touched up", {"photo", "convert", "touch up edit accept"}, true},
+        {"touched up and saved", {"photo", "convert", "touch up edit save accept"}, false},
+        {"touched up, saved, edited again",
+         {"photo", "convert", "touch up edit save edit accept"},
+         true},
+        {"touched up, then loaded and converted again",
+         {"photo", "convert", "touch up edit accept", "photo", "convert"},
+         false},
+        {"touched up, then opened and cancelled",
+         {"photo", "convert", "touch up edit accept", "touch up cancel"},
+         true},
+        {"touched up, then opened and saved",
+         {"photo", "convert", "touch up edit accept", "touch up save accept"},
+         false},
+        {"touched up again after a save, then reloaded",
+         {"photo", "convert", "touch up edit save accept", "touch up edit accept",
+          "touch up reload accept"},
+         false},
+        {"touched up and saved, then painted",
+         {"photo", "convert", "touch up edit save accept", "paint"},
+         true},
+    };
+    for (const QString shop : {"Paint Shop", "Template Shop"}) {
+      for (const Work& work : works) {
+        QTest::addRow("%s, %s", qPrintable(shop), work.name) << shop << work.steps << work.asked;
+      }
+    }
+  }
+
+  void aShopAsksBeforeItDiscardsThePaintingOrUnsavedTouchUpEdits() {
+    QFETCH(QString, shop);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, asked);
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    for (const QString& step : steps) {
+      started.work(step);
+      if (QTest::currentTestFailed()) return;
+    }
+    QAction* item = shop == "Paint Shop" ? window.StartupPaintShop : window.RunTemplateShop;
+    const auto shopWindow = [&]() -> QWidget* {
+      if (shop == "Paint Shop") return window.findChild<tessaro::PaintShop*>();
+      return window.findChild<tessaro::TemplateShop*>();
+    };
+    QVERIFY(item->isEnabled());
+    QVERIFY(started.messages.shown.empty());
+
+    if (asked) {
+      const QStringList stage = EnabledItems(window);
+      const QString caption = window.windowTitle();
+      const ProgramData before = window.data();
+      started.messages.okCancelAnswer = MessageBoxes::Answer::Cancel;
+      item->trigger();
+      QCOMPARE(started.messages.shown.size(), std::size_t{1});
+      const RecordingMessages::Shown& question = started.messages.shown[0];
+      QCOMPARE(question.text, QStringLiteral("The painted picture and unsaved touch-up edits will "
+                                             "be discarded.\nAre you CERTAIN you want to "
+                                             "continue?"));
+      QCOMPARE(question.title, QStringLiteral("Caution"));
+      QCOMPARE(question.buttons, MessageBoxes::Buttons::OkCancel);
+      QVERIFY(!question.busyPointer);
+      QVERIFY(shopWindow() == nullptr);
+      QCOMPARE(EnabledItems(window), stage);
+      QCOMPARE(window.windowTitle(), caption);
+      QVERIFY(window.FileHeader->isEnabled());
+      QVERIFY(window.data().WorkFrame == before.WorkFrame);
+      QVERIFY(window.data().StippleGrid == before.StippleGrid);
+      QCOMPARE(window.data().PaintColors, before.PaintColors);
+      started.messages.okCancelAnswer = MessageBoxes::Answer::Ok;
+    }
+
+    item->trigger();
+    QCOMPARE(started.messages.shown.size(), std::size_t{asked ? 2u : 0u});
+    QVERIFY(shopWindow() != nullptr);
+    QVERIFY(!window.FileHeader->isEnabled());  // the shop holds the menus
   }
 
   // Changing the difficulty when the photo can no longer be read keeps the previous difficulty,

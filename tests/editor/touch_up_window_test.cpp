@@ -357,8 +357,8 @@ class TouchUpWindowTest : public QObject {
             {"11112222", "11112222", "22221111", "22221111", "11221122", "11221122"}),
         tessaro::testing::TestPalette(2));
     smaller.PaintColors[2].ColorName = "From the file";
-    QVERIFY(tessaro::WriteStippleFile(file, smaller.PaintColors, smaller.StippleGrid, 8, 6, 16)
-                .ok());
+    QVERIFY(
+        tessaro::WriteStippleFile(file, smaller.PaintColors, smaller.StippleGrid, 8, 6, 16).ok());
     const std::string reloaded = ReadBytes(file);
 
     open.editor->LoadIt->click();
