@@ -564,6 +564,7 @@ void Main::ChangeToStipples_Click() {
   if (!reportFailure(converted, Caption(ChangeToStipples))) return;
   SetupMenuItems(3);
   NextBestColors->setEnabled(true);
+  tellNote(SymbolLimitNote(data_), Caption(ChangeToStipples));
 }
 
 void Main::chooseDifficulty(QAction* item, tessaro::Difficulty difficulty) {
@@ -683,7 +684,10 @@ void Main::PrintAll_Click() {
 }
 
 void Main::tellUnlabelledPaints(const QString& title) {
-  const std::string note = UnlabelledSheetMessage(data_.PaintColors.count());
+  tellNote(UnlabelledSheetMessage(data_.PaintColors.count()), title);
+}
+
+void Main::tellNote(const std::string& note, const QString& title) {
   if (note.empty()) return;
   messages_.show(this, QString::fromStdString(note), title, MessageBoxes::Buttons::Ok,
                  MessageBoxes::Icon::Information);

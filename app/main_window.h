@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "program/message_boxes.h"
 #include "program/program_data.h"
@@ -154,6 +155,8 @@ class Main : public QMainWindow {
   bool reportFailure(const Status& status, const QString& title);
   // After a sheet was written: names the paints whose areas it leaves blank, if there are any.
   void tellUnlabelledPaints(const QString& title);
+  // Shows note, unless it is empty, in an information message.
+  void tellNote(const std::string& note, const QString& title);
   // The colour chart window, made and filled on first use; "Close" discards it.
   ColorChart* colorChart();
 

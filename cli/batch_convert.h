@@ -39,7 +39,8 @@ class BatchConvert {
   // Called, on the thread that converted it and never on two threads at once, as each photo
   // ends, with the number of photos ended so far.
   std::function<void(const BatchEntry&, int)> photoEnded;
-  // Called, on the photo's thread, with each warning of the photo decoder.
+  // Called, on the photo's thread, with each warning of the photo decoder and the note on a
+  // conversion that held its final paints to the symbols.
   std::function<void(const std::string&)> warned;
 
   // The entries in the order of the photos.

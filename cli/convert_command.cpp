@@ -195,7 +195,11 @@ PhaseOutcome ConvertCommand::importPhoto() {
 }
 
 PhaseOutcome ConvertCommand::changeToStipples() {
-  return PhaseOutcome::FromInput(ChangeToStipples(data_, progress_));
+  const PhaseOutcome converted = PhaseOutcome::FromInput(ChangeToStipples(data_, progress_));
+  if (const std::string note = SymbolLimitNote(data_); warned && !note.empty()) {
+    warned(options_.photo.string() + ": " + note);
+  }
+  return converted;
 }
 
 PhaseOutcome ConvertCommand::paintIt() {
@@ -387,6 +391,12 @@ std::string ConvertCommand::reportJson() const {
     unlabelled += std::string(unlabelled.size() > 1 ? ", " : "") + std::to_string(p);
   }
   field("unlabelled_paints", unlabelled + "]");
+  const SymbolLimit& limit = data_.paintsLimitedToSymbols;
+  field("paints_limited_to_symbols",
+        limit.applied() ? "{\"template_paints\": " + std::to_string(limit.paletteCount) +
+                              ", \"matched_paints\": " + std::to_string(limit.matchedCount) +
+                              ", \"final_paints\": " + std::to_string(limit.finalCount) + "}"
+                        : std::string("null"));
 
   char difference[96];
   std::snprintf(difference, sizeof difference, "\"mean_delta_e00\": %.4f, \"p95_delta_e00\": %.4f",

@@ -83,7 +83,8 @@ class ConvertCommand {
 
   // Called with the phase's name, its position from 1 and the number of phases as each begins.
   std::function<void(const std::string&, int, int)> phaseStarted;
-  // Called with each warning the photo's decoder gave about a photo it read.
+  // Called with each warning the photo's decoder gave about a photo it read, and with the note
+  // on a conversion that held its final paints to the symbols there are.
   std::function<void(const std::string&)> warned;
 
  private:

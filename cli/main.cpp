@@ -120,8 +120,9 @@ bool IsBatch(const std::vector<std::filesystem::path>& arguments) {
 
 // Converts the photos of a batch, naming each failed photo on stderr as it ends, and writes the
 // batch's report. On a terminal the count of photos done shows meanwhile.
-// A warning of the photo decoder. Photos of a batch are decoded on several threads, and the
-// decoder takes over the error stream while it decodes, so the warning waits for its turn.
+// A warning of the photo decoder, or the note on final paints held to the symbols. Photos of a
+// batch are decoded on several threads, and the decoder takes over the error stream while it
+// decodes, so the warning waits for its turn.
 void PrintWarning(const std::string& warning) {
   const auto lock = LockErrorStream();
   std::fprintf(stderr, "tessaro-cli: warning: %s\n", warning.c_str());

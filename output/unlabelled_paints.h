@@ -5,9 +5,10 @@
 
 namespace tessaro {
 
-// A template conversion can keep more paints than have symbols (1..50). The paint-by-symbol sheet
-// leaves the areas of the others blank and the reference painting draws their squares without a
-// symbol; the colour chart lists them and says so.
+// A palette can hold more paints than have symbols (1..50): the final paints of a conversion are
+// held to the symbols, but a loaded stipple file may hold more. The paint-by-symbol sheet leaves the areas of
+// the others blank and the reference painting draws their squares without a symbol; the colour
+// chart lists them and says so.
 
 // The paints of a palette of paintCount paints that have no symbol: 51..paintCount.
 std::vector<int> UnlabelledPaints(int paintCount);

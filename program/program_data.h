@@ -37,6 +37,16 @@ int StippleSizeOf(Difficulty difficulty);
 // The word that names the difficulty in stipple file names; "Difficult" also when none is chosen.
 const char* StippleFileWord(Difficulty difficulty);
 
+// A conversion whose final paints were held to the symbols there are, because MaxFinalColors (a
+// template of more paints raises it) would have kept more paints than have a symbol.
+struct SymbolLimit {
+  int paletteCount = 0;  // the paints the conversion matched the photo to
+  int matchedCount = 0;  // the paints its stipples were matched to, before the reduction
+  int finalCount = 0;    // the paints it reduced them to: one per symbol
+  bool applied() const { return finalCount > 0; }
+  bool operator==(const SymbolLimit&) const = default;
+};
+
 // The pixel-level record of the paint run: the paint last recorded at a work-canvas pixel.
 using PaintMap = Grid<std::int16_t>;
 
@@ -100,6 +110,8 @@ struct ProgramData {
   std::int32_t WorkHeight = 0;
   bool ConversionDone = false;
   bool KeepAllPaints = false;
+  // Set by the last conversion when it held the final paints to the symbols; empty otherwise.
+  SymbolLimit paintsLimitedToSymbols;
 
   // Output drawing.
   PaintSymbols symbols;

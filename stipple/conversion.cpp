@@ -1,5 +1,6 @@
 #include "stipple/conversion.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,10 +81,16 @@ std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod
   return colors;
 }
 
+// The paints a run reduces to: MaxFinalColors, but no more than have a symbol, so that every
+// final paint can be labelled on the sheet.
+int FinalPaintCount(const ProgramData& data) { return std::min(data.MaxFinalColors, kSymbolCount); }
+
 }  // namespace
 
 Status ApplyStipples(ProgramData& data, Progress& progress) {
   if (Status ready = CheckConvertible(data); !ready) return ready;
+  data.paintsLimitedToSymbols = {};
+  const int paletteCount = data.PaintColors.count();
   progress.caption("Getting Colors");
   const int size = data.StippleSize;
   const int half = data.HalfStippleSize;
@@ -169,11 +176,14 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   data.PaintColors = std::move(data.StipplePaints);
   data.StipplePaints.clear();
   if (data.KeepAllPaints) return Status::Ok();
+  const int finalPaints = FinalPaintCount(data);
+  if (finalPaints < data.MaxFinalColors && data.PaintColors.count() > finalPaints) {
+    data.paintsLimitedToSymbols = {paletteCount, data.PaintColors.count(), finalPaints};
+  }
   if (perceptual) {
-    ReduceColorsByError(data, stippleColors, data.MaxFinalColors, progress, *pool,
-                        nearestDifferences);
+    ReduceColorsByError(data, stippleColors, finalPaints, progress, *pool, nearestDifferences);
   } else {
-    ReduceColors(data, data.MaxFinalColors, progress);
+    ReduceColors(data, finalPaints, progress);
   }
   return Status::Ok();
 }
@@ -185,6 +195,19 @@ Status ChangeToStipples(ProgramData& data, Progress& progress) {
   if (Status converted = ApplyStipples(data, progress); !converted) return converted;
   DrawStipplePicture(data, progress);
   return Status::Ok();
+}
+
+std::string SymbolLimitNote(const ProgramData& data) {
+  const SymbolLimit& limit = data.paintsLimitedToSymbols;
+  if (!limit.applied()) return {};
+  const std::string matched = std::to_string(limit.matchedCount);
+  const std::string source = data.UseTemplateMode
+                                 ? "The template " + data.CurrentTemplateName + " holds " +
+                                       std::to_string(limit.paletteCount) +
+                                       " paints and the photo matched " + matched + " of them"
+                                 : "The photo matched " + matched + " paints";
+  return source + "; the pattern uses the " + std::to_string(limit.finalCount) +
+         " that the symbols allow.";
 }
 
 }  // namespace tessaro

@@ -21,9 +21,10 @@ std::string Size(int columns, int rows) {
 Status ReadHeader(FieldReader& reader, const StippleGridShape& shape, StipplePicture& picture) {
   std::int16_t count = 0, columns = 0, rows = 0, maxFinal = 0;
   reader.beginRecord();
-  // The palette may hold as many paints as the grid has stipples (checked below): a template
-  // conversion keeps every paint, also beyond the 50 that have symbols. The final paint count is
-  // at least the menu's 16, and a template of more paints raises it to its paint count.
+  // The palette may hold as many paints as the grid has stipples (checked below), also beyond the
+  // 50 that have symbols: such a file still loads, and its further paints have no symbol. The
+  // final paint count is at least the menu's 16, and a template of more paints raises it to its
+  // paint count.
   if (Status s = reader.readNumber<std::int16_t>(count, "the palette count", 1); !s) return s;
   if (Status s = reader.readNumber(columns, "the number of stipple columns"); !s) return s;
   if (Status s = reader.readNumber(rows, "the number of stipple rows"); !s) return s;

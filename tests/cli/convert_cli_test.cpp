@@ -9,7 +9,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "support/bmp_fixture.h"
@@ -412,22 +411,43 @@ Canvas GreyBands(int count, int step) {
   return picture;
 }
 
-TEST_F(ConvertCli, ReportsThePaintsThatHaveNoSymbolOnTheSheet) {
+TEST_F(ConvertCli, HoldsATemplateOfMorePaintsThanSymbolsToTheSymbolsAndSaysSo) {
   std::filesystem::create_directories(home / "templates");
   WriteFile(home / "templates" / "Greys.csv", GreyTemplate(55, 4));
   WriteFile(home / "templates" / "Few.csv", GreyTemplate(20, 4));
   const auto report = scratch / "report.json";
-  for (const auto& [name, count, unlabelled] :
-       {std::tuple{"Greys", 55, "\"unlabelled_paints\": [51, 52, 53, 54, 55]"},
-        std::tuple{"Few", 20, "\"unlabelled_paints\": []"}}) {
-    SCOPED_TRACE(name);
-    WriteFile(scratch / "greys.bmp", testing::MakeBmp(GreyBands(count, 4)));
-    const CliRun run = convert(scratch / "greys.bmp", {"--template", name, "--report",
-                                                       report.string(), "--save-stipples"});
+  const auto photo = scratch / "greys.bmp";
+  const std::string note = "tessaro-cli: warning: " + photo.string() +
+                           ": The template Greys holds 55 paints and the photo matched 55 of "
+                           "them; the pattern uses the 50 that the symbols allow.\n";
+  struct Case {
+    const char* name;
+    int templatePaints;
+    const char* match;
+    int paintCount;
+    const char* limited;
+  };
+  const Case cases[] = {
+      {"Greys", 55, "rgb", 50,
+       "\"paints_limited_to_symbols\": {\"template_paints\": 55, \"matched_paints\": 55, "
+       "\"final_paints\": 50}"},
+      {"Greys", 55, "perceptual", 50,
+       "\"paints_limited_to_symbols\": {\"template_paints\": 55, \"matched_paints\": 55, "
+       "\"final_paints\": 50}"},
+      {"Few", 20, "rgb", 20, "\"paints_limited_to_symbols\": null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.match);
+    WriteFile(photo, testing::MakeBmp(GreyBands(c.templatePaints, 4)));
+    const CliRun run = convert(photo, {"--template", c.name, "--match", c.match, "--report",
+                                       report.string(), "--save-stipples"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, c.paintCount < c.templatePaints ? note : "");
     const std::string json = ReadFile(report);
-    EXPECT_EQ(JsonNumber(json, "paint_count"), count);
-    EXPECT_NE(json.find(unlabelled), std::string::npos) << json;
+    EXPECT_EQ(JsonNumber(json, "paint_count"), c.paintCount);
+    // Every final paint has a symbol, so the sheet labels every area.
+    EXPECT_NE(json.find("\"unlabelled_paints\": []"), std::string::npos) << json;
+    EXPECT_NE(json.find(c.limited), std::string::npos) << json;
   }
 }
 

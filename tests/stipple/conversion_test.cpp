@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "paints/palette_source.h"
+#include "paints/template_library.h"
 #include "stipple/color_difference.h"
 #include "stipple/reference_conversion.h"
 #include "stipple/stipple_render.h"
+#include "support/delivered_data.h"
 #include "support/documented_values.h"
 #include "support/stipple_support.h"
+#include "support/test_folders.h"
 
 namespace tessaro {
 namespace {
@@ -275,6 +282,80 @@ TEST(ApplyStipples, InThePerceptualModeMatchesByCiede2000) {
   EXPECT_EQ(data.PaintColors[1].ColorName, "Navy");
   EXPECT_EQ(rgb.PaintColors[1].ColorName, "Grey");
   EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2}));
+}
+
+// The first count paints of the delivered catalogue that differ in colour from the ones before.
+Palette CataloguePaints(const Palette& catalogue, int count) {
+  Palette paints;
+  std::set<ColorValue> colours;
+  for (int i = 1; i <= catalogue.count() && paints.count() < count; ++i) {
+    if (colours.insert(catalogue[i].color()).second) paints.append(catalogue[i]);
+  }
+  return paints;
+}
+
+TEST(ApplyStipples, HoldsTheFinalPaintsOfATemplateToTheSymbolsInBothMatchModes) {
+  // A photo of 12 x 8 blocks, block b in the colour of template paint b % photoPaints + 1, so
+  // that the photo matches exactly its photoPaints first paints.
+  struct Case {
+    int templatePaints, checked, photoPaints, finalPaints;
+  };
+  const Case cases[] = {{109, 50, 96, 50}, {55, 16, 55, 50}, {109, 50, 40, 40}, {50, 16, 50, 50}};
+  ProgramData catalogue;
+  testing::LoadDeliveredData(catalogue);
+  testing::TemporaryFolder home;
+  std::filesystem::create_directories(home / "templates");
+  for (const Case& c : cases) {
+    for (MatchMode mode : {MatchMode::Rgb, MatchMode::Perceptual}) {
+      SCOPED_TRACE(std::to_string(c.templatePaints) + " paints, photo of " +
+                   std::to_string(c.photoPaints) +
+                   (mode == MatchMode::Perceptual ? ", perceptual" : ", rgb"));
+      const Palette paints = CataloguePaints(catalogue.MasterColors, c.templatePaints);
+      ASSERT_EQ(paints.count(), c.templatePaints);
+      ProgramData data = PhotoData(4, 12, 8, [&](int column, int row) {
+        return paints[((row - 1) * 12 + column - 1) % c.photoPaints + 1].color();
+      });
+      data.folder = ProgramFolder(home.path());
+      data.symbols = catalogue.symbols;
+      ASSERT_TRUE(WriteTemplateFile(TemplatePath(data.folder, "Kit"), paints).ok());
+      data.UseTemplateMode = true;
+      data.CurrentTemplateName = "Kit";
+      data.checkedFinalPaints = c.checked;
+      data.matchMode = mode;
+      ASSERT_TRUE(RestorePaintColors(data).ok());
+      ASSERT_EQ(data.MaxFinalColors, std::max(c.templatePaints, c.checked));
+      // A conversion held to the symbols before leaves nothing behind in this one.
+      data.paintsLimitedToSymbols = {1, 2, 3};
+      SilentProgress progress;
+      ASSERT_TRUE(ApplyStipples(data, progress).ok());
+
+      ASSERT_EQ(data.PaintColors.count(), c.finalPaints);
+      for (int p = 1; p <= data.PaintColors.count(); ++p) {
+        ASSERT_LE(p, kSymbolCount);
+        EXPECT_FALSE(data.symbols.SymbolTable[p].points.empty()) << p;
+      }
+      for (int paint : GridPaints(data)) {
+        ASSERT_GE(paint, 1);
+        ASSERT_LE(paint, data.PaintColors.count());
+      }
+      const bool limited = c.photoPaints > kSymbolCount;
+      const SymbolLimit expected =
+          limited ? SymbolLimit{c.templatePaints, c.photoPaints, kSymbolCount} : SymbolLimit{};
+      EXPECT_EQ(data.paintsLimitedToSymbols, expected);
+      EXPECT_EQ(SymbolLimitNote(data),
+                limited ? "The template Kit holds " + std::to_string(c.templatePaints) +
+                              " paints and the photo matched " + std::to_string(c.photoPaints) +
+                              " of them; the pattern uses the 50 that the symbols allow."
+                        : "");
+    }
+  }
+}
+
+TEST(SymbolLimitNote, NamesThePhotosPaintsWithThePaintSets) {
+  ProgramData data;
+  data.paintsLimitedToSymbols = {1400, 87, 50};
+  EXPECT_EQ(SymbolLimitNote(data),
+            "The photo matched 87 paints; the pattern uses the 50 that the symbols allow.");
 }
 
 }  // namespace

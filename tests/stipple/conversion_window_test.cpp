@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "app/main_window.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_geometry.h"
+#include "paints/template_library.h"
 #include "stipple/stipple_file.h"
 #include "support/test_folders.h"
 #include "windows_support/import_driver.h"
@@ -180,6 +183,55 @@ class ConversionWindowTest : public QObject {
     QVERIFY(shown()[0].text.contains(QStringLiteral("broken.bmp")));
     QVERIFY(data.PhotoLoaded);
     QCOMPARE(data.PhotoName, std::string("bands"));
+  }
+
+  void saysSoWhenATemplateHoldsMorePaintsThanSymbols() {
+    // A photo of 8 x 8 patches in 64 greys, and a template of exactly these greys: every one of
+    // them is matched, more than have a symbol.
+    constexpr int kGreys = 64;
+    QImage photo(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+      for (int x = 0; x < photo.width(); ++x) {
+        const int level = 3 * ((y / 60) * 8 + x / 80 + 1);
+        photo.setPixel(x, y, qRgb(level, level, level));
+      }
+    }
+    const std::filesystem::path home = started_->home.path();
+    QVERIFY(photo.save(QString::fromStdString((home / "Pictures" / "greys.bmp").string()), "BMP"));
+    tessaro::Palette greys;
+    for (int n = 1; n <= kGreys; ++n) {
+      tessaro::PaintRecord grey;
+      grey.Red = grey.Green = grey.Blue = static_cast<std::uint8_t>(3 * n);
+      grey.Mfg = "Kit";
+      grey.PartNumber = std::to_string(n);
+      greys.append(grey);
+    }
+    std::filesystem::create_directories(home / "templates");
+    QVERIFY(tessaro::WriteTemplateFile(home / "templates" / "Greys.csv", greys).ok());
+    Main& window = this->window();
+    ProgramData& data = this->data();
+    data.UseTemplateMode = true;  // as the Paint Shop's "Use A Template" leaves it
+    data.CurrentTemplateName = "Greys";
+    window.Set50Colors->trigger();
+    QCOMPARE(data.PaintColors.count(), kGreys);
+    QCOMPARE(data.MaxFinalColors, kGreys);
+    LoadPhoto(window, QStringLiteral("greys.bmp"));
+
+    window.ChangeToStipples->trigger();
+    QCOMPARE(data.PaintColors.count(), 50);
+    QCOMPARE(shown().size(), std::size_t{1});
+    QCOMPARE(shown()[0].text, QStringLiteral("The template Greys holds 64 paints and the photo "
+                                             "matched 64 of them; the pattern uses the 50 that "
+                                             "the symbols allow."));
+    QCOMPARE(shown()[0].title, QStringLiteral("Change To Stipples"));
+    QVERIFY(window.PaintItNow->isEnabled());
+
+    // A conversion whose paints have symbols says nothing.
+    data.UseTemplateMode = false;
+    window.Set16Colors->trigger();
+    window.ChangeToStipples->trigger();
+    QVERIFY(data.PaintColors.count() <= 16);
+    QCOMPARE(shown().size(), std::size_t{1});
   }
 
   void finalPaintsAndSampleMethodCommands() {

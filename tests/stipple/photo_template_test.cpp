@@ -146,7 +146,9 @@ TEST(PhotoTemplate, AConversionWithATemplateOfSixtyPaintsSavesAndLoadsBack) {
   ASSERT_EQ(data.MaxFinalColors, 60);
   RecordedProgress progress;
   ASSERT_TRUE(ApplyStipples(data, progress).ok());
-  ASSERT_EQ(data.PaintColors.count(), 60);
+  // The conversion keeps no more paints than have a symbol; the file still holds the final count
+  // 60.
+  ASSERT_EQ(data.PaintColors.count(), kSymbolCount);
   ExpectSavedPictureLoadsBack(data);
 }
 
