@@ -51,6 +51,10 @@ std::string JsonString(std::string_view text) {
   return quoted + "\"";
 }
 
+std::filesystem::path PicturesFolder(const ConvertOptions& options) {
+  return options.out.empty() ? ProgramFolder(options.home).results() : options.out;
+}
+
 PhaseOutcome PhaseOutcome::FromInput(const Status& status) {
   if (status.ok()) return Done();
   return {ExitCode::BadInput, status.message()};
@@ -205,16 +209,12 @@ PhaseOutcome ConvertCommand::paintIt() {
   return PhaseOutcome::Done();
 }
 
-std::filesystem::path ConvertCommand::outputFolder() const {
-  return options_.out.empty() ? data_.folder.results() : options_.out;
-}
-
 // The reference painting shows the final stipples, which the painting leaves as they are (it
 // records areas beside them): a worker draws and writes it while the painting runs, where the
 // photo has more than one processor. It takes its name after the painted picture, so that "Save
 // Everything" still makes the pictures appear in their order.
 void ConvertCommand::startReference() {
-  const std::filesystem::path folder = outputFolder();
+  const std::filesystem::path folder = PicturesFolder(options_);
   const int width = data_.WorkFrame.width();
   const int height = data_.WorkFrame.height();
   reference_ = std::async(BesideWorkLaunch(), [this, folder, width, height,
@@ -272,7 +272,7 @@ PhaseOutcome ConvertCommand::saveMatchChart() {
 // "Save Everything" into the output folder: the painted picture, the symbol reference, the colour
 // chart and the paint-by-symbol sheet.
 PhaseOutcome ConvertCommand::savePictures() {
-  const std::filesystem::path folder = outputFolder();
+  const std::filesystem::path folder = PicturesFolder(options_);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {

@@ -44,6 +44,9 @@ struct ConvertOptions {
   PaperSettings paper;                        // its paper and orientation
 };
 
+// The folder the pictures are written to: --out, else the home's "Results".
+std::filesystem::path PicturesFolder(const ConvertOptions& options);
+
 // How a phase ended: done, or failed with an exit status and a message for stderr.
 struct PhaseOutcome {
   ExitCode code = ExitCode::Done;
@@ -103,7 +106,6 @@ class ConvertCommand {
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
   PhaseOutcome savePatternPdf();
-  std::filesystem::path outputFolder() const;
   void startReference();
   void tellPaintingWritten();
 

@@ -17,6 +17,7 @@
 
 #include "cli/batch_convert.h"
 #include "cli/convert_command.h"
+#include "cli/output_check.h"
 #include "imaging/decoder_messages.h"
 #include "painting/area_merge.h"
 #include "paints/template_library.h"
@@ -407,9 +408,16 @@ int main(int argc, char* argv[]) {
       for (const std::filesystem::path& photo : photos) given += " " + photo.string();
       return Fail(ExitCode::BadInput, "no BMP, PNG or JPEG photo in" + given);
     }
+    if (const std::string replaced = InputReplacedByOutput(options, batch); !replaced.empty()) {
+      return Fail(ExitCode::Usage, replaced);
+    }
     return RunBatch(options, std::move(batch), *chosenJobs);
   }
 
+  if (const std::string replaced = InputReplacedByOutput(options, {options.photo});
+      !replaced.empty()) {
+    return Fail(ExitCode::Usage, replaced);
+  }
   // A single photo uses as many processors as there are jobs: "--jobs 1" keeps it on one.
   const ProcessorShare share(1, *chosenJobs);
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
