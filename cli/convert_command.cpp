@@ -51,6 +51,20 @@ std::string JsonString(std::string_view text) {
   return quoted + "\"";
 }
 
+std::string ProgramFolderProblem(const std::filesystem::path& home) {
+  std::error_code error;
+  if (std::filesystem::is_directory(home, error)) return {};
+  if (std::filesystem::exists(home, error)) {
+    return "The program folder " + home.string() + " is not a folder.";
+  }
+  const std::filesystem::path parent = home.parent_path();
+  if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+    return "The program folder " + home.string() + " does not exist, nor does the folder " +
+           parent.string() + " it would be made in.";
+  }
+  return "The program folder " + home.string() + " does not exist.";
+}
+
 std::filesystem::path PicturesFolder(const ConvertOptions& options) {
   return options.out.empty() ? ProgramFolder(options.home).results() : options.out;
 }
@@ -119,17 +133,10 @@ ExitCode ConvertCommand::run(std::string& message) {
 }
 
 PhaseOutcome ConvertCommand::setUp() {
-  std::error_code error;
-  if (!std::filesystem::is_directory(options_.home, error)) {
-    const std::filesystem::path parent = options_.home.parent_path();
-    if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
-      return {ExitCode::BadInput, "The program folder " + options_.home.string() +
-                                      " does not exist, nor does the folder " + parent.string() +
-                                      " it would be made in."};
-    }
-    return {ExitCode::BadInput,
-            "The program folder " + options_.home.string() + " does not exist."};
+  if (std::string problem = ProgramFolderProblem(options_.home); !problem.empty()) {
+    return {ExitCode::BadInput, std::move(problem)};
   }
+  std::error_code error;
   data_.folder = ProgramFolder(options_.home);
   if (Status s = LoadMasterColors(data_.folder.dataFile("tessaropaint.csv"), data_); !s) {
     return PhaseOutcome::FromInput(s);

@@ -93,6 +93,7 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"paint", "x.bmp"},
       {"convert"},
       {"convert", "a.bmp", "b.bmp", "--jobs", "0"},
+      {"convert", "a.bmp", "--jobs", ""},
       {"convert", "a.bmp", "--jobs", "many"},
       {"convert", "a.bmp", "--level", "extreme"},
       {"convert", "a.bmp", "--paints", "17"},
@@ -213,6 +214,20 @@ TEST_F(ConvertCli, SaysWhatIsWrongWithTheGivenPaths) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.err.find(misspelt.string() + " does not exist"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "Hoem"));
+}
+
+TEST_F(ConvertCli, SaysSoWhenTheHomeIsAFile) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto file = home / "Data" / "paintlist.txt";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"convert", (scratch / "dots.bmp").string(), "--home", file},
+        std::vector<std::string>{"templates", "--home", file}}) {
+    const CliRun run = RunCli(scratch, arguments);
+    EXPECT_EQ(run.exitCode, 3) << arguments[0];
+    EXPECT_NE(run.err.find("The program folder " + file.string() + " is not a folder."),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 // An output named like one of the run's photos or a file the program reads, in whatever
