@@ -43,6 +43,7 @@
 #include "paints/template_shop.h"
 #include "program/busy_pointer.h"
 #include "program/canvas_view.h"
+#include "program/read_files.h"
 #include "program/window_progress.h"
 #include "stipple/color_match.h"
 #include "stipple/conversion.h"
@@ -733,6 +734,16 @@ void Main::SavePatternAsPdf_Click() {
   if (dialog.exec() != QDialog::Accepted) return;
   // A bare name goes into the results folder.
   const std::filesystem::path path = results / dialog.path().toStdString();
+  // The pattern never replaces the photo or a file the program reads, however the name is spelt.
+  ReadFiles read;
+  read.add(data_.PhotoPath, "the photo " + data_.PhotoPath);
+  read.addProgramFiles(data_.folder);
+  if (const std::string* same = read.sameFileAs(path)) {
+    reportFailure(
+        Status::Error(path.string() + " is the same file as " + *same + "; choose another name."),
+        Caption(SavePatternAsPdf));
+    return;
+  }
   const BusyCommand busy = busyCommand();
   const Status saved = SavePatternPdf(data_, path, dialog.paper(), progress());
   refreshCanvas();

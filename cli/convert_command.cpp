@@ -51,6 +51,24 @@ std::string JsonString(std::string_view text) {
   return quoted + "\"";
 }
 
+std::string ProgramFolderProblem(const std::filesystem::path& home) {
+  std::error_code error;
+  if (std::filesystem::is_directory(home, error)) return {};
+  if (std::filesystem::exists(home, error)) {
+    return "The program folder " + home.string() + " is not a folder.";
+  }
+  const std::filesystem::path parent = home.parent_path();
+  if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+    return "The program folder " + home.string() + " does not exist, nor does the folder " +
+           parent.string() + " it would be made in.";
+  }
+  return "The program folder " + home.string() + " does not exist.";
+}
+
+std::filesystem::path PicturesFolder(const ConvertOptions& options) {
+  return options.out.empty() ? ProgramFolder(options.home).results() : options.out;
+}
+
 PhaseOutcome PhaseOutcome::FromInput(const Status& status) {
   if (status.ok()) return Done();
   return {ExitCode::BadInput, status.message()};
@@ -115,17 +133,10 @@ ExitCode ConvertCommand::run(std::string& message) {
 }
 
 PhaseOutcome ConvertCommand::setUp() {
-  std::error_code error;
-  if (!std::filesystem::is_directory(options_.home, error)) {
-    const std::filesystem::path parent = options_.home.parent_path();
-    if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
-      return {ExitCode::BadInput, "The program folder " + options_.home.string() +
-                                      " does not exist, nor does the folder " + parent.string() +
-                                      " it would be made in."};
-    }
-    return {ExitCode::BadInput,
-            "The program folder " + options_.home.string() + " does not exist."};
+  if (std::string problem = ProgramFolderProblem(options_.home); !problem.empty()) {
+    return {ExitCode::BadInput, std::move(problem)};
   }
+  std::error_code error;
   data_.folder = ProgramFolder(options_.home);
   if (Status s = LoadMasterColors(data_.folder.dataFile("tessaropaint.csv"), data_); !s) {
     return PhaseOutcome::FromInput(s);
@@ -209,16 +220,12 @@ PhaseOutcome ConvertCommand::paintIt() {
   return PhaseOutcome::Done();
 }
 
-std::filesystem::path ConvertCommand::outputFolder() const {
-  return options_.out.empty() ? data_.folder.results() : options_.out;
-}
-
 // The reference painting shows the final stipples, which the painting leaves as they are (it
 // records areas beside them): a worker draws and writes it while the painting runs, where the
 // photo has more than one processor. It takes its name after the painted picture, so that "Save
 // Everything" still makes the pictures appear in their order.
 void ConvertCommand::startReference() {
-  const std::filesystem::path folder = outputFolder();
+  const std::filesystem::path folder = PicturesFolder(options_);
   const int width = data_.WorkFrame.width();
   const int height = data_.WorkFrame.height();
   reference_ = std::async(BesideWorkLaunch(), [this, folder, width, height,
@@ -276,7 +283,7 @@ PhaseOutcome ConvertCommand::saveMatchChart() {
 // "Save Everything" into the output folder: the painted picture, the symbol reference, the colour
 // chart and the paint-by-symbol sheet.
 PhaseOutcome ConvertCommand::savePictures() {
-  const std::filesystem::path folder = outputFolder();
+  const std::filesystem::path folder = PicturesFolder(options_);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {

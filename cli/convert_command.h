@@ -44,6 +44,13 @@ struct ConvertOptions {
   PaperSettings paper;                        // its paper and orientation
 };
 
+// Why the program folder cannot be used: it is missing (and so is the folder it would be made
+// in) or it is no folder. Empty when it is a folder.
+std::string ProgramFolderProblem(const std::filesystem::path& home);
+
+// The folder the pictures are written to: --out, else the home's "Results".
+std::filesystem::path PicturesFolder(const ConvertOptions& options);
+
 // How a phase ended: done, or failed with an exit status and a message for stderr.
 struct PhaseOutcome {
   ExitCode code = ExitCode::Done;
@@ -104,7 +111,6 @@ class ConvertCommand {
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
   PhaseOutcome savePatternPdf();
-  std::filesystem::path outputFolder() const;
   void startReference();
   void tellPaintingWritten();
 

@@ -17,6 +17,7 @@
 
 #include "cli/batch_convert.h"
 #include "cli/convert_command.h"
+#include "cli/output_check.h"
 #include "imaging/decoder_messages.h"
 #include "painting/area_merge.h"
 #include "paints/template_library.h"
@@ -103,9 +104,8 @@ bool CurrentFolderExists() {
   return !std::filesystem::current_path(error).empty() && !error;
 }
 
-// The --jobs value; the number of processors when not given.
+// The --jobs value given.
 std::optional<int> ParseJobs(const QString& text) {
-  if (text.isEmpty()) return AvailableProcessors();
   bool number = false;
   const int jobs = text.toInt(&number);
   if (!number || jobs < 1 || jobs > 1024) return std::nullopt;
@@ -170,9 +170,8 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
 // "tessaro-cli templates": the names --template accepts, as the refreshed template lists show
 // them.
 int ListTemplates(const std::filesystem::path& home) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(home, error)) {
-    return Fail(ExitCode::BadInput, "The program folder " + home.string() + " does not exist.");
+  if (const std::string problem = ProgramFolderProblem(home); !problem.empty()) {
+    return Fail(ExitCode::BadInput, problem);
   }
   for (const std::string& name : RefreshTemplateListing(ProgramFolder(home))) {
     std::printf("%s\n", name.c_str());
@@ -388,7 +387,9 @@ int main(int argc, char* argv[]) {
   }
   options.home =
       ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);
-  const std::optional<int> chosenJobs = ParseJobs(parser.value(jobs));
+  // Without --jobs, as many photos as there are processors.
+  const std::optional<int> chosenJobs =
+      parser.isSet(jobs) ? ParseJobs(parser.value(jobs)) : AvailableProcessors();
   if (!chosenJobs) return Fail(ExitCode::Usage, "--jobs must be a whole number from 1 to 1024");
 
   std::vector<std::filesystem::path> photos;
@@ -408,9 +409,16 @@ int main(int argc, char* argv[]) {
       for (const std::filesystem::path& photo : photos) given += " " + photo.string();
       return Fail(ExitCode::BadInput, "no BMP, PNG or JPEG photo in" + given);
     }
+    if (const std::string replaced = InputReplacedByOutput(options, batch); !replaced.empty()) {
+      return Fail(ExitCode::Usage, replaced);
+    }
     return RunBatch(options, std::move(batch), *chosenJobs);
   }
 
+  if (const std::string replaced = InputReplacedByOutput(options, {options.photo});
+      !replaced.empty()) {
+    return Fail(ExitCode::Usage, replaced);
+  }
   // A single photo uses as many processors as there are jobs: "--jobs 1" keeps it on one.
   const ProcessorShare share(1, *chosenJobs);
   const bool terminal = ::isatty(STDERR_FILENO) == 1;

@@ -9,9 +9,13 @@ int StippleSizeOf(Difficulty difficulty) {
 
 const char* StippleFileWord(Difficulty difficulty) { return LevelOrHard(difficulty).fileWord; }
 
+std::filesystem::path StippleFilePath(const ProgramFolder& folder, const std::string& photoName,
+                                      Difficulty difficulty) {
+  return folder.savedStipples() / (photoName + "-" + StippleFileWord(difficulty) + ".stp");
+}
+
 std::string ProgramData::stippleFilePath() const {
-  return (folder.savedStipples() / (PhotoName + "-" + StippleFileWord(checkedDifficulty) + ".stp"))
-      .string();
+  return StippleFilePath(folder, PhotoName, checkedDifficulty).string();
 }
 
 }  // namespace tessaro

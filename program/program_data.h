@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ enum class MatchMode { Rgb, Perceptual };
 int StippleSizeOf(Difficulty difficulty);
 // The word that names the difficulty in stipple file names; "Difficult" also when none is chosen.
 const char* StippleFileWord(Difficulty difficulty);
+// The stipple file of a photo at a difficulty: "<photo name>-<word>.stp" in Saved Stipples.
+std::filesystem::path StippleFilePath(const ProgramFolder& folder, const std::string& photoName,
+                                      Difficulty difficulty);
 
 // A conversion whose final paints were held to the symbols there are, because MaxFinalColors (a
 // template of more paints raises it) would have kept more paints than have a symbol.

@@ -92,6 +92,7 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"paint", "x.bmp"},
       {"convert"},
       {"convert", "a.bmp", "b.bmp", "--jobs", "0"},
+      {"convert", "a.bmp", "--jobs", ""},
       {"convert", "a.bmp", "--jobs", "many"},
       {"convert", "a.bmp", "--level", "extreme"},
       {"convert", "a.bmp", "--paints", "17"},
@@ -212,6 +213,126 @@ TEST_F(ConvertCli, SaysWhatIsWrongWithTheGivenPaths) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.err.find(misspelt.string() + " does not exist"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "Hoem"));
+}
+
+TEST_F(ConvertCli, SaysSoWhenTheHomeIsAFile) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto file = home / "Data" / "paintlist.txt";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"convert", (scratch / "dots.bmp").string(), "--home", file},
+        std::vector<std::string>{"templates", "--home", file}}) {
+    const CliRun run = RunCli(scratch, arguments);
+    EXPECT_EQ(run.exitCode, 3) << arguments[0];
+    EXPECT_NE(run.err.find("The program folder " + file.string() + " is not a folder."),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// An output named like one of the run's photos or a file the program reads, in whatever
+// spelling, is refused before anything is converted: the input stays as it was and nothing is
+// written.
+TEST_F(ConvertCli, RefusesToWriteOverThePhotoOrAFileItReads) {
+  const std::string photoBytes = testing::MakeBmp(Canvas(48, 32, RGB(200, 40, 30)));
+  const auto photo = scratch / "p.bmp";
+  const auto hardLink = scratch / "hard link.bmp";
+  const auto linkedFolder = scratch / "again";
+  const auto catalogue = home / "Data" / "tessaropaint.csv";
+  const auto greys = home / "templates" / "Greys.csv";
+  const auto greysLink = scratch / "greys.json";
+  // A folder of photos with the pictures of an earlier run beside them.
+  const auto album = scratch / "album";
+  // A photo kept where another photo's stipple file goes.
+  const auto kept = home / "Saved Stipples" / "p-Easy.stp";
+  // Lays the files out afresh, so that each case finds them as the first did.
+  const auto layOut = [&] {
+    for (const auto& made : {photo, hardLink, linkedFolder, greysLink, album, home / "Results",
+                             home / "templates", kept.parent_path()}) {
+      std::filesystem::remove_all(made);
+    }
+    WriteFile(photo, photoBytes);
+    std::filesystem::create_hard_link(photo, hardLink);
+    std::filesystem::create_directory_symlink(scratch.path(), linkedFolder);
+    std::filesystem::copy_file(SourceFolder() / "data" / "tessaropaint.csv", catalogue,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directory(home / "templates");
+    WriteFile(greys, " 0 \r\n");
+    std::filesystem::create_symlink(greys, greysLink);
+    std::filesystem::create_directory(album);
+    WriteFile(album / "a.bmp", photoBytes);
+    WriteFile(album / "a  Easy Painting.BMP", photoBytes);
+    std::filesystem::create_directory(kept.parent_path());
+    WriteFile(kept, photoBytes);
+  };
+
+  const auto asPhoto = [](const std::filesystem::path& path) {
+    return "the photo " + path.string();
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> photos;
+    std::vector<std::string> options;
+    std::filesystem::path output;  // as the message spells it
+    std::filesystem::path input;   // the file that would be replaced
+    std::string read;              // what the message calls it
+  } cases[] = {
+      {"pdf over the photo", {photo}, {"--pdf", photo}, photo, photo, asPhoto(photo)},
+      {"report over the photo", {photo}, {"--report", photo}, photo, photo, asPhoto(photo)},
+      {"pdf over the catalogue",
+       {photo},
+       {"--pdf", catalogue},
+       catalogue,
+       catalogue,
+       "the data file " + catalogue.string()},
+      {"chart over a hard link of the photo",
+       {photo},
+       {"--match-chart", hardLink},
+       hardLink,
+       photo,
+       asPhoto(photo)},
+      {"pdf through a linked folder",
+       {photo},
+       {"--pdf", linkedFolder / "p.bmp"},
+       linkedFolder / "p.bmp",
+       photo,
+       asPhoto(photo)},
+      {"report through a link to a template",
+       {photo},
+       {"--report", greysLink},
+       greysLink,
+       greys,
+       "the template " + greys.string()},
+      {"painting over a photo of the batch",
+       {album},
+       {"--out", album},
+       album / "a  Easy Painting.BMP",
+       album / "a  Easy Painting.BMP",
+       asPhoto(album / "a  Easy Painting.BMP")},
+      {"stipple file over a photo of the batch",
+       {photo, kept},
+       {"--save-stipples"},
+       kept,
+       kept,
+       asPhoto(kept)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    layOut();
+    std::vector<std::string> arguments = {"convert"};
+    arguments.insert(arguments.end(), c.photos.begin(), c.photos.end());
+    arguments.insert(arguments.end(), {"--home", home.path()});
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const std::string inputBytes = ReadFile(c.input);
+    const CliRun run = RunCli(scratch, arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(c.output.string() + " is the same file as " + c.read + "; "),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(ReadFile(c.input) == inputBytes);
+    EXPECT_FALSE(std::filesystem::exists(home / "Results"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(album), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1);
+  }
 }
 
 TEST_F(ConvertCli, APaintListThatCannotBeMadeIsNoFaultOfTheInput) {

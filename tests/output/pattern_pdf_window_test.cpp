@@ -132,6 +132,36 @@ class PatternPdfWindowTest : public QObject {
     QVERIFY(!std::filesystem::exists(blocked));
     QVERIFY(main_->FileHeader->isEnabled());
   }
+
+  // The pattern never replaces the photo or a data file, also where the name given is a link to
+  // one of them: the dialog's answer is refused with both names and nothing is written.
+  void refusesToWriteOverThePhotoOrADataFile() {
+    const std::filesystem::path photo = home_->path() / "Pictures" / "Jetty.bmp";
+    testing::WriteFile(photo, "the photo's bytes");
+    main_->data().PhotoPath = photo.string();
+    const std::filesystem::path catalogue = main_->data().folder.dataFile("tessaropaint.csv");
+    std::filesystem::create_directories(results());
+    const struct {
+      const char* link;
+      std::filesystem::path target;
+      std::string read;  // what the message calls the target
+    } cases[] = {{"Jetty link.pdf", photo, "the photo " + photo.string()},
+                 {"catalogue.pdf", catalogue, "the data file " + catalogue.string()}};
+    for (const auto& c : cases) {
+      const std::filesystem::path link = results() / c.link;
+      std::filesystem::create_symlink(c.target, link);
+      const std::string bytes = testing::ReadFile(c.target);
+      messages_->shown.clear();
+      WhenAsked(QString::fromStdString(link.string()), QStringLiteral("a4"));
+      main_->SavePatternAsPdf->trigger();
+      QCOMPARE(messages_->shown.size(), std::size_t{1});
+      const QString expected =
+          QString::fromStdString(link.string() + " is the same file as " + c.read + ";");
+      QVERIFY2(messages_->shown[0].text.contains(expected), qPrintable(messages_->shown[0].text));
+      QVERIFY(std::filesystem::is_symlink(link));
+      QCOMPARE(testing::ReadFile(c.target), bytes);
+    }
+  }
 };
 
 }  // namespace tessaro
