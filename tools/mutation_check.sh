@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Checks that the tests notice changes to the program: applies single-line changes to a scratch
-# copy of the sources, one at a time, builds the core tests (and with --media the media tests),
-# runs them and reports every change that left them all passing ("survived").
+# copy of the sources, one at a time, builds the core tests (with --media also the media tests,
+# with --windows also the window tests), runs them and reports every change that left them all
+# passing ("survived").
 #
-#   tools/mutation_check.sh [--media] [LIST...]
+#   tools/mutation_check.sh [--media] [--windows] [LIST...]
 #
-# A LIST file (default tools/mutations.txt) holds one change a line:
+# A LIST file holds one change a line:
 #   FILE :: TEXT ==> REPLACEMENT
 # FILE is relative to the repository; TEXT must occur exactly once in it and is replaced
-# literally. Blank lines and lines starting with # are skipped.
+# literally. Blank lines and lines starting with # are skipped. Without a LIST the lists of
+# tools/ that the chosen tests can notice are checked: mutations.txt, with --media also
+# mutations_media.txt, with --windows also mutations_windows.txt.
 # MUTATION_SCRATCH names the scratch folder (default: a new temporary one, removed afterwards);
 # MUTATION_JOBS the parallel test jobs (default 8). Exit status 1 when a change survived.
 set -euo pipefail
@@ -19,11 +22,17 @@ lists=()
 for argument in "$@"; do
   case "$argument" in
     --media) labels+=(media) ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --windows) labels+=(windows) ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) lists+=("$argument") ;;
   esac
 done
-[ ${#lists[@]} -gt 0 ] || lists=("$repo/tools/mutations.txt")
+has_label() { [[ " ${labels[*]} " == *" $1 "* ]]; }
+if [ ${#lists[@]} -eq 0 ]; then
+  lists=("$repo/tools/mutations.txt")
+  has_label media && lists+=("$repo/tools/mutations_media.txt")
+  has_label windows && lists+=("$repo/tools/mutations_windows.txt")
+fi
 
 if [ -n "${MUTATION_SCRATCH:-}" ]; then
   scratch="$MUTATION_SCRATCH"
@@ -49,7 +58,12 @@ cmake -S "$source_copy" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTESSARO_BENCHMARKS=OFF -DTESSARO_SHARED_DIR="$shared" "${launcher[@]}" > /dev/null
 
 targets=(tessaro_core_tests tessaro-cli program_folder)
-[[ " ${labels[*]} " == *" media "* ]] && targets+=(tessaro_media_tests)
+has_label media && targets+=(tessaro_media_tests)
+# Each window test is a program of its own, named as its test.
+if has_label windows; then
+  while read -r name; do targets+=("$name"); done < <(
+    ctest --test-dir "$build" -N -L '^windows$' | sed -n 's/^ *Test *#[0-9]*: *//p')
+fi
 label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"
 
 # True when the tests build and all pass.

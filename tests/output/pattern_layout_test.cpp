@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tessaro {
 namespace {
 
@@ -125,6 +127,38 @@ TEST(PatternLayout, TilingStopsAtOneMillimetreAPixel) {
   EXPECT_EQ(layout.columns, 2);
   EXPECT_EQ(layout.rows, 2);
   EXPECT_EQ(layout.tiles.size(), 4u);
+}
+
+struct TilingCase {
+  bool across;   // the picture's length runs across the page, else down it
+  int length;    // pixels, at 1 mm a pixel
+  int expected;  // tiles along it
+};
+
+TEST(PatternLayout, EachFurtherTileAddsItsRoomLessTheOverlap) {
+  // Symbols with room at no scale: the picture prints at 1 mm a pixel. Landscape A4 leaves
+  // 277 mm across and 183 mm down; with the 10 mm overlap n tiles cover n x 277 - (n - 1) x 10
+  // mm across (277, 544, 811) and n x 183 - (n - 1) x 10 down (183, 356, 529).
+  const TilingCase cases[] = {
+      {true, 277, 1},  {true, 278, 2},  {true, 544, 2},  {true, 545, 3},  {true, 550, 3},
+      {true, 811, 3},  {true, 812, 4},  {false, 183, 1}, {false, 184, 2}, {false, 356, 2},
+      {false, 357, 3}, {false, 529, 3}, {false, 530, 4},
+  };
+  constexpr int kOtherSide = 10;
+  for (const TilingCase& c : cases) {
+    const int width = c.across ? c.length : kOtherSide;
+    const int height = c.across ? kOtherSide : c.length;
+    const PatternLayout layout = PlanPatternLayout(
+        Squares(width, height, 1), {Paper::A4, PaperOrientation::Landscape}, EvenBoxes());
+    const std::string name = std::to_string(width) + " x " + std::to_string(height);
+    EXPECT_EQ(c.across ? layout.columns : layout.rows, c.expected) << name;
+    EXPECT_EQ(c.across ? layout.rows : layout.columns, 1) << name;
+    // The tiles hold the picture at 1 mm a pixel, the last one reaching its end.
+    EXPECT_DOUBLE_EQ(layout.scale, 1.0) << name;
+    EXPECT_EQ(layout.tiles.size(), static_cast<std::size_t>(c.expected)) << name;
+    if (layout.tiles.empty()) continue;
+    EXPECT_DOUBLE_EQ(c.across ? layout.tiles.back().x1 : layout.tiles.back().y1, c.length) << name;
+  }
 }
 
 TEST(PatternLayout, SymbolsTakeTheLargestSizeTheirRoomAllows) {

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "imaging/photo_import.h"
 #include "output/pattern_pdf_dialog.h"
+#include "support/pdf_pages.h"
 #include "support/test_folders.h"
 #include "windows_support/painted_main.h"
 #include "windows_support/program_home.h"
@@ -53,12 +54,15 @@ class PatternPdfWindowTest : public QObject {
     poll->start(10);
   }
 
-  // Names the file and the paper (by its command-line name) and saves.
-  static void WhenAsked(const QString& path, const QString& paper) {
-    WhenAsked([path, paper](PatternPdfDialog& dialog) {
+  // Names the file, the paper and the orientation (by their command-line names) and saves.
+  static void WhenAsked(const QString& path, const QString& paper,
+                        const QString& orientation = QStringLiteral("auto")) {
+    WhenAsked([path, paper, orientation](PatternPdfDialog& dialog) {
       dialog.findChild<QLineEdit*>("PdfPath")->setText(path);
       auto* papers = dialog.findChild<QComboBox*>("Paper");
       papers->setCurrentIndex(papers->findData(paper));
+      auto* orientations = dialog.findChild<QComboBox*>("Orientation");
+      orientations->setCurrentIndex(orientations->findData(orientation));
       dialog.accept();
     });
   }
@@ -112,6 +116,44 @@ class PatternPdfWindowTest : public QObject {
     });
     main_->SavePatternAsPdf->trigger();
     QCOMPARE(offered, QStringLiteral("a3"));
+  }
+
+  // Every page of the file has the size of the paper and orientation chosen, in points as the
+  // PDF's /MediaBox gives them: millimetres x 72 / 25.4 to two decimals. The 96 x 64 picture is
+  // wide, so "As the picture" prints it on landscape paper.
+  void printsOnThePaperAndOrientationChosen() {
+    struct PaperCase {
+      const char* paper;
+      const char* orientation;
+      double width, height;
+    };
+    const PaperCase cases[] = {
+        {"a4", "auto", 841.89, 595.28},   {"a4", "portrait", 595.28, 841.89},
+        {"letter", "portrait", 612, 792}, {"letter", "landscape", 792, 612},
+        {"a3", "auto", 1190.55, 841.89},  {"a2", "portrait", 1190.55, 1683.78},
+    };
+    for (const PaperCase& c : cases) {
+      const QString name = QStringLiteral("%1 %2").arg(c.paper, c.orientation);
+      WhenAsked(name, QString::fromLatin1(c.paper), QString::fromLatin1(c.orientation));
+      main_->SavePatternAsPdf->trigger();
+      QVERIFY2(messages_->shown.empty(), qPrintable(name));
+      std::string error;
+      const std::vector<testing::PdfPage> pages = testing::ReadPdfPages(
+          testing::ReadFile(results() / (name + ".pdf").toStdString()), error);
+      QVERIFY2(error.empty(), qPrintable(name + ": " + QString::fromStdString(error)));
+      QVERIFY2(!pages.empty(), qPrintable(name));
+      for (const testing::PdfPage& page : pages) {
+        const QString size = QStringLiteral("%1: %2 x %3 pt, not %4 x %5")
+                                 .arg(name)
+                                 .arg(page.width())
+                                 .arg(page.height())
+                                 .arg(c.width)
+                                 .arg(c.height);
+        QVERIFY2(page.left == 0 && page.bottom == 0, qPrintable(size));
+        QVERIFY2(qAbs(page.width() - c.width) < 0.005 && qAbs(page.height() - c.height) < 0.005,
+                 qPrintable(size));
+      }
+    }
   }
 
   // Cancelling writes nothing; a file that cannot be written is reported with its path.

@@ -68,6 +68,47 @@ TEST_F(ColorMatchChartPdf, HoldsEveryLineInItsOrder) {
   EXPECT_EQ(read, expected);
 }
 
+TEST_F(ColorMatchChartPdf, KeepsEachPaintAndItsCandidatesOnOnePage) {
+  const int paints = 24;
+  const std::vector<ChartLine> lines = GreyChart(paints);
+  const std::filesystem::path pdf = folder / "chart.pdf";
+  ASSERT_TRUE(SaveColorMatchChartPdf(pdf, lines, "All Color Matches for beach").ok());
+
+  // The text lines pdftotext reads, page by page (it ends each page with a form feed).
+  QString error;
+  const QStringList pages =
+      QString::fromUtf8(testing::RunPoppler("pdftotext", {testing::PdfPath(pdf), "-"}, error))
+          .split(QChar('\f'), Qt::SkipEmptyParts);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_GE(pages.size(), 3) << "the chart should need several pages";
+  std::vector<int> pageOfLine;
+  for (int page = 0; page < pages.size(); ++page) {
+    for (const QString& line : pages[page].split('\n')) {
+      if (!line.trimmed().isEmpty()) pageOfLine.push_back(page + 1);
+    }
+  }
+  // The chart's lines that show text, in order, each with its block: the title 0, then paint k's
+  // line and its candidates block k.
+  std::vector<int> blockOfLine;
+  int block = 0;
+  for (const ChartLine& line : lines) {
+    if (line.kind == ChartLine::Kind::Paint) ++block;
+    if (line.kind != ChartLine::Kind::Blank) blockOfLine.push_back(block);
+  }
+  ASSERT_EQ(block, paints);
+  ASSERT_EQ(pageOfLine.size(), blockOfLine.size());
+  std::vector<std::vector<int>> pagesOfBlock(static_cast<std::size_t>(paints) + 1);
+  for (std::size_t k = 0; k < blockOfLine.size(); ++k) {
+    pagesOfBlock[static_cast<std::size_t>(blockOfLine[k])].push_back(pageOfLine[k]);
+  }
+  for (int b = 1; b <= paints; ++b) {
+    const std::vector<int>& on = pagesOfBlock[static_cast<std::size_t>(b)];
+    ASSERT_EQ(on.size(), 1u + kMatchRows) << "paint " << b;
+    EXPECT_EQ(on.front(), on.back())
+        << "paint " << b << " starts on page " << on.front() << " and ends on page " << on.back();
+  }
+}
+
 TEST_F(ColorMatchChartPdf, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   const std::filesystem::path pdf = folder / "missing" / "chart.pdf";
   const Status saved = SaveColorMatchChartPdf(pdf, GreyChart(2), "chart");

@@ -1,0 +1,274 @@
+#include "support/pdf_pages.h"
+
+#include <zlib.h>
+
+#include <cctype>
+#include <map>
+#include <optional>
+#include <regex>
+
+namespace tessaro::testing {
+
+namespace {
+
+// The text of object number, from its "N 0 obj" line to its "endobj"; empty when it is missing.
+std::string ObjectText(const std::string& file, int number) {
+  const std::string header = std::to_string(number) + " 0 obj";
+  std::size_t at = file.rfind("\n" + header);
+  if (at == std::string::npos) return {};
+  at += 1 + header.size();
+  const std::size_t end = file.find("endobj", at);
+  return end == std::string::npos ? std::string() : file.substr(at, end - at);
+}
+
+// The object's dictionary: the part before its stream's data, if it has one.
+std::string DictionaryOf(const std::string& object) {
+  return object.substr(0, object.find("stream"));
+}
+
+// The object number key refers to in dictionary ("/Key N 0 R").
+std::optional<int> ReferenceAfter(const std::string& dictionary, const std::string& key) {
+  std::smatch found;
+  if (!std::regex_search(dictionary, found, std::regex("/" + key + R"(\s+(\d+)\s+0\s+R)"))) {
+    return std::nullopt;
+  }
+  return std::stoi(found[1].str());
+}
+
+std::vector<int> ReferencesIn(const std::string& text) {
+  std::vector<int> numbers;
+  const std::regex reference(R"((\d+)\s+0\s+R)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), reference);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back(std::stoi((*it)[1].str()));
+  }
+  return numbers;
+}
+
+// The data of the object's stream, inflated when it is Flate-encoded.
+std::optional<std::string> StreamData(const std::string& object) {
+  std::smatch length;
+  const std::string dictionary = DictionaryOf(object);
+  if (!std::regex_search(dictionary, length, std::regex(R"(/Length\s+(\d+))"))) return std::nullopt;
+  std::size_t start = object.find("stream");
+  if (start == std::string::npos) return std::nullopt;
+  start += 6;
+  if (object.compare(start, 2, "\r\n") == 0) {
+    start += 2;
+  } else if (object[start] == '\n') {
+    ++start;
+  }
+  const std::string raw = object.substr(start, std::stoul(length[1].str()));
+  if (dictionary.find("/FlateDecode") == std::string::npos) return raw;
+  z_stream zip{};
+  if (inflateInit(&zip) != Z_OK) return std::nullopt;
+  zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+  zip.avail_in = static_cast<uInt>(raw.size());
+  std::string inflated;
+  char buffer[1 << 14];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    zip.next_out = reinterpret_cast<Bytef*>(buffer);
+    zip.avail_out = sizeof buffer;
+    status = inflate(&zip, Z_NO_FLUSH);
+    inflated.append(buffer, sizeof buffer - zip.avail_out);
+  }
+  inflateEnd(&zip);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return inflated;
+}
+
+// A content stream's operands and operators, as far as text needs them.
+class ContentReader {
+ public:
+  ContentReader(const std::string& content, const std::map<std::string, std::string>& fonts)
+      : content_(content), fonts_(fonts) {}
+
+  std::vector<PdfTextRun> texts() {
+    while (skipSpace()) {
+      const char c = content_[at_];
+      if (c == '(') {
+        operands_.push_back({true, literalString()});
+      } else if (c == '/') {
+        ++at_;
+        operands_.push_back({false, "/" + word()});
+      } else if (c == '[' || c == ']') {
+        ++at_;  // arrays hold only what TJ shows; their strings stay on the stack
+      } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+        operands_.push_back({false, word()});
+      } else {
+        apply(word());
+        operands_.clear();
+      }
+    }
+    return std::move(runs_);
+  }
+
+ private:
+  struct Operand {
+    bool isString = false;
+    std::string text;
+  };
+
+  bool skipSpace() {
+    while (at_ < content_.size() && std::isspace(static_cast<unsigned char>(content_[at_]))) ++at_;
+    return at_ < content_.size();
+  }
+
+  std::string word() {
+    const std::size_t start = at_;
+    while (at_ < content_.size() && !std::isspace(static_cast<unsigned char>(content_[at_])) &&
+           std::string_view("()[]/<>").find(content_[at_]) == std::string_view::npos) {
+      ++at_;
+    }
+    if (at_ == start) ++at_;  // a delimiter this reader does not know stands for itself
+    return content_.substr(start, at_ - start);
+  }
+
+  // A string in parentheses, balanced ones inside it included, its escapes resolved.
+  std::string literalString() {
+    std::string text;
+    int depth = 0;
+    for (++at_; at_ < content_.size(); ++at_) {
+      char c = content_[at_];
+      if (c == '\\' && at_ + 1 < content_.size()) {
+        c = content_[++at_];
+        const std::string_view escapes = "nrtbf";
+        const std::size_t escape = escapes.find(c);
+        if (escape != std::string_view::npos) {
+          text += "\n\r\t\b\f"[escape];
+        } else if (c >= '0' && c <= '7') {
+          int code = 0;
+          for (int digits = 0;
+               digits < 3 && at_ < content_.size() && content_[at_] >= '0' && content_[at_] <= '7';
+               ++digits) {
+            code = code * 8 + (content_[at_++] - '0');
+          }
+          --at_;
+          text += static_cast<char>(code);
+        } else if (c != '\n') {
+          text += c;
+        }
+        continue;
+      }
+      if (c == '(') ++depth;
+      if (c == ')' && depth-- == 0) break;
+      text += c;
+    }
+    ++at_;
+    return text;
+  }
+
+  void apply(const std::string& op) {
+    if (op == "Tf" && operands_.size() >= 2) {
+      const auto font = fonts_.find(operands_[operands_.size() - 2].text);
+      font_ = font != fonts_.end() ? font->second : operands_[operands_.size() - 2].text;
+      size_ = std::stod(operands_.back().text);
+    } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+      std::string shown;
+      for (const Operand& operand : operands_) {
+        if (operand.isString) shown += operand.text;
+      }
+      runs_.push_back({font_, size_, shown});
+    }
+  }
+
+  const std::string& content_;
+  const std::map<std::string, std::string>& fonts_;
+  std::size_t at_ = 0;
+  std::vector<Operand> operands_;
+  std::string font_;
+  double size_ = 0;
+  std::vector<PdfTextRun> runs_;
+};
+
+// The page's fonts by their resource names ("/F1"), each its /BaseFont.
+std::map<std::string, std::string> FontsOf(const std::string& file, const std::string& page) {
+  std::string resources = page;
+  if (const auto number = ReferenceAfter(page, "Resources")) {
+    resources = DictionaryOf(ObjectText(file, *number));
+  }
+  std::map<std::string, std::string> fonts;
+  std::smatch list;
+  if (!std::regex_search(resources, list, std::regex(R"(/Font\s*<<([^>]*)>>)"))) return fonts;
+  const std::string entries = list[1].str();
+  const std::regex entry(R"((/\w+)\s+(\d+)\s+0\s+R)");
+  for (auto it = std::sregex_iterator(entries.begin(), entries.end(), entry);
+       it != std::sregex_iterator(); ++it) {
+    std::smatch base;
+    const std::string font = DictionaryOf(ObjectText(file, std::stoi((*it)[2].str())));
+    if (std::regex_search(font, base, std::regex(R"(/BaseFont\s*/([\w+-]+))"))) {
+      fonts[(*it)[1].str()] = base[1].str();
+    }
+  }
+  return fonts;
+}
+
+// The leaves of the page tree under node, in order.
+bool CollectPages(const std::string& file, int node, std::vector<std::string>& pages, int depth) {
+  const std::string dictionary = DictionaryOf(ObjectText(file, node));
+  if (dictionary.find("/Type /Pages") != std::string::npos ||
+      dictionary.find("/Type/Pages") != std::string::npos) {
+    std::smatch kids;
+    if (depth > 32 || !std::regex_search(dictionary, kids, std::regex(R"(/Kids\s*\[([^\]]*)\])"))) {
+      return false;
+    }
+    for (const int kid : ReferencesIn(kids[1].str())) {
+      if (!CollectPages(file, kid, pages, depth + 1)) return false;
+    }
+    return true;
+  }
+  if (dictionary.find("/Type /Page") == std::string::npos &&
+      dictionary.find("/Type/Page") == std::string::npos) {
+    return false;
+  }
+  pages.push_back(dictionary);
+  return true;
+}
+
+std::optional<PdfPage> ReadPage(const std::string& file, const std::string& dictionary) {
+  PdfPage page;
+  std::smatch box;
+  const std::string number = R"(\s*(-?[\d.]+))";
+  if (!std::regex_search(dictionary, box,
+                         std::regex("/MediaBox\\s*\\[" + number + number + number + number))) {
+    return std::nullopt;
+  }
+  page.left = std::stod(box[1].str());
+  page.bottom = std::stod(box[2].str());
+  page.right = std::stod(box[3].str());
+  page.top = std::stod(box[4].str());
+  const auto contents = ReferenceAfter(dictionary, "Contents");
+  if (!contents) return page;
+  const std::optional<std::string> content = StreamData(ObjectText(file, *contents));
+  if (!content) return std::nullopt;
+  page.texts = ContentReader(*content, FontsOf(file, dictionary)).texts();
+  return page;
+}
+
+}  // namespace
+
+std::vector<PdfPage> ReadPdfPages(const std::string& file, std::string& error) {
+  const std::size_t trailer = file.rfind("trailer");
+  const std::optional<int> root =
+      trailer == std::string::npos ? std::nullopt : ReferenceAfter(file.substr(trailer), "Root");
+  const std::optional<int> tree =
+      root ? ReferenceAfter(DictionaryOf(ObjectText(file, *root)), "Pages") : std::nullopt;
+  std::vector<std::string> dictionaries;
+  if (!tree || !CollectPages(file, *tree, dictionaries, 0)) {
+    error = "the file's page tree cannot be followed";
+    return {};
+  }
+  std::vector<PdfPage> pages;
+  for (const std::string& dictionary : dictionaries) {
+    std::optional<PdfPage> page = ReadPage(file, dictionary);
+    if (!page) {
+      error = "page " + std::to_string(pages.size() + 1) + " has no readable /MediaBox or content";
+      return {};
+    }
+    pages.push_back(std::move(*page));
+  }
+  return pages;
+}
+
+}  // namespace tessaro::testing
