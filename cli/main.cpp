@@ -306,8 +306,11 @@ int main(int argc, char* argv[]) {
   if (arguments.isEmpty()) return Fail(ExitCode::Usage, "no command given");
   if (arguments.first() == QStringLiteral("templates")) {
     if (arguments.size() != 1) return Fail(ExitCode::Usage, "templates takes no arguments");
+    // Listing the templates reads no data file, so a home that could not take the delivered
+    // data still lists them.
     return ListTemplates(ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
-                                            parser.value(home).toStdString()));
+                                            parser.value(home).toStdString())
+                             .folder);
   }
   if (arguments.first() != QStringLiteral("convert")) {
     return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");
@@ -385,8 +388,10 @@ int main(int argc, char* argv[]) {
                       " names nothing; change to an existing folder or give full paths");
     }
   }
-  options.home =
+  const ResolvedHome resolved =
       ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);
+  if (!resolved.deliveredData) return Fail(ExitCode::Failure, resolved.deliveredData.message());
+  options.home = resolved.folder;
   const std::optional<int> chosenJobs = ParseJobs(parser.value(jobs));
   if (!chosenJobs) return Fail(ExitCode::Usage, "--jobs must be a whole number from 1 to 1024");
 

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +50,14 @@ CliRun RunCli(const TemporaryFolder& scratch, const std::vector<std::string>& ar
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+// Runs tessaro-cli where no file may grow by a byte, as on a full disk: every write fails, and
+// so it does for root too.
+testing::ProgramResult RunCliOnAFullDisk(const std::vector<std::string>& arguments) {
+  const testing::FileSizeLimit noNewBytes(0);
+  return testing::RunProgram(std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli", arguments,
+                             std::chrono::seconds(60));
 }
 
 // A program folder with the delivered catalogue and paint list.
@@ -219,16 +229,23 @@ TEST_F(ConvertCli, APaintListThatCannotBeMadeIsNoFaultOfTheInput) {
   // A home that takes no new file (as a read-only one): the missing paint list cannot be made.
   std::filesystem::remove(home / "Data" / "paintlist.txt");
   WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
-  testing::ProgramResult result;
-  {
-    const testing::FileSizeLimit noNewBytes(0);
-    result = testing::RunProgram(
-        std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli",
-        {"convert", (scratch / "dots.bmp").string(), "--home", home.path().string()},
-        std::chrono::seconds(60));
-  }
+  const testing::ProgramResult result =
+      RunCliOnAFullDisk({"convert", (scratch / "dots.bmp").string(), "--home", home.path()});
   EXPECT_EQ(result.exitCode, 1) << result.describe() << result.errorOutput;
   EXPECT_NE(result.errorOutput.find("paintlist.txt"), std::string::npos) << result.errorOutput;
+}
+
+// A home without "Data" that takes no new file: the delivered data cannot be copied into it,
+// which is what the user hears of, as a failed write, not that the catalogue cannot be read.
+TEST_F(ConvertCli, SaysWhyTheDeliveredDataCannotBeCopiedIntoTheHome) {
+  std::filesystem::remove_all(home / "Data");
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const testing::ProgramResult result =
+      RunCliOnAFullDisk({"convert", (scratch / "dots.bmp").string(), "--home", home.path()});
+  EXPECT_EQ(result.exitCode, 1) << result.describe() << result.errorOutput;
+  EXPECT_EQ(result.errorOutput, "tessaro-cli: Cannot copy the delivered data into " +
+                                    home.path().string() + ": " +
+                                    std::generic_category().message(EFBIG) + "\n");
 }
 
 TEST_F(ConvertCli, SaysSoWhenTheCurrentFolderIsGone) {
