@@ -670,6 +670,56 @@ TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers)
   EXPECT_EQ(json.rfind("{\r\n  \"photos\": [", 0), 0u) << json;
 }
 
+TEST_F(ConvertCli, NamesALinkInAFolderThatLeadsNowhereAsAFailedPhoto) {
+  const auto album = scratch / "album";
+  std::filesystem::create_directories(album / "older.bmp");
+  WriteFile(album / "good.bmp", testing::MakeBmp(Canvas(48, 48, RGB(200, 30, 30))));
+  std::filesystem::create_symlink(scratch / "moved.png", album / "gone.png");
+  const auto report = scratch / "batch.json";
+  const CliRun run =
+      RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
+                       (scratch / "patterns").string(), "--report", report.string()});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  const std::string message = "The photo " + (album / "gone.png").string() +
+                              " cannot be used: it is a link to " +
+                              (scratch / "moved.png").string() + ", which does not exist.";
+  EXPECT_NE(run.err.find("tessaro-cli: " + message + "\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 of 2 photos failed"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("older.bmp"), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(report).find("{\"photo\": \"" + (album / "gone.png").string() +
+                                  "\", \"exit_status\": 3, \"error\": \"" + message + "\"}"),
+            std::string::npos)
+      << ReadFile(report);
+}
+
+// On a full disk every picture fails to be written, which is no fault of the photos: the
+// batch's status tells that from photos that cannot be used.
+TEST_F(ConvertCli, ABatchTellsFailedWritesFromBadInputInItsExitStatus) {
+  WriteFile(scratch / "one.bmp", testing::MakeBmp(Canvas(48, 48, RGB(200, 30, 30))));
+  WriteFile(scratch / "two.bmp", testing::MakeBmp(Canvas(48, 48, RGB(30, 200, 30))));
+  WriteFile(scratch / "broken.jpg", "no picture at all");
+  const struct {
+    const char* what;
+    std::vector<std::string> photos;
+    int exitCode;
+  } cases[] = {{"every photo fails to be written", {"one.bmp", "two.bmp"}, 1},
+               {"a photo is bad and another fails to be written", {"broken.jpg", "one.bmp"}, 1},
+               {"every photo is bad", {"broken.jpg", "missing.png"}, 3}};
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"convert", "--home", home.path(), "--out",
+                                          (scratch / "patterns").string()};
+    for (const std::string& photo : c.photos) arguments.push_back((scratch / photo).string());
+    const testing::ProgramResult run = RunCliOnAFullDisk(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.describe() << "\n"
+                                        << run.errorOutput;
+    for (const std::string& photo : c.photos) {
+      EXPECT_NE(run.errorOutput.find(photo), std::string::npos) << c.what << run.errorOutput;
+    }
+    EXPECT_NE(run.errorOutput.find("2 of 2 photos failed"), std::string::npos)
+        << c.what << run.errorOutput;
+  }
+}
+
 TEST_F(ConvertCli, ConvertsTheFolderGivenButNotTwoPhotosOfOneName) {
   const auto album = scratch / "album";
   std::filesystem::create_directory(album);
