@@ -670,11 +670,14 @@ TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers)
   EXPECT_EQ(json.rfind("{\r\n  \"photos\": [", 0), 0u) << json;
 }
 
+// What a folder holds under a photo's name but cannot be read, a link that leads nowhere or a
+// pipe, is named as a failed photo; a folder is no photo.
 TEST_F(ConvertCli, NamesALinkInAFolderThatLeadsNowhereAsAFailedPhoto) {
   const auto album = scratch / "album";
   std::filesystem::create_directories(album / "older.bmp");
   WriteFile(album / "good.bmp", testing::MakeBmp(Canvas(48, 48, RGB(200, 30, 30))));
   std::filesystem::create_symlink(scratch / "moved.png", album / "gone.png");
+  ASSERT_EQ(::mkfifo((album / "pipe.jpg").c_str(), 0600), 0);
   const auto report = scratch / "batch.json";
   const CliRun run =
       RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
@@ -684,7 +687,10 @@ TEST_F(ConvertCli, NamesALinkInAFolderThatLeadsNowhereAsAFailedPhoto) {
                               " cannot be used: it is a link to " +
                               (scratch / "moved.png").string() + ", which does not exist.";
   EXPECT_NE(run.err.find("tessaro-cli: " + message + "\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("1 of 2 photos failed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find((album / "pipe.jpg").string() + " cannot be used: it is not a file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("2 of 3 photos failed"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("older.bmp"), std::string::npos) << run.err;
   EXPECT_NE(ReadFile(report).find("{\"photo\": \"" + (album / "gone.png").string() +
                                   "\", \"exit_status\": 3, \"error\": \"" + message + "\"}"),
