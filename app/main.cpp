@@ -23,12 +23,12 @@ int main(int argc, char* argv[]) {
   parser.addOption(homeOption);
   parser.process(application);
 
-  const std::filesystem::path home = tessaro::ResolveProgramHome(
+  const tessaro::ResolvedHome home = tessaro::ResolveProgramHome(
       QCoreApplication::applicationDirPath().toStdString(), parser.value(homeOption).toStdString());
 
   tessaro::QtMessageBoxes messages;
-  tessaro::Main window{tessaro::ProgramFolder(home), messages};
-  switch (window.startUp()) {
+  tessaro::Main window{tessaro::ProgramFolder(home.folder), messages};
+  switch (window.startUp(home.deliveredData)) {
     case tessaro::Main::StartUp::Ready: window.show(); return QApplication::exec();
     case tessaro::Main::StartUp::FirstRun: return 0;
     case tessaro::Main::StartUp::Failed: break;

@@ -247,7 +247,8 @@ void Main::buildMenus() {
 // ---------------------------------------------------------------------------------------------
 // Start-up, stages and the shared menu procedures
 
-Main::StartUp Main::startUp() {
+Main::StartUp Main::startUp(const Status& deliveredData) {
+  if (!reportFailure(deliveredData, QStringLiteral("Tessaro"))) return StartUp::Failed;
   data_.UseTemplateMode = false;
   AveragePixel->setChecked(true);
   SamplePixel->setChecked(false);

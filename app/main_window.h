@@ -43,10 +43,11 @@ class Main : public QMainWindow {
   enum class StartUp {
     Ready,     // the window is ready to show
     FirstRun,  // the "Pictures" folder was just created and the user told to fill it
-    Failed,    // a data file could not be read; a message named it
+    Failed,    // the data could not be copied or a data file read; a message said so
   };
-  // Runs the start-up sequence; the program ends unless the result is Ready.
-  StartUp startUp();
+  // Runs the start-up sequence; the program ends unless the result is Ready. deliveredData is
+  // how copying the delivered data into the program folder went: a failure is shown first.
+  StartUp startUp(const Status& deliveredData = Status::Ok());
 
   ProgramData& data() { return data_; }
   MessageBoxes& messages() { return messages_; }

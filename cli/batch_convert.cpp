@@ -25,7 +25,9 @@ std::vector<std::filesystem::path> PhotosInFolder(const std::filesystem::path& f
   std::vector<std::filesystem::path> photos;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && IsPhotoFile(entry.path())) photos.push_back(entry.path());
+    // Whatever bears a photo's name but is no folder is the user's photo to hear about: a link
+    // that leads nowhere, or something other than a file, fails with its reason.
+    if (!entry.is_directory(error) && IsPhotoFile(entry.path())) photos.push_back(entry.path());
   }
   std::sort(photos.begin(), photos.end());
   return photos;
@@ -127,7 +129,15 @@ ExitCode BatchConvert::run() {
   for (int t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
   threads.clear();  // joins them
-  return failures() == 0 ? ExitCode::Done : ExitCode::BadInput;
+  return status();
+}
+
+ExitCode BatchConvert::status() const {
+  if (failures() == 0) return ExitCode::Done;
+  const bool allBadInput = std::all_of(entries_.begin(), entries_.end(), [](const BatchEntry& e) {
+    return e.code == ExitCode::Done || e.code == ExitCode::BadInput;
+  });
+  return allBadInput ? ExitCode::BadInput : ExitCode::Failure;
 }
 
 int BatchConvert::failures() const {

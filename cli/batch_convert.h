@@ -10,8 +10,9 @@
 namespace tessaro {
 
 // The photo files a batch converts, in order: each argument that is no folder as it is (a file
-// that is missing or no picture fails when it is converted), and for each folder the BMP, PNG
-// and JPEG files directly inside it, by name.
+// that is missing or no picture fails when it is converted), and for each folder what lies
+// directly inside it under a BMP, PNG or JPEG name, by name, folders left out (a link that
+// leads nowhere fails when it is converted).
 std::vector<std::filesystem::path> BatchPhotos(const std::vector<std::filesystem::path>& arguments);
 
 // How one photo of a batch ended.
@@ -33,7 +34,9 @@ class BatchConvert {
   // the batch is reportJson().
   BatchConvert(ConvertOptions options, std::vector<std::filesystem::path> photos, int jobs);
 
-  // Converts every photo; Done when all were converted, BadInput when any failed.
+  // Converts every photo. Done when every photo was converted; BadInput when every photo that
+  // failed was bad input (a photo, data file or template that cannot be used); Failure when any
+  // photo failed otherwise, as when its pictures could not be written.
   ExitCode run();
 
   // Called, on the thread that converted it and never on two threads at once, as each photo
@@ -52,6 +55,8 @@ class BatchConvert {
 
  private:
   BatchEntry convert(const std::filesystem::path& photo) const;
+  // The batch's exit status, as run() returns it.
+  ExitCode status() const;
   // The photo of an earlier entry whose pictures would share their names with photo i's.
   const std::filesystem::path* sameNamesAs(std::size_t i) const;
 

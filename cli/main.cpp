@@ -118,8 +118,6 @@ bool IsBatch(const std::vector<std::filesystem::path>& arguments) {
   return arguments.size() > 1 || std::filesystem::is_directory(arguments.front(), error);
 }
 
-// Converts the photos of a batch, naming each failed photo on stderr as it ends, and writes the
-// batch's report. On a terminal the count of photos done shows meanwhile.
 // A warning of the photo decoder, or the note on final paints held to the symbols. Photos of a
 // batch are decoded on several threads, and the decoder takes over the error stream while it
 // decodes, so the warning waits for its turn.
@@ -128,6 +126,8 @@ void PrintWarning(const std::string& warning) {
   std::fprintf(stderr, "tessaro-cli: warning: %s\n", warning.c_str());
 }
 
+// Converts the photos of a batch, naming each failed photo on stderr as it ends, and writes the
+// batch's report. On a terminal the count of photos done shows meanwhile.
 int RunBatch(const ConvertOptions& options, std::vector<std::filesystem::path> photos, int jobs) {
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const int total = static_cast<int>(photos.size());
@@ -202,7 +202,8 @@ int main(int argc, char* argv[]) {
       "stipples\n"
       "  templates          list the templates of the home, one name a line\n\n"
       "Exit status: 0 done, 2 usage error, 3 bad input (a data file or the photo; with several "
-      "photos: any photo failed), 1 any other failure."));
+      "photos: each photo that failed was bad input), 1 any other failure (with several photos: "
+      "a photo failed otherwise, as when its pictures could not be written)."));
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   const QCommandLineOption home(
@@ -306,8 +307,11 @@ int main(int argc, char* argv[]) {
   if (arguments.isEmpty()) return Fail(ExitCode::Usage, "no command given");
   if (arguments.first() == QStringLiteral("templates")) {
     if (arguments.size() != 1) return Fail(ExitCode::Usage, "templates takes no arguments");
+    // Listing the templates reads no data file, so a home that could not take the delivered
+    // data still lists them.
     return ListTemplates(ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
-                                            parser.value(home).toStdString()));
+                                            parser.value(home).toStdString())
+                             .folder);
   }
   if (arguments.first() != QStringLiteral("convert")) {
     return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");
@@ -385,8 +389,10 @@ int main(int argc, char* argv[]) {
                       " names nothing; change to an existing folder or give full paths");
     }
   }
-  options.home =
+  const ResolvedHome resolved =
       ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);
+  if (!resolved.deliveredData) return Fail(ExitCode::Failure, resolved.deliveredData.message());
+  options.home = resolved.folder;
   // Without --jobs, as many photos as there are processors.
   const std::optional<int> chosenJobs =
       parser.isSet(jobs) ? ParseJobs(parser.value(jobs)) : AvailableProcessors();

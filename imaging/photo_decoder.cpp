@@ -84,7 +84,12 @@ std::string SizeText(QSize size) {
 
 Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>* warnings) {
   std::error_code error;
-  if (!fs::exists(path, error)) return RefusePhoto(path, "there is no such file");
+  if (!fs::exists(path, error)) {
+    const fs::path target = fs::read_symlink(path, error);
+    return RefusePhoto(path, error
+                                 ? "there is no such file"
+                                 : "it is a link to " + target.string() + ", which does not exist");
+  }
   if (fs::is_directory(path, error)) return RefusePhoto(path, "it is not a file but a folder");
   if (!fs::is_regular_file(path, error)) return RefusePhoto(path, "it is not a file");
   if (fs::file_size(path, error) == 0 || error) return RefusePhoto(path, "the file is empty");

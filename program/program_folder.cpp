@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -58,6 +59,32 @@ void MakeWritableByOwner(const fs::path& folder) {
   }
 }
 
+bool HasData(const fs::path& home) {
+  std::error_code error;
+  return fs::exists(ProgramFolder::findEntry(home, "Data"), error);
+}
+
+// Copies the delivered data folder into home as "Data" by way of a hidden folder that takes the
+// name only once every file is in it, so that a copy that fails leaves nothing behind.
+std::error_code CopyDataFolder(const fs::path& delivered, const fs::path& home) {
+  std::string name = (home / ".Data.copy-XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) return {errno, std::generic_category()};
+  const fs::path copy = name;
+  std::error_code error;
+  fs::copy(delivered, copy, fs::copy_options::recursive, error);
+  // The folder made for the copy is its owner's alone; the copy is as open as the delivered one.
+  fs::perms open = fs::perms::none;
+  if (!error) open = fs::status(delivered, error).permissions();
+  if (!error) fs::permissions(copy, open, error);
+  if (!error) {
+    MakeWritableByOwner(copy);
+    fs::rename(copy, home / "Data", error);
+  }
+  std::error_code ignored;
+  if (error) fs::remove_all(copy, ignored);
+  return error;
+}
+
 }  // namespace
 
 fs::path ProgramFolder::findEntry(const fs::path& folder, std::string_view name) {
@@ -86,38 +113,38 @@ Status ProgramFolder::ensureFolder(std::string_view name) const {
   return Status::Ok();
 }
 
-fs::path ResolveProgramHome(const fs::path& executableFolder, const fs::path& requestedHome) {
+ResolvedHome ResolveProgramHome(const fs::path& executableFolder, const fs::path& requestedHome) {
   std::error_code error;
   fs::path home = executableFolder;
   if (!requestedHome.empty()) {
     // Only the last folder of a requested home is made: a misspelt path above it stays missing,
     // and the program says so instead of building a tree of folders nobody asked for.
     home = fs::absolute(requestedHome, error);
-    if (error) return requestedHome;
+    if (error) return {requestedHome};
     fs::create_directory(home, error);
   } else if (IsInstalledProgram(executableFolder) || !IsWritableFolder(executableFolder)) {
     // An installed program never writes beside its executable, even in a writable prefix.
     home = PerUserDataFolder();
     fs::create_directories(home, error);
   }
-  ProvideDeliveredData(executableFolder, home);
-  return home;
+  Status delivered = ProvideDeliveredData(executableFolder, home);
+  return {home, std::move(delivered)};
 }
 
-void ProvideDeliveredData(const fs::path& executableFolder, const fs::path& home) {
+Status ProvideDeliveredData(const fs::path& executableFolder, const fs::path& home) {
   std::error_code error;
   const fs::path delivered = IsInstalledProgram(executableFolder)
                                  ? InstalledDataFolder(executableFolder)
                                  : ProgramFolder::findEntry(executableFolder, "Data");
   if (!fs::is_directory(home, error) || fs::equivalent(executableFolder, home, error) ||
-      !fs::is_directory(delivered, error) ||
-      fs::exists(ProgramFolder::findEntry(home, "Data"), error)) {
-    return;
+      !fs::is_directory(delivered, error) || HasData(home)) {
+    return Status::Ok();
   }
-  // Copying is best effort: a program folder that cannot take the files reports each missing
-  // data file by name when it is read.
-  fs::copy(delivered, home / "Data", fs::copy_options::recursive, error);
-  MakeWritableByOwner(home / "Data");
+  const std::error_code failed = CopyDataFolder(delivered, home);
+  // Another start of the program may have given the home its data meanwhile.
+  if (!failed || HasData(home)) return Status::Ok();
+  return Status::Error("Cannot copy the delivered data into " + home.string() + ": " +
+                       failed.message());
 }
 
 }  // namespace tessaro

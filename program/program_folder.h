@@ -40,15 +40,23 @@ class ProgramFolder {
   std::filesystem::path home_;
 };
 
+// The program folder chosen, and how giving it the delivered data went.
+struct ResolvedHome {
+  std::filesystem::path folder;
+  Status deliveredData = Status::Ok();
+};
+
 // The program folder to use: the one given on the command line, else the executable's folder
 // when it is writable, else the per-user data folder; an installed program, whose data sits in
 // the prefix's share/tessaro/Data, always uses the per-user folder. A requested folder that is
 // missing is created only when its parent exists; the per-user folder is created with its
 // parents. A program folder without a "Data" folder receives a copy of the data files delivered
 // beside the executable (or installed in the prefix); the copies are writable by their owner.
-std::filesystem::path ResolveProgramHome(const std::filesystem::path& executableFolder,
-                                         const std::filesystem::path& requestedHome);
-void ProvideDeliveredData(const std::filesystem::path& executableFolder,
-                          const std::filesystem::path& home);
+ResolvedHome ResolveProgramHome(const std::filesystem::path& executableFolder,
+                                const std::filesystem::path& requestedHome);
+// The copy is whole or not there: a copy that fails leaves no "Data" folder behind, so the next
+// start copies again, and the failure names the program folder and the reason.
+Status ProvideDeliveredData(const std::filesystem::path& executableFolder,
+                            const std::filesystem::path& home);
 
 }  // namespace tessaro

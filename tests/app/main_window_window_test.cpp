@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/main_window.h"
+#include "support/file_size_limit.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
 #include "windows_support/started_main.h"
@@ -52,13 +53,34 @@ class MainWindowTest : public QObject {
   void emptyFolderGetsDeliveredDataAndTheFirstRunMessage() {
     QTemporaryDir empty;
     const fs::path home =
-        tessaro::ResolveProgramHome(TESSARO_BUILD_DIR, empty.path().toStdString());
+        tessaro::ResolveProgramHome(TESSARO_BUILD_DIR, empty.path().toStdString()).folder;
     ScriptedMessages messages;
     Main window(ProgramFolder(home), messages);
 
     QCOMPARE(window.startUp(), Main::StartUp::FirstRun);
     QVERIFY(fs::exists(home / "Data" / "tessaropaint.csv"));
     QVERIFY(fs::is_directory(home / "Pictures"));
+  }
+
+  // A program folder that took no byte of the delivered data (a full disk): the start says why
+  // and ends before it makes a data folder that the next start would not fill.
+  void aFailedCopyOfTheDeliveredDataIsShownAndEndsTheStart() {
+    QTemporaryDir empty;
+    tessaro::ResolvedHome home;
+    {
+      const tessaro::testing::FileSizeLimit noNewBytes(0);
+      home = tessaro::ResolveProgramHome(TESSARO_BUILD_DIR, empty.path().toStdString());
+    }
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.folder), messages);
+
+    QCOMPARE(window.startUp(home.deliveredData), Main::StartUp::Failed);
+    QCOMPARE(messages.shown.size(), size_t{1});
+    QVERIFY2(messages.shown[0].text.startsWith(
+                 QStringLiteral("Cannot copy the delivered data into ") + empty.path()),
+             qPrintable(messages.shown[0].text));
+    QCOMPARE(messages.shown[0].title, QStringLiteral("Tessaro"));
+    QVERIFY(fs::is_empty(home.folder));
   }
 
   void normalStartShowsStageOneWithDefaults() {

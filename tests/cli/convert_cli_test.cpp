@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "support/bmp_fixture.h"
@@ -47,6 +50,14 @@ CliRun RunCli(const TemporaryFolder& scratch, const std::vector<std::string>& ar
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+// Runs tessaro-cli where no file may grow by a byte, as on a full disk: every write fails, and
+// so it does for root too.
+testing::ProgramResult RunCliOnAFullDisk(const std::vector<std::string>& arguments) {
+  const testing::FileSizeLimit noNewBytes(0);
+  return testing::RunProgram(std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli", arguments,
+                             std::chrono::seconds(60));
 }
 
 // A program folder with the delivered catalogue and paint list.
@@ -339,16 +350,23 @@ TEST_F(ConvertCli, APaintListThatCannotBeMadeIsNoFaultOfTheInput) {
   // A home that takes no new file (as a read-only one): the missing paint list cannot be made.
   std::filesystem::remove(home / "Data" / "paintlist.txt");
   WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
-  testing::ProgramResult result;
-  {
-    const testing::FileSizeLimit noNewBytes(0);
-    result = testing::RunProgram(
-        std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli",
-        {"convert", (scratch / "dots.bmp").string(), "--home", home.path().string()},
-        std::chrono::seconds(60));
-  }
+  const testing::ProgramResult result =
+      RunCliOnAFullDisk({"convert", (scratch / "dots.bmp").string(), "--home", home.path()});
   EXPECT_EQ(result.exitCode, 1) << result.describe() << result.errorOutput;
   EXPECT_NE(result.errorOutput.find("paintlist.txt"), std::string::npos) << result.errorOutput;
+}
+
+// A home without "Data" that takes no new file: the delivered data cannot be copied into it,
+// which is what the user hears of, as a failed write, not that the catalogue cannot be read.
+TEST_F(ConvertCli, SaysWhyTheDeliveredDataCannotBeCopiedIntoTheHome) {
+  std::filesystem::remove_all(home / "Data");
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const testing::ProgramResult result =
+      RunCliOnAFullDisk({"convert", (scratch / "dots.bmp").string(), "--home", home.path()});
+  EXPECT_EQ(result.exitCode, 1) << result.describe() << result.errorOutput;
+  EXPECT_EQ(result.errorOutput, "tessaro-cli: Cannot copy the delivered data into " +
+                                    home.path().string() + ": " +
+                                    std::generic_category().message(EFBIG) + "\n");
 }
 
 TEST_F(ConvertCli, SaysSoWhenTheCurrentFolderIsGone) {
@@ -792,6 +810,62 @@ TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers)
   EXPECT_EQ(JsonNumber(json.substr(broken, good - broken), "exit_status"), 3);
   EXPECT_GT(JsonNumber(json.substr(good), "work_width"), 0) << json;
   EXPECT_EQ(json.rfind("{\r\n  \"photos\": [", 0), 0u) << json;
+}
+
+// What a folder holds under a photo's name but cannot be read, a link that leads nowhere or a
+// pipe, is named as a failed photo; a folder is no photo.
+TEST_F(ConvertCli, NamesALinkInAFolderThatLeadsNowhereAsAFailedPhoto) {
+  const auto album = scratch / "album";
+  std::filesystem::create_directories(album / "older.bmp");
+  WriteFile(album / "good.bmp", testing::MakeBmp(Canvas(48, 48, RGB(200, 30, 30))));
+  std::filesystem::create_symlink(scratch / "moved.png", album / "gone.png");
+  ASSERT_EQ(::mkfifo((album / "pipe.jpg").c_str(), 0600), 0);
+  const auto report = scratch / "batch.json";
+  const CliRun run =
+      RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
+                       (scratch / "patterns").string(), "--report", report.string()});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  const std::string message = "The photo " + (album / "gone.png").string() +
+                              " cannot be used: it is a link to " +
+                              (scratch / "moved.png").string() + ", which does not exist.";
+  EXPECT_NE(run.err.find("tessaro-cli: " + message + "\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find((album / "pipe.jpg").string() + " cannot be used: it is not a file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("2 of 3 photos failed"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("older.bmp"), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(report).find("{\"photo\": \"" + (album / "gone.png").string() +
+                                  "\", \"exit_status\": 3, \"error\": \"" + message + "\"}"),
+            std::string::npos)
+      << ReadFile(report);
+}
+
+// On a full disk every picture fails to be written, which is no fault of the photos: the
+// batch's status tells that from photos that cannot be used.
+TEST_F(ConvertCli, ABatchTellsFailedWritesFromBadInputInItsExitStatus) {
+  WriteFile(scratch / "one.bmp", testing::MakeBmp(Canvas(48, 48, RGB(200, 30, 30))));
+  WriteFile(scratch / "two.bmp", testing::MakeBmp(Canvas(48, 48, RGB(30, 200, 30))));
+  WriteFile(scratch / "broken.jpg", "no picture at all");
+  const struct {
+    const char* what;
+    std::vector<std::string> photos;
+    int exitCode;
+  } cases[] = {{"every photo fails to be written", {"one.bmp", "two.bmp"}, 1},
+               {"a photo is bad and another fails to be written", {"broken.jpg", "one.bmp"}, 1},
+               {"every photo is bad", {"broken.jpg", "missing.png"}, 3}};
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"convert", "--home", home.path(), "--out",
+                                          (scratch / "patterns").string()};
+    for (const std::string& photo : c.photos) arguments.push_back((scratch / photo).string());
+    const testing::ProgramResult run = RunCliOnAFullDisk(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.describe() << "\n"
+                                        << run.errorOutput;
+    for (const std::string& photo : c.photos) {
+      EXPECT_NE(run.errorOutput.find(photo), std::string::npos) << c.what << run.errorOutput;
+    }
+    EXPECT_NE(run.errorOutput.find("2 of 2 photos failed"), std::string::npos)
+        << c.what << run.errorOutput;
+  }
 }
 
 TEST_F(ConvertCli, ConvertsTheFolderGivenButNotTwoPhotosOfOneName) {

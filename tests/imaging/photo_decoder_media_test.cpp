@@ -106,10 +106,13 @@ TEST(DecodePhoto, RefusesWhatIsNoReadablePictureNamingTheFile) {
 TEST(DecodePhoto, SaysWhetherThePhotoIsMissingOrNoFile) {
   TemporaryFolder folder;
   ASSERT_EQ(::mkfifo((folder / "pipe.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink(folder / "moved.png", folder / "link.png");
   const struct {
     std::filesystem::path path;
-    const char* reason;
+    std::string reason;
   } cases[] = {{folder / "missing.bmp", "there is no such file"},
+               {folder / "link.png",
+                "it is a link to " + (folder / "moved.png").string() + ", which does not exist"},
                {folder.path(), "it is not a file but a folder"},
                {folder / "pipe.bmp", "it is not a file"}};
   for (const auto& c : cases) {

@@ -4,10 +4,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -58,14 +61,19 @@ TEST(ProgramFolder, EnsureFolderReportsAFolderThatCannotBeCreated) {
   EXPECT_NE(status.message().find("Results"), std::string::npos) << status.message();
 }
 
-TEST(ProgramHome, ARequestedHomeReceivesTheDeliveredDataOnce) {
-  TemporaryFolder executable;
-  TemporaryFolder requested;
+// The delivered data beside an executable: a catalogue and a paint list.
+void DeliverData(const TemporaryFolder& executable) {
   fs::create_directory(executable / "Data");
   testing::WriteFile(executable / "Data" / "tessaropaint.csv", "0\r\n");
   testing::WriteFile(executable / "Data" / "paintlist.txt", "Delivered Set\r\n");
+}
 
-  EXPECT_EQ(ResolveProgramHome(executable.path(), requested.path()), requested.path());
+TEST(ProgramHome, ARequestedHomeReceivesTheDeliveredDataOnce) {
+  TemporaryFolder executable;
+  TemporaryFolder requested;
+  DeliverData(executable);
+
+  EXPECT_EQ(ResolveProgramHome(executable.path(), requested.path()).folder, requested.path());
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "tessaropaint.csv"), "0\r\n");
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "Delivered Set\r\n");
 
@@ -79,13 +87,37 @@ TEST(ProgramHome, ARequestedHomeReceivesTheDeliveredDataOnce) {
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "Own Set\r\n");
 }
 
+// A home that takes no byte, as on a full disk: the copy fails, and the failure says where and
+// why instead of leaving a "Data" folder with empty files that would be read as the user's.
+TEST(ProgramHome, AHomeThatCannotTakeTheDeliveredDataSaysWhyAndKeepsNoPartOfIt) {
+  TemporaryFolder executable;
+  TemporaryFolder requested;
+  DeliverData(executable);
+
+  ResolvedHome full;
+  {
+    const testing::FileSizeLimit noNewBytes(0);
+    full = ResolveProgramHome(executable.path(), requested.path());
+  }
+  EXPECT_EQ(full.folder, requested.path());
+  EXPECT_EQ(full.deliveredData.message(), "Cannot copy the delivered data into " +
+                                              requested.path().string() + ": " +
+                                              std::generic_category().message(EFBIG));
+  EXPECT_TRUE(fs::is_empty(requested.path()));
+
+  // With room again, the next start copies the data.
+  const ResolvedHome later = ResolveProgramHome(executable.path(), requested.path());
+  EXPECT_TRUE(later.deliveredData.ok()) << later.deliveredData.message();
+  EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "Delivered Set\r\n");
+}
+
 TEST(ProgramHome, ARequestedHomeIsCreatedOnlyInAnExistingFolder) {
   TemporaryFolder executable;
   TemporaryFolder parent;
   fs::create_directory(executable / "Data");
   testing::WriteFile(executable / "Data" / "tessaropaint.csv", "0\r\n");
 
-  EXPECT_EQ(ResolveProgramHome(executable.path(), parent / "new"), parent / "new");
+  EXPECT_EQ(ResolveProgramHome(executable.path(), parent / "new").folder, parent / "new");
   EXPECT_EQ(testing::ReadFile(parent / "new" / "Data" / "tessaropaint.csv"), "0\r\n");
 
   // A misspelt path: nothing of it is made.
@@ -95,7 +127,7 @@ TEST(ProgramHome, ARequestedHomeIsCreatedOnlyInAnExistingFolder) {
 
 TEST(ProgramHome, AWritableExecutableFolderIsTheProgramFolder) {
   TemporaryFolder executable;
-  EXPECT_EQ(ResolveProgramHome(executable.path(), {}), executable.path());
+  EXPECT_EQ(ResolveProgramHome(executable.path(), {}).folder, executable.path());
 }
 
 // An installed prefix: the executables in bin/, the delivered data read-only in
@@ -113,7 +145,7 @@ TEST(ProgramHome, AnInstalledProgramUsesThePerUserFolderWithAWritableCopyOfItsDa
   const std::string saved = previous != nullptr ? previous : "";
   ::setenv("XDG_DATA_HOME", user.path().c_str(), 1);
 
-  const fs::path home = ResolveProgramHome(prefix / "bin", {});
+  const fs::path home = ResolveProgramHome(prefix / "bin", {}).folder;
 
   if (previous != nullptr) {
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
@@ -129,7 +161,7 @@ TEST(ProgramHome, AnInstalledProgramUsesThePerUserFolderWithAWritableCopyOfItsDa
 
   // A home named on the command line receives the installed data as well.
   TemporaryFolder requested;
-  EXPECT_EQ(ResolveProgramHome(prefix / "bin", requested.path()), requested.path());
+  EXPECT_EQ(ResolveProgramHome(prefix / "bin", requested.path()).folder, requested.path());
   EXPECT_EQ(testing::ReadFile(requested / "Data" / "paintlist.txt"), "1\r\n");
 }
 
