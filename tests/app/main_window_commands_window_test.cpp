@@ -212,9 +212,12 @@ class MainWindowCommandsTest : public QObject {
   void aSaveThatCannotWriteItsPictureSaysSo_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("painted picture") << "PrintWorkform" << "bands  Easy Painting.BMP";
-    QTest::newRow("symbol reference") << "SaveReference" << "bands Easy Symbol Reference.BMP";
-    QTest::newRow("paint by symbol") << "PrintAll" << "bands Easy PBS.BMP";
+    QTest::newRow("painted picture") << "PrintWorkform"
+                                     << "bands  Easy Painting.BMP";
+    QTest::newRow("symbol reference") << "SaveReference"
+                                      << "bands Easy Symbol Reference.BMP";
+    QTest::newRow("paint by symbol") << "PrintAll"
+                                     << "bands Easy PBS.BMP";
   }
 
   void aSaveThatCannotWriteItsPictureSaysSo() {

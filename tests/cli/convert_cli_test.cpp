@@ -745,7 +745,7 @@ TEST_F(ConvertCli, TakesTheFolderGivenInTheOrderOfItsNames) {
   // Written neither in the order of their names nor in its reverse, so that no listing by age
   // comes out in that order by chance. All but one are no pictures, which fail at once.
   const std::vector<std::string> written = {
-      "larch.bmp", "fir.png", "aspen.jpeg", "yew.bmp",  "cedar.jpg", "oak.png",  "birch.bmp",
+      "larch.bmp", "fir.png", "aspen.jpeg", "yew.bmp",   "cedar.jpg", "oak.png",  "birch.bmp",
       "maple.bmp", "fir.bmp", "elm.png",    "alder.bmp", "hazel.jpg", "beech.png"};
   for (const std::string& name : written) {
     WriteFile(album / name, name == "maple.bmp" ? testing::MakeBmp(Canvas(32, 24, kWhite))
@@ -758,7 +758,7 @@ TEST_F(ConvertCli, TakesTheFolderGivenInTheOrderOfItsNames) {
   EXPECT_EQ(run.exitCode, 3) << run.err;
 
   const std::vector<std::string> byName = {
-      "alder.bmp", "aspen.jpeg", "beech.png", "birch.bmp", "cedar.jpg", "elm.png",  "fir.bmp",
+      "alder.bmp", "aspen.jpeg", "beech.png", "birch.bmp", "cedar.jpg", "elm.png", "fir.bmp",
       "fir.png",   "hazel.jpg",  "larch.bmp", "maple.bmp", "oak.png",   "yew.bmp"};
   std::vector<std::string> expected;
   for (const std::string& name : byName) expected.push_back((album / name).string());

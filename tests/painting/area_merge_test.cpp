@@ -131,11 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   {"44444", "44444", "44444"},
                   2},
-        MergeCase{"AGroupGrownToTheMinimumStays",
-                  {"4444444", "4122444"},
-                  3,
-                  {"4444444", "4222444"},
-                  1},
+        MergeCase{
+            "AGroupGrownToTheMinimumStays", {"4444444", "4122444"}, 3, {"4444444", "4222444"}, 1},
         // A grid of one small group has nothing to merge into.
         MergeCase{"LoneGroupStays", {"22"}, 3, {"22"}, 0},
         MergeCase{"OffChangesNothing", {"121", "343"}, 0, {"121", "343"}, 0}),

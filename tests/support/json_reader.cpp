@@ -76,13 +76,32 @@ class Reader {
     skipBlanks();
     JsonValue value;
     switch (peek()) {
-      case '{': value.kind = JsonValue::Kind::Object; readObject(value); break;
-      case '[': value.kind = JsonValue::Kind::Array; readArray(value); break;
-      case '"': value.kind = JsonValue::Kind::String; value.text = string(); break;
-      case 't': value.kind = JsonValue::Kind::Boolean; expectWord("true"); value.boolean = true; break;
-      case 'f': value.kind = JsonValue::Kind::Boolean; expectWord("false"); break;
+      case '{':
+        value.kind = JsonValue::Kind::Object;
+        readObject(value);
+        break;
+      case '[':
+        value.kind = JsonValue::Kind::Array;
+        readArray(value);
+        break;
+      case '"':
+        value.kind = JsonValue::Kind::String;
+        value.text = string();
+        break;
+      case 't':
+        value.kind = JsonValue::Kind::Boolean;
+        expectWord("true");
+        value.boolean = true;
+        break;
+      case 'f':
+        value.kind = JsonValue::Kind::Boolean;
+        expectWord("false");
+        break;
       case 'n': expectWord("null"); break;
-      default: value.kind = JsonValue::Kind::Number; value.number = number(); break;
+      default:
+        value.kind = JsonValue::Kind::Number;
+        value.number = number();
+        break;
     }
     return value;
   }

@@ -15,8 +15,8 @@ struct JsonValue {
   Kind kind = Kind::Null;
   bool boolean = false;
   double number = 0;
-  std::string text;                                         // a string's characters, in UTF-8
-  std::vector<JsonValue> items;                             // an array's values
+  std::string text;                                        // a string's characters, in UTF-8
+  std::vector<JsonValue> items;                            // an array's values
   std::vector<std::pair<std::string, JsonValue>> members;  // an object's names and values
 
   // The member of an object named name; nullptr for a missing member or a value of another kind.
