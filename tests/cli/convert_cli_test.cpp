@@ -8,11 +8,13 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "support/bmp_file.h"
 #include "support/bmp_fixture.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
@@ -792,9 +794,41 @@ TEST_F(ConvertCli, ABatchOnSeveralJobsWritesThePicturesOfOnePhotoAtATime) {
     WriteFile(album / (names[i] + ".bmp"), testing::MakeBmp(photo));
   }
   const auto together = scratch / "together";
-  const CliRun batch = RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
-                                        together.string(), "--jobs", "3"});
+  const auto report = scratch / "together.json";
+  const CliRun batch =
+      RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out", together.string(),
+                       "--jobs", "3", "--report", report.string()});
   ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  // Apart from the runs one by one: each painted picture is as large as its report says, and
+  // holds nothing but the reported paints and the black between them.
+  const std::optional<JsonValue> parsed = ReadReport(report);
+  ASSERT_TRUE(parsed.has_value());
+  const std::vector<JsonValue> entries = BatchEntries(*parsed);
+  const std::vector<std::string> byName = {"dawn", "dusk", "noon"};
+  ASSERT_EQ(entries.size(), byName.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(TextOf(entries[i], "photo"), (album / (byName[i] + ".bmp")).string());
+    const JsonValue* width = entries[i].find("work_width");
+    const JsonValue* height = entries[i].find("work_height");
+    const JsonValue* paints = entries[i].find("paints");
+    ASSERT_TRUE(width != nullptr && height != nullptr && paints != nullptr);
+    std::set<ColorValue> allowed = {kBlack};
+    for (const JsonValue& paint : paints->items) {
+      ASSERT_NE(paint.find("rgb"), nullptr);
+      const std::vector<JsonValue>& rgb = paint.find("rgb")->items;
+      ASSERT_EQ(rgb.size(), 3u);
+      allowed.insert(RGB(static_cast<int>(rgb[0].number), static_cast<int>(rgb[1].number),
+                         static_cast<int>(rgb[2].number)));
+    }
+    const testing::BmpFile painting(together / (byName[i] + "  Easy Painting.BMP"));
+    ASSERT_EQ(painting.width(), static_cast<int>(width->number)) << byName[i];
+    ASSERT_EQ(painting.height(), static_cast<int>(height->number)) << byName[i];
+    for (int y = 0; y < painting.height(); ++y) {
+      for (int x = 0; x < painting.width(); ++x) {
+        ASSERT_EQ(allowed.count(painting.pixel(x, y)), 1u) << byName[i] << " " << x << "," << y;
+      }
+    }
+  }
   const auto alone = scratch / "alone";
   for (const std::string& name : names) {
     const CliRun run = convert(album / (name + ".bmp"), {"--out", alone.string()});
