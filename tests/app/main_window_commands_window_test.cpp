@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <QtTest>
 #include <filesystem>
@@ -340,6 +341,42 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(!started.messages.shown[0].menusLocked);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(window.FileHeader->isEnabled());
+  }
+
+  // A single save command whose picture cannot be written, its name taken by a folder, says so
+  // under the command's caption, and the status bar does not call it saved.
+  void aSaveThatCannotWriteItsPictureSaysSo_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("painted picture") << "PrintWorkform"
+                                     << "bands  Easy Painting.BMP";
+    QTest::newRow("symbol reference") << "SaveReference"
+                                      << "bands Easy Symbol Reference.BMP";
+    QTest::newRow("paint by symbol") << "PrintAll"
+                                     << "bands Easy PBS.BMP";
+  }
+
+  void aSaveThatCannotWriteItsPictureSaysSo() {
+    QFETCH(QString, command);
+    QFETCH(QString, picture);
+    Started started;
+    QVERIFY(started.ready);
+    Main& window = started.window;
+    started.paint();
+    const fs::path target = window.data().folder.results() / picture.toStdString();
+    fs::create_directory(target);
+    QAction* item = window.findChild<QAction*>(command);
+    QVERIFY(item != nullptr && item->isEnabled());
+
+    item->trigger();
+
+    QCOMPARE(started.messages.shown.size(), std::size_t{1});
+    QCOMPARE(started.messages.shown[0].title, Caption(item));
+    QVERIFY2(started.messages.shown[0].text.contains(QString::fromStdString(target.string())),
+             qPrintable(started.messages.shown[0].text));
+    const QString status = window.statusBar()->currentMessage();
+    QVERIFY2(!status.contains(QStringLiteral("Saved")), qPrintable(status));
+    QVERIFY(fs::is_directory(target));
   }
 
   // The window takes the picture's size, a smaller one too, as far as the screen's free area

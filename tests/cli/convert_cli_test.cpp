@@ -6,22 +6,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <tuple>
 #include <vector>
 
+#include "support/bmp_file.h"
 #include "support/bmp_fixture.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
+#include "support/json_reader.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
 namespace {
 
+using testing::JsonValue;
 using testing::ReadFile;
 using testing::SourceFolder;
 using testing::TemporaryFolder;
@@ -85,6 +90,38 @@ int JsonNumber(const std::string& json, const std::string& name) {
   std::smatch match;
   if (!std::regex_search(json, match, std::regex("\"" + name + "\": (-?[0-9]+)"))) return -1;
   return std::stoi(match[1]);
+}
+
+// The report file read as JSON; nothing, with a failure naming the fault, when it is no JSON.
+std::optional<JsonValue> ReadReport(const std::filesystem::path& report) {
+  const std::string json = ReadFile(report);
+  std::string error;
+  std::optional<JsonValue> read = testing::ReadJson(json, error);
+  if (!read) ADD_FAILURE() << report << " is no JSON: " << error << "\n" << json;
+  return read;
+}
+
+// The entries of a batch's report, {"photos": [...]} and nothing else; none when it is not so.
+std::vector<JsonValue> BatchEntries(const JsonValue& report) {
+  const JsonValue* photos = report.find("photos");
+  if (report.members.size() != 1 || photos == nullptr || photos->kind != JsonValue::Kind::Array) {
+    ADD_FAILURE() << "the batch report is no {\"photos\": [...]}";
+    return {};
+  }
+  return photos->items;
+}
+
+// The text of an entry's string member; "" when there is none.
+std::string TextOf(const JsonValue& entry, const std::string& name) {
+  const JsonValue* member = entry.find(name);
+  return member != nullptr && member->kind == JsonValue::Kind::String ? member->text : "";
+}
+
+// The photo each entry of a batch's report names, in the report's order.
+std::vector<std::string> ReportedPhotos(const std::vector<JsonValue>& entries) {
+  std::vector<std::string> photos;
+  for (const JsonValue& entry : entries) photos.push_back(TextOf(entry, "photo"));
+  return photos;
 }
 
 TEST_F(ConvertCli, ShowsHelpAndVersion) {
@@ -399,6 +436,19 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   EXPECT_EQ(run.err, "");  // no progress when stderr is no terminal
 
   const std::string json = ReadFile(report);
+  // Read as JSON: one entry for each paint, their stipples the grid's.
+  const std::optional<JsonValue> parsed = ReadReport(report);
+  ASSERT_TRUE(parsed.has_value());
+  const JsonValue* paintEntries = parsed->find("paints");
+  ASSERT_NE(paintEntries, nullptr);
+  ASSERT_EQ(static_cast<int>(paintEntries->items.size()), JsonNumber(json, "paint_count"));
+  double stipplesListed = 0;
+  for (const JsonValue& paint : paintEntries->items) {
+    const JsonValue* count = paint.find("stipples");
+    ASSERT_NE(count, nullptr);
+    stipplesListed += count->number;
+  }
+  EXPECT_EQ(stipplesListed, 141 * 105);
   EXPECT_EQ(JsonNumber(json, "stipple_size"), 6);
   EXPECT_EQ(JsonNumber(json, "work_width"), 846);
   EXPECT_EQ(JsonNumber(json, "work_height"), 630);
@@ -801,15 +851,24 @@ TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers)
 
   // One entry per photo, in the order given: the failed one with its status and message, the
   // converted one with its summary.
-  const std::string json = ReadFile(report);
-  const std::size_t broken = json.find("\"photo\": \"" + (scratch / "broken.jpg").string());
-  const std::size_t good = json.find("\"photo\": \"" + (scratch / "good.bmp").string());
-  ASSERT_NE(broken, std::string::npos) << json;
-  ASSERT_NE(good, std::string::npos) << json;
-  EXPECT_LT(broken, good);
-  EXPECT_EQ(JsonNumber(json.substr(broken, good - broken), "exit_status"), 3);
-  EXPECT_GT(JsonNumber(json.substr(good), "work_width"), 0) << json;
-  EXPECT_EQ(json.rfind("{\r\n  \"photos\": [", 0), 0u) << json;
+  const std::optional<JsonValue> parsed = ReadReport(report);
+  ASSERT_TRUE(parsed.has_value());
+  const std::vector<JsonValue> entries = BatchEntries(*parsed);
+  const std::vector<std::string> given = {(scratch / "broken.jpg").string(),
+                                          (scratch / "good.bmp").string()};
+  ASSERT_EQ(ReportedPhotos(entries), given);
+  const JsonValue& failed = entries[0];
+  ASSERT_EQ(failed.members.size(), 3u);
+  EXPECT_EQ(failed.members[1].first, "exit_status");
+  EXPECT_EQ(failed.members[1].second.number, 3);
+  EXPECT_NE(TextOf(failed, "error").find(given[0]), std::string::npos);
+  const JsonValue* width = entries[1].find("work_width");
+  ASSERT_NE(width, nullptr);
+  EXPECT_GT(width->number, 0);
+  const JsonValue* paints = entries[1].find("paints");
+  ASSERT_NE(paints, nullptr);
+  EXPECT_EQ(paints->kind, JsonValue::Kind::Array);
+  EXPECT_EQ(ReadFile(report).rfind("{\r\n  \"photos\": [", 0), 0u);
 }
 
 // What a folder holds under a photo's name but cannot be read, a link that leads nowhere or a
@@ -895,6 +954,43 @@ TEST_F(ConvertCli, ConvertsTheFolderGivenButNotTwoPhotosOfOneName) {
       << emptyFolder.err;
 }
 
+// A folder's photos are converted, and reported, in the order of their names, whatever order the
+// folder lists them in; so of two photos of one name the later by name is the one refused.
+TEST_F(ConvertCli, TakesTheFolderGivenInTheOrderOfItsNames) {
+  const auto album = scratch / "album";
+  std::filesystem::create_directory(album);
+  // Written neither in the order of their names nor in its reverse, so that no listing by age
+  // comes out in that order by chance. All but one are no pictures, which fail at once.
+  const std::vector<std::string> written = {
+      "larch.bmp", "fir.png", "aspen.jpeg", "yew.bmp",   "cedar.jpg", "oak.png",  "birch.bmp",
+      "maple.bmp", "fir.bmp", "elm.png",    "alder.bmp", "hazel.jpg", "beech.png"};
+  for (const std::string& name : written) {
+    WriteFile(album / name, name == "maple.bmp" ? testing::MakeBmp(Canvas(32, 24, kWhite))
+                                                : std::string("no picture"));
+  }
+  const auto report = scratch / "album.json";
+  const CliRun run =
+      RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
+                       (scratch / "out").string(), "--report", report.string(), "--jobs", "3"});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+
+  const std::vector<std::string> byName = {
+      "alder.bmp", "aspen.jpeg", "beech.png", "birch.bmp", "cedar.jpg", "elm.png", "fir.bmp",
+      "fir.png",   "hazel.jpg",  "larch.bmp", "maple.bmp", "oak.png",   "yew.bmp"};
+  std::vector<std::string> expected;
+  for (const std::string& name : byName) expected.push_back((album / name).string());
+  const std::optional<JsonValue> parsed = ReadReport(report);
+  ASSERT_TRUE(parsed.has_value());
+  const std::vector<JsonValue> entries = BatchEntries(*parsed);
+  ASSERT_EQ(ReportedPhotos(entries), expected);
+  EXPECT_EQ(TextOf(entries[7], "error"),
+            "The photo " + expected[7] + " is not converted: its pictures would replace those of " +
+                expected[6] + ", which has the same name.");
+  EXPECT_NE(TextOf(entries[6], "error").find("cannot be"), std::string::npos)
+      << TextOf(entries[6], "error");
+  EXPECT_NE(entries[10].find("work_width"), nullptr);  // maple.bmp, the one picture
+}
+
 // Photos converted side by side share the processors, each with fewer threads of its own than a
 // photo converted alone: their pictures are the same to the byte.
 TEST_F(ConvertCli, ABatchOnSeveralJobsWritesThePicturesOfOnePhotoAtATime) {
@@ -913,9 +1009,41 @@ TEST_F(ConvertCli, ABatchOnSeveralJobsWritesThePicturesOfOnePhotoAtATime) {
     WriteFile(album / (names[i] + ".bmp"), testing::MakeBmp(photo));
   }
   const auto together = scratch / "together";
-  const CliRun batch = RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out",
-                                        together.string(), "--jobs", "3"});
+  const auto report = scratch / "together.json";
+  const CliRun batch =
+      RunCli(scratch, {"convert", album.string(), "--home", home.path(), "--out", together.string(),
+                       "--jobs", "3", "--report", report.string()});
   ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  // Apart from the runs one by one: each painted picture is as large as its report says, and
+  // holds nothing but the reported paints and the black between them.
+  const std::optional<JsonValue> parsed = ReadReport(report);
+  ASSERT_TRUE(parsed.has_value());
+  const std::vector<JsonValue> entries = BatchEntries(*parsed);
+  const std::vector<std::string> byName = {"dawn", "dusk", "noon"};
+  ASSERT_EQ(entries.size(), byName.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(TextOf(entries[i], "photo"), (album / (byName[i] + ".bmp")).string());
+    const JsonValue* width = entries[i].find("work_width");
+    const JsonValue* height = entries[i].find("work_height");
+    const JsonValue* paints = entries[i].find("paints");
+    ASSERT_TRUE(width != nullptr && height != nullptr && paints != nullptr);
+    std::set<ColorValue> allowed = {kBlack};
+    for (const JsonValue& paint : paints->items) {
+      ASSERT_NE(paint.find("rgb"), nullptr);
+      const std::vector<JsonValue>& rgb = paint.find("rgb")->items;
+      ASSERT_EQ(rgb.size(), 3u);
+      allowed.insert(RGB(static_cast<int>(rgb[0].number), static_cast<int>(rgb[1].number),
+                         static_cast<int>(rgb[2].number)));
+    }
+    const testing::BmpFile painting(together / (byName[i] + "  Easy Painting.BMP"));
+    ASSERT_EQ(painting.width(), static_cast<int>(width->number)) << byName[i];
+    ASSERT_EQ(painting.height(), static_cast<int>(height->number)) << byName[i];
+    for (int y = 0; y < painting.height(); ++y) {
+      for (int x = 0; x < painting.width(); ++x) {
+        ASSERT_EQ(allowed.count(painting.pixel(x, y)), 1u) << byName[i] << " " << x << "," << y;
+      }
+    }
+  }
   const auto alone = scratch / "alone";
   for (const std::string& name : names) {
     const CliRun run = convert(album / (name + ".bmp"), {"--out", alone.string()});

@@ -3,6 +3,7 @@
 // Program data with a stipple picture for the touch-up editor's tests, and a literal drawing of
 // the editor's view to compare the fast one with.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ inline ProgramData GridOfSize(int columns, int rows, int stippleSize = 8) {
   return data;
 }
 
+// How many cells past the first one the view shows of a line of cells at a zoom: the cells
+// divided by the zoom, less one, rounded half to even (1.5 to 2, 2.5 to 2).
+inline int CellsPastTheFirstInView(int cells, float zoom) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(cells) / zoom - 1));
+}
+
 // The view drawn as the algorithm describes it, with the canvas's own rectangle and ellipse:
 // per visible cell a marker square (white or black), then the dot over the box. No symbols.
 inline void ReferenceZoomView(const EditorModel& editor, Canvas& canvas, bool fullRedraw) {
@@ -44,8 +51,12 @@ inline void ReferenceZoomView(const EditorModel& editor, Canvas& canvas, bool fu
     canvas.rectangle(0, 0, canvas.width(), canvas.height());
   }
   const int box = editor.StippleSize() * static_cast<int>(editor.ZoomFactor);
-  for (int row = editor.FirstRow; row <= editor.FirstRow + editor.RowSpan; ++row) {
-    for (int col = editor.FirstColumn; col <= editor.FirstColumn + editor.ColumnSpan; ++col) {
+  const int lastRow =
+      editor.FirstRow + CellsPastTheFirstInView(editor.GridRows(), editor.ZoomFactor);
+  const int lastColumn =
+      editor.FirstColumn + CellsPastTheFirstInView(editor.GridColumns(), editor.ZoomFactor);
+  for (int row = editor.FirstRow; row <= lastRow; ++row) {
+    for (int col = editor.FirstColumn; col <= lastColumn; ++col) {
       const int p = editor.EditorPaintGrid(col, row).Paint;
       const int left = (col - editor.FirstColumn) * box;
       const int top = (row - editor.FirstRow) * box;

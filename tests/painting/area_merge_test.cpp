@@ -119,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"JoinsEveryTouchingGroupOfThePaint", {"22122"}, 4, {"22222"}, 1},
         // Stipples without paint belong to no group: the singles touch nothing and stay.
         MergeCase{"NoPaintTouchesNothing", {"101", "000", "304"}, 2, {"101", "000", "304"}, 0},
+        // The minimum itself is large enough: a group of exactly that size stays, one stipple
+        // fewer is merged, and a group grown to exactly the minimum by a merge stays too.
+        MergeCase{"AGroupOfTheMinimumStays",
+                  {"44444", "42224", "44444"},
+                  3,
+                  {"44444", "42224", "44444"},
+                  0},
+        MergeCase{"AGroupBelowTheMinimumIsMerged",
+                  {"44444", "42244", "44444"},
+                  3,
+                  {"44444", "44444", "44444"},
+                  2},
+        MergeCase{
+            "AGroupGrownToTheMinimumStays", {"4444444", "4122444"}, 3, {"4444444", "4222444"}, 1},
         // A grid of one small group has nothing to merge into.
         MergeCase{"LoneGroupStays", {"22"}, 3, {"22"}, 0},
         MergeCase{"OffChangesNothing", {"121", "343"}, 0, {"121", "343"}, 0}),

@@ -70,11 +70,28 @@ class TemplateShopWindowTest : public QObject {
     main_->SetupMenuItems(2);
   }
 
+  // The template file of the catalogue paints of catalogueSlots, spelt out here apart from the
+  // program's writer: the paint count between blanks, then each paint's red, green and blue and
+  // its quoted maker, part number and colour name, every line ended by CR LF. (No catalogue
+  // text holds a quote, which would be doubled.)
+  std::string templateText(std::initializer_list<int> catalogueSlots) {
+    std::string text = " " + std::to_string(catalogueSlots.size()) + " \r\n";
+    for (int slot : catalogueSlots) {
+      const PaintRecord& paint = catalogue(slot);
+      text += std::to_string(paint.Red) + "," + std::to_string(paint.Green) + "," +
+              std::to_string(paint.Blue) + ",\"" + paint.Mfg + "\",\"" + paint.PartNumber +
+              "\",\"" + paint.ColorName + "\"\r\n";
+    }
+    return text;
+  }
+
   // Writes template name holding the catalogue paints of catalogueSlots.
   void writeTemplate(const std::string& name, std::initializer_list<int> catalogueSlots) {
-    Palette paints;
-    for (int slot : catalogueSlots) paints.append(catalogue(slot));
-    std::ofstream(templates() / (name + ".csv"), std::ios::binary) << TemplateFileText(paints);
+    std::ofstream(templates() / (name + ".csv"), std::ios::binary) << templateText(catalogueSlots);
+  }
+
+  std::string templateFile(const std::string& name) const {
+    return testing::ReadFile(templates() / (name + ".csv"));
   }
 
   Palette readTemplate(const std::string& name) {
@@ -233,6 +250,7 @@ class TemplateShopWindowTest : public QObject {
     const Palette saved = readTemplate("Alpha");
     QCOMPARE(saved.count(), 3);
     QVERIFY(saved[3] == catalogue(5));
+    QCOMPARE(templateFile("Alpha"), templateText({1, 60, 5}));
     QCOMPARE(shop->TemplateFrame->title(), QStringLiteral("Template 'Alpha' [3]"));
     QCOMPARE(shop->templateCanvas().pixel(2 * kTemplateEdge + 1, 1), catalogue(5).color());
     // Now marked, the paint cannot be picked again.
@@ -272,6 +290,7 @@ class TemplateShopWindowTest : public QObject {
     Palette saved = readTemplate("Alpha");
     QCOMPARE(saved.count(), 1);
     QVERIFY(saved[1] == catalogue(1));
+    QCOMPARE(templateFile("Alpha"), templateText({1}));
     QCOMPARE(shop->templateCanvas().pixel(kTemplateEdge + 1, 1), kBlack);
     // Removed from the template, the paint is no longer marked in the catalogue.
     const QPoint at = CatalogueSwatch(60);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
@@ -131,6 +132,34 @@ TEST(SrgbToLab, ConvertsPrimariesAndGreysAsPublished) {
   }
 }
 
+// CIELAB of an sRGB colour written out from the definitions, apart from Little CMS: the sRGB
+// curve (IEC 61966-2-1), Lindbloom's published sRGB to XYZ matrix adapted to D50 by Bradford,
+// and CIELAB's cube-root law relative to the white that matrix gives sRGB white.
+LabColor LabByDefinition(RgbComponents rgb) {
+  const auto linear = [](int component) {
+    const double v = component / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  constexpr double kToXyz[3][3] = {{0.4360747, 0.3850649, 0.1430804},
+                                   {0.2225045, 0.7168786, 0.0606169},
+                                   {0.0139322, 0.0971045, 0.7141733}};
+  const double rgbLinear[3] = {linear(rgb.red), linear(rgb.green), linear(rgb.blue)};
+  double f[3];
+  for (int row = 0; row < 3; ++row) {
+    double xyz = 0;
+    double white = 0;
+    for (int column = 0; column < 3; ++column) {
+      xyz += kToXyz[row][column] * rgbLinear[column];
+      white += kToXyz[row][column];
+    }
+    const double t = xyz / white;
+    constexpr double kEpsilon = 216.0 / 24389.0;
+    constexpr double kKappa = 24389.0 / 27.0;
+    f[row] = t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16) / 116;
+  }
+  return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
 TEST(SrgbToLab, ManyAtOnceConvertLikeOneAtATimeAndOutsideIsWhite) {
   std::vector<ColorValue> colors;
   for (int i = 0; i < 9000; ++i) colors.push_back(RGB(i % 256, (i * 7) % 256, (i * 13) % 256));
@@ -142,6 +171,13 @@ TEST(SrgbToLab, ManyAtOnceConvertLikeOneAtATimeAndOutsideIsWhite) {
     EXPECT_EQ(lab[i].L, one.L);
     EXPECT_EQ(lab[i].a, one.a);
     EXPECT_EQ(lab[i].b, one.b);
+  }
+  // Every one, across the chunks the conversion works in, as the definitions give it.
+  for (std::size_t i = 0; i + 1 < colors.size(); ++i) {
+    const LabColor expected = LabByDefinition(GetRgb(colors[i]));
+    ASSERT_NEAR(lab[i].L, expected.L, 0.02) << "colour " << i;
+    ASSERT_NEAR(lab[i].a, expected.a, 0.02) << "colour " << i;
+    ASSERT_NEAR(lab[i].b, expected.b, 0.02) << "colour " << i;
   }
   EXPECT_NEAR(lab.back().L, 100.0, 0.01);
   EXPECT_NEAR(lab.back().a, 0.0, 0.01);

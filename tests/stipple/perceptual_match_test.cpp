@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <span>
@@ -288,6 +289,43 @@ TEST(PerceptualMatcher, MatchesEveryColourOfAListAsSingleSearchesDo) {
               DeltaE2000(SrgbToLab(colors[k]), labs[static_cast<std::size_t>(paints[k])]))
         << "colour " << k;
   }
+}
+
+// CIEDE2000 of two neutral colours (a* = b* = 0) written out from the formula, where only its
+// lightness term is left: |dL| / (1 + 0.015 (mean L - 50)^2 / sqrt(20 + (mean L - 50)^2)).
+double NeutralDeltaE2000(double first, double second) {
+  const double offset = (first + second) / 2 - 50;
+  const double weighting = 1 + 0.015 * offset * offset / std::sqrt(20 + offset * offset);
+  return std::abs(first - second) / weighting;
+}
+
+TEST(PerceptualMatcher, ChoosesAmongGreysByTheWeightedLightnessDifference) {
+  // Greys 0, 9, ..., 252; sRGB greys have a* and b* of zero to within rounding.
+  Palette greys;
+  for (int level = 0; level <= 252; level += 9) greys.append(MakePaint(level, level, level));
+  const PerceptualMatcher matcher(greys);
+  std::vector<double> lightness(1);
+  for (int i = 1; i <= greys.count(); ++i) lightness.push_back(SrgbToLab(greys[i].color()).L);
+  int weightingDecided = 0;
+  for (double target = 0; target <= 100; target += 0.0625) {
+    int expected = 1;
+    int nearestInLightness = 1;
+    for (int i = 2; i <= greys.count(); ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      const auto best = static_cast<std::size_t>(expected);
+      if (NeutralDeltaE2000(target, lightness[at]) < NeutralDeltaE2000(target, lightness[best])) {
+        expected = i;
+      }
+      const auto closest = static_cast<std::size_t>(nearestInLightness);
+      if (std::abs(target - lightness[at]) < std::abs(target - lightness[closest])) {
+        nearestInLightness = i;
+      }
+    }
+    ASSERT_EQ(matcher.nearest({target, 0, 0}).index, expected) << "L* " << target;
+    weightingDecided += expected != nearestInLightness ? 1 : 0;
+  }
+  // The weighting, not the plain lightness difference, chose some of them.
+  EXPECT_GT(weightingDecided, 0);
 }
 
 TEST(PerceptualMatcher, FindsNothingInAnEmptyOrFullySkippedPalette) {

@@ -211,6 +211,26 @@ TEST(ReduceColorsByError, KeepsARareDistinctColourAndMergesNearTwins) {
   EXPECT_EQ(byCount.PaintColors[2].ColorName, "Blue too");
 }
 
+TEST(ReduceColorsByError, TakesEachColoursPaintFromItsOwnFirstStippleInALaterRow) {
+  // Three columns, two rows: the blue first shows in row 2, column 2, beside a red stipple; the
+  // lone near-blue stipple loses its paint, the blue keeps its own.
+  Palette palette;
+  palette.append(MakePaint(200, 30, 30, "red"));
+  palette.append(MakePaint(30, 30, 200, "blue"));
+  palette.append(MakePaint(35, 35, 205, "near blue"));
+  const ColorValue red = RGB(200, 30, 30);
+  const ColorValue blue = RGB(30, 30, 200);
+  const std::vector<ColorValue> photo = {red, red, RGB(35, 35, 205), red, blue, blue};
+  ProgramData data = MatchedGrid(palette, 3, photo);
+  ASSERT_EQ(GridPaints(data), (std::vector<int>{1, 1, 3, 1, 2, 2}));
+  RecordedProgress progress;
+  ReduceByError(data, photo, 2, progress);
+  ASSERT_EQ(data.PaintColors.count(), 2);
+  EXPECT_EQ(data.PaintColors[1].ColorName, "red");
+  EXPECT_EQ(data.PaintColors[2].ColorName, "blue");
+  EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 1, 2, 1, 2, 2}));
+}
+
 TEST(ReduceColorsByError, LeavesAPaletteThatIsSmallEnoughAndItsCaptionAlone) {
   Palette palette;
   palette.append(MakePaint(0, 0, 0));
