@@ -166,16 +166,16 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
-// "tessaro-cli templates": the names --template accepts, as the refreshed template lists show
-// them.
+// "tessaro-cli templates": the names --template accepts, as the template lists of the windows
+// show them; a file passed over is named on stderr.
 int ListTemplates(const std::filesystem::path& home) {
   std::error_code error;
   if (!std::filesystem::is_directory(home, error)) {
     return Fail(ExitCode::BadInput, "The program folder " + home.string() + " does not exist.");
   }
-  for (const std::string& name : RefreshTemplateListing(ProgramFolder(home))) {
-    std::printf("%s\n", name.c_str());
-  }
+  const TemplateListing listing = ListTemplateLibrary(ProgramFolder(home));
+  for (const std::string& note : listing.notes) PrintWarning(note);
+  for (const std::string& name : listing.names) std::printf("%s\n", name.c_str());
   return 0;
 }
 

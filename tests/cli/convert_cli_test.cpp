@@ -455,12 +455,22 @@ TEST_F(ConvertCli, RefusesUnusableTemplatesWithStatusThreeNamingTheFile) {
 TEST_F(ConvertCli, ListsTheTemplatesByName) {
   EXPECT_EQ(RunCli(scratch, {"templates", "--home", home.path()}).out, "");
   std::filesystem::create_directories(home / "templates");
-  for (const char* name : {"Zinc.csv", "Autumn.csv", "notes.txt", "Old.CSV"}) {
+  for (const char* name : {"Zinc.csv", "Autumn.csv", "notes.txt", "Old.CSV", "Kitcsv",
+                           "Two\nLines.csv", "Bell\a.csv"}) {
     WriteFile(home / "templates" / name, " 0 \r\n");
   }
   const CliRun run = RunCli(scratch, {"templates", "--home", home.path()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Autumn\nZinc\n");
+  // The names that cannot be listed are named on stderr, one line each.
+  const std::string templates = (home / "templates").string();
+  EXPECT_EQ(run.err, "tessaro-cli: warning: " + templates +
+                         "/Bell\\x07.csv is not listed as a template: the name holds a control "
+                         "character\n"
+                         "tessaro-cli: warning: " +
+                         templates +
+                         "/Two\\x0ALines.csv is not listed as a template: the name holds a line "
+                         "break\n");
 }
 
 TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
