@@ -25,12 +25,18 @@ namespace tessaro {
 //
 // Failed reads return an error naming the file, the line and what is wrong; a field's text is
 // quoted in it only as a short excerpt.
+//
+// A text field holds at most kLongestField bytes: real names are a few dozen bytes, and a longer
+// text would be carried into every picture and chart that shows it.
+inline constexpr std::size_t kLongestField = 500;
+
 class FieldReader {
  public:
   // displayName names the file in error messages.
   FieldReader(std::string contents, std::string displayName);
 
-  // what names the field in error messages, e.g. "the red value of paint 3".
+  // what names the field in error messages, e.g. "the red value of paint 3". A text longer than
+  // kLongestField is refused.
   Status readText(std::string& value, std::string_view what);
   Status readInteger(long long& value, std::string_view what);
   void beginRecord() { recordFields_ = 0; }
@@ -58,6 +64,8 @@ class FieldReader {
   // Moves to the first character of the next field; false at the end of the contents.
   bool seekField();
   std::string takeField();
+  // The next field, of any length.
+  Status readField(std::string& value, std::string_view what);
   Status outOfRange(long long number, std::string_view what, long long min, long long max) const;
   bool atLineEnd() const;
   void skipLineEnd();

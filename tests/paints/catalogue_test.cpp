@@ -94,6 +94,12 @@ TEST_F(CatalogueTest, MalformedCataloguesAreReportedAndChangeNothing) {
        "line 2: the green value of paint 1 of 1 is 256, outside 0..255"},
       {"colour not a number", "1\r\n1,2,x,\"a\",\"b\",\"c\"\r\n",
        "line 2: the blue value of paint 1 of 1 is \"x\", not a whole number"},
+      {"a colour name too long", "1\r\n1,2,3,\"a\",\"b\",\"" + std::string(501, 'c') + "\"\r\n",
+       "line 2: the colour name of paint 1 of 1 is 501 bytes long, more than the 500 a text field "
+       "may hold"},
+      {"a part number too long", "1\r\n1,2,3,a," + std::string(4 << 20, '7') + ",c\r\n",
+       "line 2: the part number of paint 1 of 1 is 4194304 bytes long, more than the 500 a text "
+       "field may hold"},
   };
   data.MasterColors.append(PaintRecord{1, 2, 3, "Kept", "1", "Kept", 0});
   const Palette before = data.MasterColors;

@@ -99,6 +99,7 @@ TEST_F(TemplateLibraryTest, MalformedTemplatesAreRefusedWithFileAndLineAndChange
     std::string contents;
     std::string message;  // what the refusal says after the file name
   };
+  const std::string tooLong = " bytes long, more than the 500 a text field may hold";
   const Case cases[] = {
       {" 3 \r\n1,2,3,\"a\",\"b\",\"c\"\r\n4,5,6,\"d\",\"e\",\"f\"\r\n",
        ", line 4: the red value of paint 3 of 3 is missing: the file ends early"},
@@ -109,6 +110,10 @@ TEST_F(TemplateLibraryTest, MalformedTemplatesAreRefusedWithFileAndLineAndChange
       {" 1 \r\n1,256,3,\"a\",\"b\",\"c\"\r\n",
        ", line 2: the green value of paint 1 of 1 is 256, outside 0..255"},
       {"", ", line 1: the paint count is missing: the file ends early"},
+      {" 1 \r\n1,2,3,\"a\",\"b\",\"" + std::string(501, 'n') + "\"\r\n",
+       ", line 2: the colour name of paint 1 of 1 is 501" + tooLong},
+      {" 2 \r\n1,2,3,a,b,c\r\n4,5,6," + std::string(1 << 20, 'm') + ",b,c\r\n",
+       ", line 3: the manufacturer of paint 2 of 2 is 1048576" + tooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
