@@ -146,9 +146,8 @@ Status FieldReader::outOfRange(long long number, std::string_view what, long lon
                std::to_string(min) + ".." + std::to_string(max));
 }
 
-Status FieldReader::error(std::string_view what) const {
-  return Status::Error(displayName_ + ", line " + std::to_string(fieldLine_) + ": " +
-                       std::string(what));
+Status FieldReader::errorOnLine(int line, std::string_view what) const {
+  return Status::Error(displayName_ + ", line " + std::to_string(line) + ": " + std::string(what));
 }
 
 bool FieldReader::inUnfinishedLastLine() const {

@@ -54,8 +54,9 @@ class FieldReader {
 
   // The line (from 1) of the field read last, or of the reading position before any field.
   int line() const { return fieldLine_; }
-  // "<file>, line <n>: <what>" for the line of the field read last.
-  Status error(std::string_view what) const;
+  // "<file>, line <n>: <what>" for the line of the field read last, or for the line given.
+  Status error(std::string_view what) const { return errorOnLine(fieldLine_, what); }
+  Status errorOnLine(int line, std::string_view what) const;
   // True when the field read last stands on a last line that has no line end: the file was cut
   // off there if it was written with a line end after every line.
   bool inUnfinishedLastLine() const;

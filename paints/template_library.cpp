@@ -87,7 +87,9 @@ Status ReadTemplateFile(const fs::path& path, Palette& paints) {
   if (Status read = ReadWholeFile(path, contents); !read) return read;
   FieldReader reader(std::move(contents), path.string());
   Palette read;
-  if (Status status = ReadPaintTable(reader, read); !status) return status;
+  if (Status status = ReadPaintTable(reader, read, PaintsBeyondCount::Ignored); !status) {
+    return status;
+  }
   paints = std::move(read);
   return Status::Ok();
 }

@@ -158,9 +158,10 @@ TEST_F(ConvertCli, RefusesBadInputWithStatusThreeNamingTheFile) {
   EXPECT_NE(badCatalogue.err.find("tessaropaint.csv, line"), std::string::npos) << badCatalogue.err;
 }
 
-TEST_F(ConvertCli, RefusesOverlongTextsNamingTheFile) {
+TEST_F(ConvertCli, RefusesACatalogueCountTooSmallAndOverlongTextsNamingTheFile) {
   WriteFile(scratch / "fine.bmp", testing::MakeBmp(Canvas(40, 30, kWhite)));
   const std::string delivered = ReadFile(SourceFolder() / "data" / "tessaropaint.csv");
+  const std::string rows = delivered.substr(delivered.find('\n') + 1);
   const std::string tooLong = " bytes long, more than the 500 a text field may hold";
   const struct {
     const char* file;  // under the home
@@ -168,6 +169,9 @@ TEST_F(ConvertCli, RefusesOverlongTextsNamingTheFile) {
     const char* templateName;  // --template, or nullptr for the paint sets
     std::string said;          // after the file's path
   } cases[] = {
+      {"Data/tessaropaint.csv", "5\r\n" + rows, nullptr,
+       ", line 1: the paint count says the file holds 5 paints, but it holds 1401: the count "
+       "leaves out the paints from line 7 on"},
       {"Data/tessaropaint.csv", "1\r\n1,2,3,\"A\",\"1\",\"" + std::string(600, 'x') + "\"\r\n",
        nullptr, ", line 2: the colour name of paint 1 of 1 is 600" + tooLong},
       {"templates/Long.csv", " 1 \r\n1,2,3,\"A\",\"1\",\"" + std::string(1 << 20, 'x') + "\"\r\n",
