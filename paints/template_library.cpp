@@ -18,8 +18,8 @@ namespace {
 // writer's temporary name beside it, well inside the 255 bytes a file system allows.
 constexpr std::size_t kLongestTemplateName = 200;
 
-bool HoldsLineBreak(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
+bool HoldsLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 // The ending of a template's file name.
@@ -51,6 +51,24 @@ std::string ShownFileName(std::string_view fileName) {
     shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
   }
   return shown;
+}
+
+// What keeps name from being a template's file name, or nothing when it can be one.
+std::optional<std::string> TemplateNameFault(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  if (name.front() == '.') return "the name starts with a dot";
+  if (HoldsLineBreak(name)) return "the name holds a line break";
+  if (std::any_of(name.begin(), name.end(), IsControlCharacter)) {
+    return "the name holds a control character";
+  }
+  if (name.find_first_of("/\\:") != std::string_view::npos) {
+    return "the name holds \"/\", \"\\\" or \":\"";
+  }
+  if (!IsUtf8(name)) return "the name is not UTF-8 text";
+  if (name.size() > kLongestTemplateName) {
+    return "the name is longer than " + std::to_string(kLongestTemplateName) + " bytes";
+  }
+  return std::nullopt;
 }
 
 Status RefuseName(std::string_view name, const char* reason) {
@@ -154,23 +172,6 @@ Status StartupTemplateListing(const ProgramFolder& folder, TemplateListing& list
   if (Status made = folder.ensureFolder("templates"); !made) return made;
   listing = ListTemplateLibrary(folder);
   return Status::Ok();
-}
-
-std::optional<std::string> TemplateNameFault(std::string_view name) {
-  if (name.empty()) return "the name is empty";
-  if (name.front() == '.') return "the name starts with a dot";
-  if (name.find_first_of("\r\n") != std::string_view::npos) return "the name holds a line break";
-  if (std::any_of(name.begin(), name.end(), IsControlCharacter)) {
-    return "the name holds a control character";
-  }
-  if (name.find_first_of("/\\:") != std::string_view::npos) {
-    return "the name holds \"/\", \"\\\" or \":\"";
-  }
-  if (!IsUtf8(name)) return "the name is not UTF-8 text";
-  if (name.size() > kLongestTemplateName) {
-    return "the name is longer than " + std::to_string(kLongestTemplateName) + " bytes";
-  }
-  return std::nullopt;
 }
 
 bool IsPlainTemplateName(std::string_view name) { return !TemplateNameFault(name); }

@@ -84,8 +84,6 @@ std::optional<TemplateRefusal> CheckNewTemplateName(std::string_view name,
                                                     const std::vector<std::string>& listed);
 // Whether name can be a template's file name at all.
 bool IsPlainTemplateName(std::string_view name);
-// What keeps name from being a template's file name, or nothing when it can be one.
-std::optional<std::string> TemplateNameFault(std::string_view name);
 
 // Creates template name holding no paints. A file of that name that exists already (perhaps not
 // listed) is never overwritten; the error says so.
