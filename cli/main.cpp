@@ -167,15 +167,15 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
-// "tessaro-cli templates": the names --template accepts, as the refreshed template lists show
-// them.
+// "tessaro-cli templates": the names --template accepts, as the template lists of the windows
+// show them; a file passed over is named on stderr.
 int ListTemplates(const std::filesystem::path& home) {
   if (const std::string problem = ProgramFolderProblem(home); !problem.empty()) {
     return Fail(ExitCode::BadInput, problem);
   }
-  for (const std::string& name : RefreshTemplateListing(ProgramFolder(home))) {
-    std::printf("%s\n", name.c_str());
-  }
+  const TemplateListing listing = ListTemplateLibrary(ProgramFolder(home));
+  for (const std::string& note : listing.notes) PrintWarning(note);
+  for (const std::string& name : listing.names) std::printf("%s\n", name.c_str());
   return 0;
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
+
+#include "program/utf8.h"
 
 namespace tessaro {
 
@@ -29,48 +32,13 @@ char WinAnsiCode(char32_t c) {
 // The code point of the UTF-8 sequence at text[i], advancing i past it; an invalid sequence
 // yields one replacement and skips one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  constexpr char32_t kInvalid = 0xFFFD;
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int length = 0;
-  char32_t c = 0;
-  if (lead < 0x80) {
+  const std::optional<Utf8Character> character = DecodeUtf8(text, i);
+  if (!character) {
     ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    ++i;
-    return kInvalid;
+    return 0xFFFD;
   }
-  if (i + static_cast<std::size_t>(length) > text.size()) {
-    ++i;
-    return kInvalid;
-  }
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + static_cast<std::size_t>(k));
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return kInvalid;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  // Overlong forms encode a character that has a shorter one: not valid UTF-8.
-  // Surrogates and values beyond U+10FFFF are no characters either.
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-    ++i;
-    return kInvalid;
-  }
-  i += static_cast<std::size_t>(length);
-  return c;
+  i += character->length;
+  return character->codePoint;
 }
 
 double Advance(char c, const PdfFontMetrics& font) {

@@ -58,7 +58,9 @@ Status LoadMasterColors(const std::filesystem::path& path, ProgramData& data) {
   FieldReader reader(std::move(contents), path.string());
 
   Palette catalogue;
-  if (Status read = ReadPaintTable(reader, catalogue); !read) return read;
+  if (Status read = ReadPaintTable(reader, catalogue, PaintsBeyondCount::Refused); !read) {
+    return read;
+  }
   data.MasterColors = std::move(catalogue);
   return Status::Ok();
 }

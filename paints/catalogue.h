@@ -13,9 +13,10 @@ namespace tessaro {
 inline constexpr int kMaxPaints = 32767;
 
 // Reads the catalogue "tessaropaint.csv" into MasterColors: a count, then that many records of
-// red, green, blue, manufacturer, part number and colour name. Anything after the last record is
-// ignored. A missing or malformed file leaves the program data unchanged and returns an error
-// naming the file, the line and what is wrong.
+// red, green, blue, manufacturer, part number and colour name. Further lines that read as paint
+// records mean the count is too small, and the file is refused; any other text after the last
+// record is ignored. A missing or malformed file leaves the program data unchanged and returns
+// an error naming the file, the line and what is wrong.
 Status LoadMasterColors(const std::filesystem::path& path, ProgramData& data);
 
 // Derives PaintSets from MasterColors, all unselected: one set per distinct manufacturer name in

@@ -95,7 +95,7 @@ std::string FieldReader::takeField() {
   return value;
 }
 
-Status FieldReader::readText(std::string& value, std::string_view what) {
+Status FieldReader::readField(std::string& value, std::string_view what) {
   if (recordFields_ > 0 && !afterComma_) {
     // The record's line ended with the field before; the error names that line.
     const bool atEnd = contents_.find_first_not_of(" \t\r\n", position_) == std::string::npos;
@@ -111,9 +111,21 @@ Status FieldReader::readText(std::string& value, std::string_view what) {
   return Status::Ok();
 }
 
+Status FieldReader::readText(std::string& value, std::string_view what) {
+  std::string field;
+  if (Status read = readField(field, what); !read) return read;
+  if (field.size() > kLongestField) {
+    return error(std::string(what) + " is " + std::to_string(field.size()) +
+                 " bytes long, more than the " + std::to_string(kLongestField) +
+                 " a text field may hold");
+  }
+  value = std::move(field);
+  return Status::Ok();
+}
+
 Status FieldReader::readInteger(long long& value, std::string_view what) {
   std::string field;
-  if (Status read = readText(field, what); !read) return read;
+  if (Status read = readField(field, what); !read) return read;
   std::string_view digits = TrimBlanks(field);
   if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
   long long number = 0;
@@ -134,9 +146,8 @@ Status FieldReader::outOfRange(long long number, std::string_view what, long lon
                std::to_string(min) + ".." + std::to_string(max));
 }
 
-Status FieldReader::error(std::string_view what) const {
-  return Status::Error(displayName_ + ", line " + std::to_string(fieldLine_) + ": " +
-                       std::string(what));
+Status FieldReader::errorOnLine(int line, std::string_view what) const {
+  return Status::Error(displayName_ + ", line " + std::to_string(line) + ": " + std::string(what));
 }
 
 bool FieldReader::inUnfinishedLastLine() const {

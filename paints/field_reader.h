@@ -25,12 +25,18 @@ namespace tessaro {
 //
 // Failed reads return an error naming the file, the line and what is wrong; a field's text is
 // quoted in it only as a short excerpt.
+//
+// A text field holds at most kLongestField bytes: real names are a few dozen bytes, and a longer
+// text would be carried into every picture and chart that shows it.
+inline constexpr std::size_t kLongestField = 500;
+
 class FieldReader {
  public:
   // displayName names the file in error messages.
   FieldReader(std::string contents, std::string displayName);
 
-  // what names the field in error messages, e.g. "the red value of paint 3".
+  // what names the field in error messages, e.g. "the red value of paint 3". A text longer than
+  // kLongestField is refused.
   Status readText(std::string& value, std::string_view what);
   Status readInteger(long long& value, std::string_view what);
   void beginRecord() { recordFields_ = 0; }
@@ -48,8 +54,9 @@ class FieldReader {
 
   // The line (from 1) of the field read last, or of the reading position before any field.
   int line() const { return fieldLine_; }
-  // "<file>, line <n>: <what>" for the line of the field read last.
-  Status error(std::string_view what) const;
+  // "<file>, line <n>: <what>" for the line of the field read last, or for the line given.
+  Status error(std::string_view what) const { return errorOnLine(fieldLine_, what); }
+  Status errorOnLine(int line, std::string_view what) const;
   // True when the field read last stands on a last line that has no line end: the file was cut
   // off there if it was written with a line end after every line.
   bool inUnfinishedLastLine() const;
@@ -58,6 +65,8 @@ class FieldReader {
   // Moves to the first character of the next field; false at the end of the contents.
   bool seekField();
   std::string takeField();
+  // The next field, of any length.
+  Status readField(std::string& value, std::string_view what);
   Status outOfRange(long long number, std::string_view what, long long min, long long max) const;
   bool atLineEnd() const;
   void skipLineEnd();

@@ -13,6 +13,7 @@
 #include "paints/palette_source.h"
 #include "paints/swatch_grid.h"
 #include "paints/template_library.h"
+#include "paints/template_listing_note.h"
 #include "program/busy_pointer.h"
 #include "program/canvas_view.h"
 
@@ -237,8 +238,10 @@ void PaintShop::UpdatePaintColors() {
 }
 
 void PaintShop::LoadTemplates() {
-  std::vector<std::string> names;
-  const Status listed = StartupTemplateListing(data_.folder, names);
+  TemplateListing listing;
+  const Status listed = StartupTemplateListing(data_.folder, listing);
+  const std::vector<std::string>& names = listing.names;
+  ShowSkippedTemplates(listing.notes, TemplateList, Label3);
   TemplateList->clear();
   if (!listed) {
     messages_.show(this, QString::fromStdString(listed.message()), QStringLiteral("Paint Shop"),

@@ -6,6 +6,7 @@
 #include "paints/field_reader.h"
 #include "paints/paint_table.h"
 #include "program/atomic_file.h"
+#include "program/utf8.h"
 
 namespace tessaro {
 
@@ -17,43 +18,57 @@ namespace {
 // writer's temporary name beside it, well inside the 255 bytes a file system allows.
 constexpr std::size_t kLongestTemplateName = 200;
 
-bool HoldsLineBreak(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
+bool HoldsLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// The name without its last four characters (UTF-8 aware); nothing when no name would remain.
-std::optional<std::string> CutLastFourCharacters(const std::string& fileName) {
-  std::size_t end = fileName.size();
-  for (int cut = 0; cut < 4; ++cut) {
-    if (end == 0) return std::nullopt;
-    --end;
-    while (end > 0 && (static_cast<unsigned char>(fileName[end]) & 0xC0) == 0x80) --end;
+// The ending of a template's file name.
+constexpr std::string_view kTemplateEnding = ".csv";
+
+bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Character> character = DecodeUtf8(text, i);
+    if (!character) return false;
+    i += character->length;
   }
-  if (end == 0) return std::nullopt;
-  return fileName.substr(0, end);
+  return true;
 }
 
-// The names of the ordinary, not hidden files of folder that pass keep, sorted, each with its
-// last four characters cut.
-template <typename Keep>
-std::vector<std::string> ListTemplateFiles(const fs::path& folder, Keep keep) {
-  std::vector<std::string> fileNames;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    std::string fileName = it->path().filename().string();
-    if (fileName.front() == '.' || !keep(fileName)) continue;
-    fileNames.push_back(std::move(fileName));
-  }
-  std::sort(fileNames.begin(), fileNames.end());
-  std::vector<std::string> names;
-  for (const std::string& fileName : fileNames) {
-    if (std::optional<std::string> name = CutLastFourCharacters(fileName)) {
-      names.push_back(std::move(*name));
+// The file name for a note: a control character and a byte that is not UTF-8 as \xNN.
+std::string ShownFileName(std::string_view fileName) {
+  std::string shown;
+  for (std::size_t i = 0; i < fileName.size();) {
+    const std::optional<Utf8Character> character = DecodeUtf8(fileName, i);
+    if (character && !IsControlCharacter(fileName[i])) {
+      shown += fileName.substr(i, character->length);
+      i += character->length;
+      continue;
     }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(fileName[i++]);
+    shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
   }
-  return names;
+  return shown;
+}
+
+// What keeps name from being a template's file name, or nothing when it can be one.
+std::optional<std::string> TemplateNameFault(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  if (name.front() == '.') return "the name starts with a dot";
+  if (HoldsLineBreak(name)) return "the name holds a line break";
+  if (std::any_of(name.begin(), name.end(), IsControlCharacter)) {
+    return "the name holds a control character";
+  }
+  if (name.find_first_of("/\\:") != std::string_view::npos) {
+    return "the name holds \"/\", \"\\\" or \":\"";
+  }
+  if (!IsUtf8(name)) return "the name is not UTF-8 text";
+  if (name.size() > kLongestTemplateName) {
+    return "the name is longer than " + std::to_string(kLongestTemplateName) + " bytes";
+  }
+  return std::nullopt;
 }
 
 Status RefuseName(std::string_view name, const char* reason) {
@@ -67,7 +82,7 @@ Status RefuseName(std::string_view name, const char* reason) {
 }  // namespace
 
 fs::path TemplatePath(const ProgramFolder& folder, std::string_view name) {
-  return folder.templates() / (std::string(name) + ".csv");
+  return folder.templates() / (std::string(name) + std::string(kTemplateEnding));
 }
 
 std::string TemplateFileText(const Palette& paints) {
@@ -90,7 +105,9 @@ Status ReadTemplateFile(const fs::path& path, Palette& paints) {
   if (Status read = ReadWholeFile(path, contents); !read) return read;
   FieldReader reader(std::move(contents), path.string());
   Palette read;
-  if (Status status = ReadPaintTable(reader, read); !status) return status;
+  if (Status status = ReadPaintTable(reader, read, PaintsBeyondCount::Ignored); !status) {
+    return status;
+  }
   paints = std::move(read);
   return Status::Ok();
 }
@@ -124,24 +141,40 @@ Status SaveTemplate(const ProgramFolder& folder, const OpenTemplate& open) {
   return WriteTemplateFile(TemplatePath(folder, open.TemplateName), open.TemplatePaints);
 }
 
-Status StartupTemplateListing(const ProgramFolder& folder, std::vector<std::string>& names) {
-  names.clear();
+TemplateListing ListTemplateLibrary(const ProgramFolder& folder) {
+  const fs::path templates = folder.templates();
+  std::vector<std::string> fileNames;
+  std::error_code error;
+  for (fs::directory_iterator it(templates, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    std::string fileName = it->path().filename().string();
+    if (fileName.front() != '.' && fileName.ends_with(kTemplateEnding)) {
+      fileNames.push_back(std::move(fileName));
+    }
+  }
+  std::sort(fileNames.begin(), fileNames.end());
+  TemplateListing listing;
+  for (const std::string& fileName : fileNames) {
+    std::string name = fileName.substr(0, fileName.size() - kTemplateEnding.size());
+    if (const std::optional<std::string> fault = TemplateNameFault(name)) {
+      listing.notes.push_back((templates / ShownFileName(fileName)).string() +
+                              " is not listed as a template: " + *fault);
+    } else {
+      listing.names.push_back(std::move(name));
+    }
+  }
+  return listing;
+}
+
+Status StartupTemplateListing(const ProgramFolder& folder, TemplateListing& listing) {
+  listing = {};
   if (Status made = folder.ensureFolder("templates"); !made) return made;
-  names = ListTemplateFiles(folder.templates(), [](const std::string&) { return true; });
+  listing = ListTemplateLibrary(folder);
   return Status::Ok();
 }
 
-std::vector<std::string> RefreshTemplateListing(const ProgramFolder& folder) {
-  return ListTemplateFiles(folder.templates(),
-                           [](const std::string& fileName) { return fileName.ends_with("csv"); });
-}
-
-bool IsPlainTemplateName(std::string_view name) {
-  if (name.empty() || name.size() > kLongestTemplateName || name.front() == '.') return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
-}
+bool IsPlainTemplateName(std::string_view name) { return !TemplateNameFault(name); }
 
 std::optional<TemplateRefusal> CheckNewTemplateName(std::string_view name,
                                                     const std::vector<std::string>& listed) {

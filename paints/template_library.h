@@ -53,17 +53,21 @@ Status LoadTemplate(const ProgramFolder& folder, const std::string& name, OpenTe
 // Writes the open template over its file; a template without a name writes nothing.
 Status SaveTemplate(const ProgramFolder& folder, const OpenTemplate& open);
 
-// The start-up listing (the Paint Shop's "Templates" and the Template Shop when they open):
-// every ordinary file of the templates folder, with the last four characters of its name cut,
-// whatever its extension. The folder is created when it is missing. Names are sorted so that
-// the order does not depend on the file system. Hidden files (the atomic writer's temporary
-// files among them) and names too short to leave a name after the cut are not templates and are
-// not listed. An empty list means the lists show kNoTemplates.
-Status StartupTemplateListing(const ProgramFolder& folder, std::vector<std::string>& names);
-// The refresh listing (after a template was created or deleted): only files whose names end in
-// the lower-case letters "csv", again with four characters cut, sorted, hidden files skipped. A
-// missing folder lists nothing.
-std::vector<std::string> RefreshTemplateListing(const ProgramFolder& folder);
+// The templates folder as every template list shows it (the Paint Shop's "Templates", the
+// Template Shop's list, "tessaro-cli templates"): the names of the ordinary files whose names
+// end in ".csv", without that ending, sorted so that the order does not depend on the file
+// system. Hidden files (the atomic writer's temporary files among them) are no templates. A
+// file whose name cannot be a template name is not listed; its note names the file, a control
+// character or a byte that is not UTF-8 shown as \xNN, and what is wrong with the name. An empty
+// list means the lists show kNoTemplates.
+struct TemplateListing {
+  std::vector<std::string> names;
+  std::vector<std::string> notes;
+};
+// A missing folder lists nothing.
+TemplateListing ListTemplateLibrary(const ProgramFolder& folder);
+// The listing of a template window that opens: a missing folder is created first.
+Status StartupTemplateListing(const ProgramFolder& folder, TemplateListing& listing);
 
 // A refused request: the message box's text and title.
 struct TemplateRefusal {
@@ -73,7 +77,8 @@ struct TemplateRefusal {
 
 // The checks of a new template's name against the names the Template Shop lists: an empty name,
 // a name that is not a plain file name (a path separator, a drive or parent-folder reference, a
-// leading dot, a control character, or too long for a file name), and a name already listed.
+// leading dot, a control character, not UTF-8, or too long for a file name), and a name already
+// listed.
 // A list that is empty or starts with kNoTemplates holds no names.
 std::optional<TemplateRefusal> CheckNewTemplateName(std::string_view name,
                                                     const std::vector<std::string>& listed);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "paints/template_deletion.h"
+#include "paints/template_listing_note.h"
 #include "program/canvas_view.h"
 
 namespace tessaro {
@@ -152,10 +153,10 @@ void TemplateShop::Form_Load() {
   UpdateMasterColors();
   showPhotoPreview();
 
-  std::vector<std::string> names;
-  const Status listed = StartupTemplateListing(data_.folder, names);
+  TemplateListing listing;
+  const Status listed = StartupTemplateListing(data_.folder, listing);
   if (!listed) showFailure(listed);
-  fillTemplateList(names);
+  fillTemplateList(listing);
 }
 
 void TemplateShop::showPhotoPreview() {
@@ -180,7 +181,9 @@ void TemplateShop::showPhotoPreview() {
   }
 }
 
-void TemplateShop::fillTemplateList(const std::vector<std::string>& names) {
+void TemplateShop::fillTemplateList(const TemplateListing& listing) {
+  const std::vector<std::string>& names = listing.names;
+  ShowSkippedTemplates(listing.notes, TemplateListBox, Label1);
   const QSignalBlocker quiet(TemplateListBox);
   TemplateListBox->clear();
   TemplateFileCount = static_cast<int>(names.size());
@@ -404,7 +407,7 @@ void TemplateShop::Delete_Click() {
   }
 }
 
-void TemplateShop::UpdateTemplateLists() { fillTemplateList(RefreshTemplateListing(data_.folder)); }
+void TemplateShop::UpdateTemplateLists() { fillTemplateList(ListTemplateLibrary(data_.folder)); }
 
 void TemplateShop::QuitTemplates_Click() { close(); }
 

@@ -105,8 +105,8 @@ class TemplateShop : public QWidget {
   void buildControls();
   void Form_Load();
   void showPhotoPreview();
-  // Fills the list with names, or with "No Templates" when there are none.
-  void fillTemplateList(const std::vector<std::string>& names);
+  // Fills the list with the listed names, or with "No Templates" when there are none.
+  void fillTemplateList(const TemplateListing& listing);
   void UpdateMasterColors();
   void UpdateTemplateFrame();
   void TessaroPalette_MouseUp(const QPointF& position);

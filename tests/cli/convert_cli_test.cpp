@@ -206,6 +206,38 @@ TEST_F(ConvertCli, RefusesBadInputWithStatusThreeNamingTheFile) {
   EXPECT_NE(badCatalogue.err.find("tessaropaint.csv, line"), std::string::npos) << badCatalogue.err;
 }
 
+TEST_F(ConvertCli, RefusesACatalogueCountTooSmallAndOverlongTextsNamingTheFile) {
+  WriteFile(scratch / "fine.bmp", testing::MakeBmp(Canvas(40, 30, kWhite)));
+  const std::string delivered = ReadFile(SourceFolder() / "data" / "tessaropaint.csv");
+  const std::string rows = delivered.substr(delivered.find('\n') + 1);
+  const std::string tooLong = " bytes long, more than the 500 a text field may hold";
+  const struct {
+    const char* file;  // under the home
+    std::string contents;
+    const char* templateName;  // --template, or nullptr for the paint sets
+    std::string said;          // after the file's path
+  } cases[] = {
+      {"Data/tessaropaint.csv", "5\r\n" + rows, nullptr,
+       ", line 1: the paint count says the file holds 5 paints, but it holds 1401: the count "
+       "leaves out the paints from line 7 on"},
+      {"Data/tessaropaint.csv", "1\r\n1,2,3,\"A\",\"1\",\"" + std::string(600, 'x') + "\"\r\n",
+       nullptr, ", line 2: the colour name of paint 1 of 1 is 600" + tooLong},
+      {"templates/Long.csv", " 1 \r\n1,2,3,\"A\",\"1\",\"" + std::string(1 << 20, 'x') + "\"\r\n",
+       "Long", ", line 2: the colour name of paint 1 of 1 is 1048576" + tooLong},
+  };
+  std::filesystem::create_directories(home / "templates");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    WriteFile(home / c.file, c.contents);
+    std::vector<std::string> options;
+    if (c.templateName != nullptr) options = {"--template", c.templateName};
+    const CliRun run = convert(scratch / "fine.bmp", options);
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.err, "tessaro-cli: " + (home / c.file).string() + c.said + "\n");
+    WriteFile(home / "Data" / "tessaropaint.csv", delivered);
+  }
+}
+
 // Each line the program writes to stderr is its own, not a library's.
 void ExpectOnlyOwnLines(const std::string& err) {
   std::size_t start = 0;
@@ -664,12 +696,22 @@ TEST_F(ConvertCli, RefusesUnusableTemplatesWithStatusThreeNamingTheFile) {
 TEST_F(ConvertCli, ListsTheTemplatesByName) {
   EXPECT_EQ(RunCli(scratch, {"templates", "--home", home.path()}).out, "");
   std::filesystem::create_directories(home / "templates");
-  for (const char* name : {"Zinc.csv", "Autumn.csv", "notes.txt", "Old.CSV"}) {
+  for (const char* name : {"Zinc.csv", "Autumn.csv", "notes.txt", "Old.CSV", "Kitcsv",
+                           "Two\nLines.csv", "Bell\a.csv"}) {
     WriteFile(home / "templates" / name, " 0 \r\n");
   }
   const CliRun run = RunCli(scratch, {"templates", "--home", home.path()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Autumn\nZinc\n");
+  // The names that cannot be listed are named on stderr, one line each.
+  const std::string templates = (home / "templates").string();
+  EXPECT_EQ(run.err, "tessaro-cli: warning: " + templates +
+                         "/Bell\\x07.csv is not listed as a template: the name holds a control "
+                         "character\n"
+                         "tessaro-cli: warning: " +
+                         templates +
+                         "/Two\\x0ALines.csv is not listed as a template: the name holds a line "
+                         "break\n");
 }
 
 TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {

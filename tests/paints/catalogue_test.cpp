@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "paints/field_reader.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -75,6 +76,29 @@ TEST_F(CatalogueTest, ReadsTheRecordsInFileOrder) {
   EXPECT_EQ(data.MasterColors[0], PaintRecord{});
 }
 
+TEST_F(CatalogueTest, TextAfterTheLastRecordIsIgnoredUnlessItHoldsFurtherPaints) {
+  const std::string longest(kLongestField, 'n');
+  const struct {
+    const char* name;
+    std::string after;
+  } cases[] = {
+      {"nothing", ""},
+      {"empty lines", "\r\n\r\n"},
+      {"a line of text", "the end\r\n"},
+      {"a record short of a field", "4,5,6,\"d\",\"e\"\r\n"},
+      {"a record with a colour out of range", "4,5,256,d,e,f\r\n"},
+      {"a record whose name is too long", "4,5,6,d,e," + longest + "x\r\n"},
+      {"a paint after a line of text", "the end\r\n4,5,6,d,e,f\r\n"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(catalogue(), "1\r\n1,2,3,\"a\",\"b\",\"" + longest + "\"\r\n" + c.after);
+    const Status status = LoadMasterColors(catalogue(), data);
+    ASSERT_TRUE(status.ok()) << c.name << ": " << status.message();
+    ASSERT_EQ(data.MasterColors.count(), 1) << c.name;
+    EXPECT_EQ(data.MasterColors[1].ColorName, longest) << c.name;
+  }
+}
+
 TEST_F(CatalogueTest, MalformedCataloguesAreReportedAndChangeNothing) {
   struct Case {
     const char* name;
@@ -94,6 +118,19 @@ TEST_F(CatalogueTest, MalformedCataloguesAreReportedAndChangeNothing) {
        "line 2: the green value of paint 1 of 1 is 256, outside 0..255"},
       {"colour not a number", "1\r\n1,2,x,\"a\",\"b\",\"c\"\r\n",
        "line 2: the blue value of paint 1 of 1 is \"x\", not a whole number"},
+      {"a count smaller than its records",
+       "1\r\n1,2,3,\"a\",\"b\",\"c\"\r\n4,5,6,\"d\",\"e\",\"f\"\r\n7,8,9,g,h,i\r\n",
+       "line 1: the paint count says the file holds 1 paint, but it holds 3: the count leaves out "
+       "the paints from line 3 on"},
+      {"a count of none before a record", "\r\n0\r\n\r\n1,2,3,a,b,c\r\nnot a paint\r\n",
+       "line 2: the paint count says the file holds 0 paints, but it holds 1: the count leaves out "
+       "the paints from line 4 on"},
+      {"a colour name too long", "1\r\n1,2,3,\"a\",\"b\",\"" + std::string(501, 'c') + "\"\r\n",
+       "line 2: the colour name of paint 1 of 1 is 501 bytes long, more than the 500 a text field "
+       "may hold"},
+      {"a part number too long", "1\r\n1,2,3,a," + std::string(4 << 20, '7') + ",c\r\n",
+       "line 2: the part number of paint 1 of 1 is 4194304 bytes long, more than the 500 a text "
+       "field may hold"},
   };
   data.MasterColors.append(PaintRecord{1, 2, 3, "Kept", "1", "Kept", 0});
   const Palette before = data.MasterColors;
@@ -219,6 +256,9 @@ TEST(DeliveredPaintFiles, TheDefaultPaintListSelectsTheCraftAcrylics) {
   const std::filesystem::path folder = testing::SourceFolder() / "data";
   ProgramData data;
   ASSERT_TRUE(LoadMasterColors(folder / "tessaropaint.csv", data).ok());
+  // Every line after the count is a paint.
+  const std::string catalogue = ReadFile(folder / "tessaropaint.csv");
+  EXPECT_EQ(data.MasterColors.count(), std::count(catalogue.begin(), catalogue.end(), '\n') - 1);
   BuildPaintSets(data);
   EXPECT_GT(data.PaintSetCount(), 1);
   for (int j = 1; j <= data.PaintSetCount(); ++j) EXPECT_FALSE(data.PaintSets[j].Name.empty());

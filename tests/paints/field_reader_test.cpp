@@ -48,6 +48,41 @@ TEST(FieldReader, SplitsFieldsAtCommasAndLineEnds) {
   }
 }
 
+TEST(FieldReader, ATextFieldHoldsAtMostTheLongestFieldLength) {
+  const std::string longest(kLongestField, 'a');
+  const std::string quotes(kLongestField, '"');
+  const std::vector<TextCase> fitting = {
+      {"unquoted", longest + ",b", {longest, "b"}},
+      {"quoted", "\"" + longest + "\"", {longest}},
+      {"trailing blanks are not part of the field", longest + "   \r\n", {longest}},
+      {"a doubled quote counts once", QuoteField(quotes), {quotes}},
+  };
+  for (const TextCase& c : fitting) {
+    EXPECT_EQ(ReadTexts(c.contents, static_cast<int>(c.fields.size())), c.fields) << c.name;
+  }
+
+  const struct {
+    const char* name;
+    std::string contents;
+    std::string message;
+  } tooLong[] = {
+      {"unquoted", "1\r\n" + longest + "b,c",
+       "t.csv, line 2: the name is 501 bytes long, more than the 500 a text field may hold"},
+      {"quoted", "\"" + longest + "bb\"",
+       "t.csv, line 1: the name is 502 bytes long, more than the 500 a text field may hold"},
+      {"far too long", std::string(4 << 20, 'c'),
+       "t.csv, line 1: the name is 4194304 bytes long, more than the 500 a text field may hold"},
+  };
+  for (const auto& c : tooLong) {
+    FieldReader reader(c.contents, "t.csv");
+    std::string value = "kept";
+    Status status = Status::Ok();
+    while (status.ok()) status = reader.readText(value, "the name");
+    EXPECT_EQ(status.message(), c.message) << c.name;
+    EXPECT_LE(value.size(), kLongestField) << c.name;
+  }
+}
+
 TEST(FieldReader, QuotedTextReadsBackUnchanged) {
   const std::vector<std::string> texts = {"plain", "with, comma", "\"quoted\"", "a\"\"b", "", " "};
   std::string contents;

@@ -2,6 +2,7 @@
 // buttons, and reads the palette from the swatch canvas.
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,23 @@ class PaintShopWindowTest : public QObject {
     QCOMPARE(data().PaintColors[1].ColorName, std::string("Anthraquinone Blue"));
     for (int i : {1, 2, 36, 37, 111}) verifySwatch(shop, data().PaintColors, i, 17, 36);
     QCOMPARE(shop->paletteCanvas().pixel(8 + 111 % 36 * 17, 3 * 17 + 8), kBlack);
+    QVERIFY(messages_->shown.empty());
+  }
+
+  void listsTheTemplatesAsEveryTemplateListDoes() {
+    for (const char* name : {"notes.txt", "Upper.CSV", "Two\nLines.csv"}) {
+      testing::WriteFile(templates() / name, " 0 \r\n");
+    }
+    start();
+    PaintShop* shop = open();
+    QVERIFY(shop != nullptr);
+    QCOMPARE(entries(shop->TemplateList), (QStringList{"Empty", "Kit", "Sixty"}));
+    // The file whose name cannot be listed is named out of the way, in the list's tooltip.
+    const QString note =
+        QString::fromStdString((templates() / "Two\\x0ALines.csv").string() +
+                               " is not listed as a template: the name holds a line break");
+    QCOMPARE(shop->TemplateList->toolTip(), note);
+    QCOMPARE(shop->Label3->toolTip(), note);
     QVERIFY(messages_->shown.empty());
   }
 

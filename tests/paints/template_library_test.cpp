@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,9 +96,10 @@ TEST_F(TemplateLibraryTest, ReadsFilesOfOtherWritersAndIgnoresWhatFollowsTheCoun
 
 TEST_F(TemplateLibraryTest, MalformedTemplatesAreRefusedWithFileAndLineAndChangeNothing) {
   struct Case {
-    const char* contents;
-    const char* message;  // what the refusal says after the file name
+    std::string contents;
+    std::string message;  // what the refusal says after the file name
   };
+  const std::string tooLong = " bytes long, more than the 500 a text field may hold";
   const Case cases[] = {
       {" 3 \r\n1,2,3,\"a\",\"b\",\"c\"\r\n4,5,6,\"d\",\"e\",\"f\"\r\n",
        ", line 4: the red value of paint 3 of 3 is missing: the file ends early"},
@@ -107,9 +110,13 @@ TEST_F(TemplateLibraryTest, MalformedTemplatesAreRefusedWithFileAndLineAndChange
       {" 1 \r\n1,256,3,\"a\",\"b\",\"c\"\r\n",
        ", line 2: the green value of paint 1 of 1 is 256, outside 0..255"},
       {"", ", line 1: the paint count is missing: the file ends early"},
+      {" 1 \r\n1,2,3,\"a\",\"b\",\"" + std::string(501, 'n') + "\"\r\n",
+       ", line 2: the colour name of paint 1 of 1 is 501" + tooLong},
+      {" 2 \r\n1,2,3,a,b,c\r\n4,5,6," + std::string(1 << 20, 'm') + ",b,c\r\n",
+       ", line 3: the manufacturer of paint 2 of 2 is 1048576" + tooLong},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.contents);
+    SCOPED_TRACE(c.message);
     writeTemplate("Bad.csv", c.contents);
     OpenTemplate open{"Kept", ThreePaints()};
     const Status loaded = LoadTemplate(folder, "Bad", open);
@@ -138,27 +145,71 @@ TEST_F(TemplateLibraryTest, ALineBreakInATextIsRefusedAndTheOldFileKept) {
 }
 
 TEST_F(TemplateLibraryTest, StartUpListingCreatesAMissingFolderAndListsNothing) {
-  std::vector<std::string> names{"stale"};
-  ASSERT_TRUE(StartupTemplateListing(folder, names).ok());
+  TemplateListing listing{{"stale"}, {"stale"}};
+  ASSERT_TRUE(StartupTemplateListing(folder, listing).ok());
   EXPECT_TRUE(fs::is_directory(templates()));
-  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(listing.names.empty());
+  EXPECT_TRUE(listing.notes.empty());
 }
 
-TEST_F(TemplateLibraryTest, StartUpListsEveryFileAndRefreshOnlyLowerCaseCsv) {
-  for (const char* name :
-       {"notes.txt", "Kit.csv", "Base.CSV", "abcd", ".Kit.csv.a1B2c3", "Zebra.csv", "Ärger.csv"}) {
-    writeTemplate(name, " 0 \r\n");
+TEST_F(TemplateLibraryTest, EveryListingListsTheCsvFilesWhoseNamesCanBeTemplateNames) {
+  struct Case {
+    std::string fileName;
+    std::optional<std::string> listedAs;
+    std::string note;  // after the templates folder; empty when the file is passed over silently
+  };
+  const std::string longest(200, 'y');
+  const std::string tooLong(201, 'x');
+  const std::string skipped = " is not listed as a template: the name ";
+  const std::vector<Case> cases = {
+      {"Kit.csv", "Kit", ""},
+      {"Zebra.csv", "Zebra", ""},
+      {"Ärger.csv", "Ärger", ""},
+      {longest + ".csv", longest, ""},
+      {"notes.txt", std::nullopt, ""},
+      {"Base.CSV", std::nullopt, ""},
+      {"abcsv", std::nullopt, ""},
+      {"abcd", std::nullopt, ""},
+      {".Kit.csv.a1B2c3", std::nullopt, ""},
+      {".hidden.csv", std::nullopt, ""},
+      {"Two\nLines.csv", std::nullopt, "Two\\x0ALines.csv" + skipped + "holds a line break"},
+      {"Tab\tbed.csv", std::nullopt, "Tab\\x09bed.csv" + skipped + "holds a control character"},
+      {"bad\xFF.csv", std::nullopt, "bad\\xFF.csv" + skipped + "is not UTF-8 text"},
+      {"back\\slash.csv", std::nullopt,
+       "back\\slash.csv" + skipped + "holds \"/\", \"\\\" or \":\""},
+      {tooLong + ".csv", std::nullopt, tooLong + ".csv" + skipped + "is longer than 200 bytes"},
+  };
+  std::vector<std::string> names;
+  std::vector<std::string> notes;
+  for (const Case& c : cases) {
+    writeTemplate(c.fileName, " 0 \r\n");
+    if (c.listedAs) names.push_back(*c.listedAs);
+    if (!c.note.empty()) notes.push_back((templates() / c.note).string());
   }
   fs::create_directory(templates() / "folder.csv");
+  std::sort(names.begin(), names.end());
+  std::sort(notes.begin(), notes.end());
 
-  std::vector<std::string> startUp;
+  TemplateListing startUp;
   ASSERT_TRUE(StartupTemplateListing(folder, startUp).ok());
-  EXPECT_EQ(startUp, (std::vector<std::string>{"Base", "Kit", "Zebra", "notes", "Ärger"}));
-  EXPECT_EQ(RefreshTemplateListing(folder), (std::vector<std::string>{"Kit", "Zebra", "Ärger"}));
+  TemplateListing later = ListTemplateLibrary(folder);
+  for (const TemplateListing* listing : {&startUp, &later}) {
+    EXPECT_EQ(listing->names, names);
+    std::vector<std::string> sortedNotes = listing->notes;
+    std::sort(sortedNotes.begin(), sortedNotes.end());
+    EXPECT_EQ(sortedNotes, notes);
+  }
+  // Every listed name opens as a template.
+  for (const std::string& name : later.names) {
+    OpenTemplate open;
+    EXPECT_TRUE(LoadTemplate(folder, name, open).ok()) << name;
+  }
 }
 
-TEST_F(TemplateLibraryTest, RefreshOfAMissingFolderListsNothing) {
-  EXPECT_TRUE(RefreshTemplateListing(folder).empty());
+TEST_F(TemplateLibraryTest, ListingAMissingFolderListsNothing) {
+  const TemplateListing listing = ListTemplateLibrary(folder);
+  EXPECT_TRUE(listing.names.empty());
+  EXPECT_TRUE(listing.notes.empty());
   EXPECT_FALSE(fs::exists(templates()));
 }
 

@@ -467,6 +467,32 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(fs::exists(templates() / "Beta.csv"));
   }
 
+  void listsTheTemplatesAsEveryTemplateListDoes() {
+    start();
+    writeTemplate("Alpha", {1});
+    writeTemplate("Beta", {2});
+    for (const char* name : {"notes.txt", "Upper.CSV", "Bell\a.csv"}) {
+      std::ofstream(templates() / name, std::ios::binary) << " 0 \r\n";
+    }
+    TemplateShop* shop = open();
+    QVERIFY(shop != nullptr);
+    QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta"}));
+    const QString note =
+        QString::fromStdString((templates() / "Bell\\x07.csv").string() +
+                               " is not listed as a template: the name holds a control character");
+    QCOMPARE(shop->TemplateListBox->toolTip(), note);
+    QCOMPARE(shop->Label1->toolTip(), note);
+
+    // The refresh after a new template lists by the same rule; the note goes with the file.
+    fs::remove(templates() / "Bell\a.csv");
+    click(shop->AddNew);
+    QTest::keyClicks(shop->nameEntry()->NewTemplateName, QStringLiteral("Gamma"));
+    click(shop->nameEntry()->AcceptName);
+    QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QVERIFY(shop->TemplateListBox->toolTip().isEmpty());
+    QVERIFY(messages_->shown.empty());
+  }
+
   void withoutTemplatesNothingCanBeEdited() {
     start();
     TemplateShop* shop = open();
