@@ -160,6 +160,16 @@ void RemoveReplacedFile(const fs::path& path, int held) {
   }
 }
 
+// True where the regular file at path is one this user may not write: one that allows writing
+// to nobody (as "chmod a-w" leaves it), which is refused even where the user's privileges would
+// let it be written, or one whose permissions keep this user out, as they would keep out cp.
+bool IsReadOnlyFile(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+         (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target, Sync sync)
@@ -194,6 +204,7 @@ void AtomicFile::letGoOfLock() {
 Status AtomicFile::open() {
   discard();
   writeError_ = 0;
+  if (IsReadOnlyFile(target_)) return failure("the file is read-only", EACCES);
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   std::string created;
   const int descriptor = CreateTemporary(folder, TemporaryPrefix(folder, target_), created);

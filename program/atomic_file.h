@@ -15,7 +15,8 @@ namespace tessaro {
 // hidden and named after the target, cut short where the target's name leaves no room; a
 // write that was killed leaves it behind, and the next write of the same target removes it.
 // Several writes of the same target, in one program or in several, may run at once: the last
-// to commit gives the target its contents, and none removes another's temporary file.
+// to commit gives the target its contents, and none removes another's temporary file. A target
+// this user may not write, or one marked read-only for everyone, is not replaced: open() fails.
 class AtomicFile {
  public:
   // Whether commit() waits until the contents are on disk before the rename. Either way the

@@ -478,6 +478,23 @@ TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
   EXPECT_NE(blocked.err.find((scratch / "taken").string()), std::string::npos) << blocked.err;
 }
 
+// A file marked read-only is left as it is, even by an administrator: the run fails, naming it.
+TEST_F(ConvertCli, LeavesAReadOnlyFileAsItIsAndSaysSo) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto pdf = scratch / "ro.pdf";
+  WriteFile(pdf, "kept pattern");
+  std::filesystem::permissions(pdf, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  const CliRun run = convert(scratch / "dots.bmp", {"--pdf", pdf.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("Cannot write " + pdf.string() +
+                         ": the file is read-only (Permission denied)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(ReadFile(pdf) == "kept pattern") << "the read-only file was replaced";
+}
+
 TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
   // With one paint set selected every alternative comes from it.
   WriteFile(home / "Data" / "paintlist.txt", "Golden Heavy Body Acrylics\r\n");

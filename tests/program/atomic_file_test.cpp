@@ -158,6 +158,42 @@ TEST(AtomicFile, ReplacesALinkInTheTargetsPlaceAndLeavesTheFileItNamesAlone) {
   EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"elsewhere.txt", "paintlist.txt"}));
 }
 
+// A file this user may not write is not replaced, as cp would not write it; one marked
+// read-only for everyone is not replaced even where the user's privileges would allow it (an
+// administrator's). The refusal names the file and says why, before anything is written.
+TEST(AtomicFile, RefusesToReplaceAFileTheUserMayNotWrite) {
+  const bool privileged = ::geteuid() == 0;
+  const struct {
+    fs::perms permissions;
+    bool refused;
+  } cases[] = {
+      {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+      {fs::perms::owner_read | fs::perms::owner_exec, true},
+      {fs::perms::none, true},
+      // Writable by others than the owner only: the owner is kept out, an administrator not.
+      {fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write, !privileged},
+      {fs::perms::owner_read | fs::perms::owner_write, false},
+      {fs::perms::owner_write, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.permissions));
+    TemporaryFolder folder;
+    const fs::path target = folder / "ro.pdf";
+    WriteFile(target, "kept pattern");
+    fs::permissions(target, c.permissions);
+    const Status written = WriteFileAtomically(target, "new pattern");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(target), c.refused ? "kept pattern" : "new pattern");
+    EXPECT_EQ(Entries(folder.path()), std::set<std::string>{"ro.pdf"});
+    if (c.refused) {
+      EXPECT_EQ(written.message(), "Cannot write " + target.string() +
+                                       ": the file is read-only (Permission denied)");
+    } else {
+      EXPECT_TRUE(written.ok()) << written.message();
+    }
+  }
+}
+
 // Room reserved ahead is only room: the file holds exactly what was written, whether the
 // reservation was larger, smaller or exact.
 TEST(AtomicFile, HoldsExactlyTheBytesWrittenWhateverRoomWasReserved) {
