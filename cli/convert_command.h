@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "imaging/photo_geometry.h"
 #include "output/pattern_pdf.h"
 #include "painting/fidelity.h"
+#include "program/folder_lock.h"
 #include "program/picture_format.h"
 #include "program/program_data.h"
 #include "program/progress.h"
@@ -90,6 +92,7 @@ class ConvertCommand {
   struct Phase {
     const char* name;
     PhaseOutcome (ConvertCommand::*run)();
+    bool writesOutputs = true;  // writes some of the photo's files, or begins to
   };
   std::vector<Phase> phases() const;
 
@@ -104,6 +107,7 @@ class ConvertCommand {
   PhaseOutcome savePictures();
   PhaseOutcome savePatternPdf();
   std::filesystem::path outputFolder() const;
+  void lockOutputFolders();
   void startReference();
   void tellPaintingWritten();
 
@@ -122,6 +126,9 @@ class ConvertCommand {
   std::future<Status> reference_;
   std::promise<void> paintingWritten_;
   bool paintingWrittenTold_ = false;
+  // Held from the first phase that writes the photo's files until the command ends, after its
+  // workers are done.
+  std::optional<FolderLock> outputLock_;
 };
 
 }  // namespace tessaro
