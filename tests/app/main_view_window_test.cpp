@@ -1,6 +1,10 @@
 // The main window's picture view, status bar and the ways to a photo besides the import window:
 // zoom and scroll, progress and save feedback, the file dialog, a dropped file and the recent
 // photos.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -17,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -340,7 +345,43 @@ class MainViewTest : public QObject {
     QVERIFY(!openFolder->isVisible());
   }
 
+  // "Save Everything" holds the results folder while it writes, so that another program saving
+  // pictures of the same names waits for the four of this photo, and lets go of it afterwards.
+  void saveEverythingHoldsTheResultsFolderWhileItWrites() {
+    Started started;
+    Main& window = started.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    window.ChangeToStipples->trigger();
+    window.PaintItNow->trigger();
+    const fs::path results = window.data().folder.results();
+    QVERIFY(!FolderIsHeld(results));
+
+    // The command's ticks let a timer look at the folder meanwhile.
+    bool heldWhileSaving = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { heldWhileSaving |= FolderIsHeld(results); });
+    watch.start(0);
+    QTest::qWait(40);  // longer than the ticks' throttle, so the first tick lets the timer run
+    window.SaveItAll->trigger();
+    watch.stop();
+    QTRY_VERIFY(started.messages.shown.empty());
+    QVERIFY(heldWhileSaving);
+    QVERIFY(!FolderIsHeld(results));
+    QVERIFY(fs::exists(results / "bands Easy PBS.BMP"));
+  }
+
  private:
+  // Whether another program would wait for the folder: a lock of it taken apart is refused.
+  static bool FolderIsHeld(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool refused = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return refused;
+  }
+
   QTemporaryDir settingsFolder_;
 };
 
