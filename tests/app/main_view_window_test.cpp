@@ -1,10 +1,6 @@
 // The main window's picture view, status bar and the ways to a photo besides the import window:
 // zoom and scroll, progress and save feedback, the file dialog, a dropped file and the recent
 // photos.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -21,7 +17,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +27,7 @@
 #include "output/output_pictures.h"
 #include "program/canvas_view.h"
 #include "program/qt_canvas.h"
+#include "support/test_folders.h"
 #include "windows_support/import_driver.h"
 #include "windows_support/started_main.h"
 
@@ -39,6 +35,7 @@ namespace fs = std::filesystem;
 using tessaro::CanvasView;
 using tessaro::Main;
 using tessaro::MainView;
+using tessaro::testing::IsFolderLocked;
 using tessaro::testing::LoadPhoto;
 using tessaro::testing::StartedMain;
 using tessaro::testing::WriteBandsPhoto;
@@ -356,32 +353,23 @@ class MainViewTest : public QObject {
     window.ChangeToStipples->trigger();
     window.PaintItNow->trigger();
     const fs::path results = window.data().folder.results();
-    QVERIFY(!FolderIsHeld(results));
+    QVERIFY(!IsFolderLocked(results));
 
     // The command's ticks let a timer look at the folder meanwhile.
     bool heldWhileSaving = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { heldWhileSaving |= FolderIsHeld(results); });
+    QObject::connect(&watch, &QTimer::timeout, [&] { heldWhileSaving |= IsFolderLocked(results); });
     watch.start(0);
     QTest::qWait(40);  // longer than the ticks' throttle, so the first tick lets the timer run
     window.SaveItAll->trigger();
     watch.stop();
     QTRY_VERIFY(started.messages.shown.empty());
     QVERIFY(heldWhileSaving);
-    QVERIFY(!FolderIsHeld(results));
+    QVERIFY(!IsFolderLocked(results));
     QVERIFY(fs::exists(results / "bands Easy PBS.BMP"));
   }
 
  private:
-  // Whether another program would wait for the folder: a lock of it taken apart is refused.
-  static bool FolderIsHeld(const fs::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    const bool refused = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(descriptor);
-    return refused;
-  }
-
   QTemporaryDir settingsFolder_;
 };
 

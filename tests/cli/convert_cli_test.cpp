@@ -490,9 +490,9 @@ TEST_F(ConvertCli, LeavesAReadOnlyFileAsItIsAndSaysSo) {
                                         std::filesystem::perms::others_read);
   const CliRun run = convert(scratch / "dots.bmp", {"--pdf", pdf.string()});
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_NE(run.err.find("Cannot write " + pdf.string() +
-                         ": the file is read-only (Permission denied)"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("Cannot write " + pdf.string() + ": the file is read-only (Permission denied)"),
+      std::string::npos)
       << run.err;
   EXPECT_TRUE(ReadFile(pdf) == "kept pattern") << "the read-only file was replaced";
 }
@@ -763,8 +763,13 @@ std::string SetsOfTheFiles(const FileSet& left, const FileSet (&alone)[2]) {
       const auto found = set.find(name);
       return found != set.end() && found->second == contents;
     };
-    told += "\n  " + name + ": " +
-            (inSet(alone[0]) ? "first" : inSet(alone[1]) ? "second" : "neither");
+    const char* set = "neither";
+    if (inSet(alone[0])) {
+      set = "first";
+    } else if (inSet(alone[1])) {
+      set = "second";
+    }
+    told += "\n  " + name + ": " + set;
   }
   return told;
 }

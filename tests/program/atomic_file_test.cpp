@@ -186,8 +186,8 @@ TEST(AtomicFile, RefusesToReplaceAFileTheUserMayNotWrite) {
     EXPECT_EQ(ReadFile(target), c.refused ? "kept pattern" : "new pattern");
     EXPECT_EQ(Entries(folder.path()), std::set<std::string>{"ro.pdf"});
     if (c.refused) {
-      EXPECT_EQ(written.message(), "Cannot write " + target.string() +
-                                       ": the file is read-only (Permission denied)");
+      EXPECT_EQ(written.message(),
+                "Cannot write " + target.string() + ": the file is read-only (Permission denied)");
     } else {
       EXPECT_TRUE(written.ok()) << written.message();
     }

@@ -51,8 +51,8 @@ int InstallFilter(const std::vector<long>& calls) {
   if (kArchitecture == 0 || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
   std::vector<sock_filter> filter = HandingOver(calls);
   const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-  return static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
-                                    SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+  return static_cast<int>(
+      ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
 }
 
 // A message of one byte that carries a descriptor.
