@@ -214,12 +214,6 @@ TEST(AtomicFile, HoldsExactlyTheBytesWrittenWhateverRoomWasReserved) {
   }
 }
 
-}  // namespace
-}  // namespace tessaro
-
-namespace tessaro {
-namespace {
-
 // A write of the target in a child process is stopped at one step while other writes of the
 // same target begin beside it, each making its temporary file and removing those of killed
 // writes on the way: none may take the child's file, or the one it replaced, for a killed
