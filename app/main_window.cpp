@@ -43,6 +43,7 @@
 #include "paints/template_shop.h"
 #include "program/busy_pointer.h"
 #include "program/canvas_view.h"
+#include "program/folder_lock.h"
 #include "program/read_files.h"
 #include "program/window_progress.h"
 #include "stipple/color_match.h"
@@ -719,8 +720,13 @@ void Main::SaveItAll_Click() {
     chartFonts = std::async(std::launch::async, LoadChartFonts);
     colorChart()->refill();
   };
-  const Status saved = SaveEverything(data_, data_.folder.results(), progress(), saveChart,
-                                      {.prepareColorChart = prepareChart});
+  const Status saved = [&] {
+    // Another program saving pictures of the same names at the same time waits for these, or
+    // these for its, so that the folder holds one photo's pictures; the messages come after.
+    const FolderLock resultsLock({data_.folder.results()});
+    return SaveEverything(data_, data_.folder.results(), progress(), saveChart,
+                          {.prepareColorChart = prepareChart});
+  }();
   refreshCanvas();
   const bool written = reportSave(saved, SaveItAll,
                                   {OutputPicture::Painting, OutputPicture::Reference,

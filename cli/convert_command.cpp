@@ -88,9 +88,9 @@ ConvertCommand::~ConvertCommand() {
 }
 
 std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
-  std::vector<Phase> list = {{"setup", &ConvertCommand::setUp},
-                             {"import", &ConvertCommand::importPhoto},
-                             {"conversion", &ConvertCommand::changeToStipples}};
+  std::vector<Phase> list = {{"setup", &ConvertCommand::setUp, false},
+                             {"import", &ConvertCommand::importPhoto, false},
+                             {"conversion", &ConvertCommand::changeToStipples, false}};
   // The chart of alternatives is made from the final paints, as the colour matcher shows them.
   if (!options_.matchChart.empty()) {
     list.push_back({"match_chart", &ConvertCommand::saveMatchChart});
@@ -110,6 +110,7 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
 ExitCode ConvertCommand::run(std::string& message) {
   const std::vector<Phase> list = phases();
   for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].writesOutputs && !outputLock_) lockOutputFolders();
     if (phaseStarted)
       phaseStarted(list[i].name, static_cast<int>(i + 1), static_cast<int>(list.size()));
     const auto start = std::chrono::steady_clock::now();
@@ -218,6 +219,30 @@ PhaseOutcome ConvertCommand::paintIt() {
   startReference();
   PaintStipplePicture(data_, progress_);
   return PhaseOutcome::Done();
+}
+
+// The photo's files are written while the folders they go to are locked, so that another program
+// writing files of the same names at the same time waits for this one's whole set, or this one
+// for its. The folders the program makes are made here already, so that they can be locked; the
+// phase that writes into one still says why where it cannot be made.
+void ConvertCommand::lockOutputFolders() {
+  std::vector<std::filesystem::path> folders = {PicturesFolder(options_)};
+  if (options_.saveStipples && data_.folder.ensureFolder("Saved Stipples")) {
+    folders.push_back(data_.folder.savedStipples());
+  }
+  for (const std::filesystem::path& file : {options_.matchChart, options_.pdf}) {
+    if (!file.empty()) folders.push_back(file.parent_path());
+  }
+  std::error_code error;
+  for (const std::filesystem::path& folder : folders) {
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  }
+  // The report's folder is never made: a report asked for in a missing folder fails.
+  if (!options_.report.empty()) folders.push_back(options_.report.parent_path());
+  for (std::filesystem::path& folder : folders) {
+    if (folder.empty()) folder = ".";
+  }
+  outputLock_.emplace(folders);
 }
 
 // The reference painting shows the final stipples, which the painting leaves as they are (it

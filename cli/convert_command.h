@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "imaging/photo_geometry.h"
 #include "output/pattern_pdf.h"
 #include "painting/fidelity.h"
+#include "program/folder_lock.h"
 #include "program/picture_format.h"
 #include "program/program_data.h"
 #include "program/progress.h"
@@ -98,6 +100,7 @@ class ConvertCommand {
   struct Phase {
     const char* name;
     PhaseOutcome (ConvertCommand::*run)();
+    bool writesOutputs = true;  // writes some of the photo's files, or begins to
   };
   std::vector<Phase> phases() const;
 
@@ -111,6 +114,7 @@ class ConvertCommand {
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
   PhaseOutcome savePatternPdf();
+  void lockOutputFolders();
   void startReference();
   void tellPaintingWritten();
 
@@ -129,6 +133,9 @@ class ConvertCommand {
   std::future<Status> reference_;
   std::promise<void> paintingWritten_;
   bool paintingWrittenTold_ = false;
+  // Held from the first phase that writes the photo's files until the command ends, after its
+  // workers are done.
+  std::optional<FolderLock> outputLock_;
 };
 
 }  // namespace tessaro

@@ -14,6 +14,9 @@ namespace tessaro {
 // Without a successful commit() the temporary file is removed again. The temporary file is
 // hidden and named after the target, cut short where the target's name leaves no room; a
 // write that was killed leaves it behind, and the next write of the same target removes it.
+// Several writes of the same target, in one program or in several, may run at once: the last
+// to commit gives the target its contents, and none removes another's temporary file. A target
+// this user may not write, or one marked read-only for everyone, is not replaced: open() fails.
 class AtomicFile {
  public:
   // Whether commit() waits until the contents are on disk before the rename. Either way the
@@ -40,11 +43,13 @@ class AtomicFile {
  private:
   Status failure(const std::string& what, int error) const;
   void discard();
+  void letGoOfLock();
 
   std::filesystem::path target_;
   Sync sync_;
   std::filesystem::path temporary_;
   std::FILE* file_ = nullptr;
+  int lock_ = -1;  // holds the temporary file's lock
   int writeError_ = 0;
 };
 

@@ -27,6 +27,7 @@
 #include "output/output_pictures.h"
 #include "program/canvas_view.h"
 #include "program/qt_canvas.h"
+#include "support/test_folders.h"
 #include "windows_support/import_driver.h"
 #include "windows_support/started_main.h"
 
@@ -34,6 +35,7 @@ namespace fs = std::filesystem;
 using tessaro::CanvasView;
 using tessaro::Main;
 using tessaro::MainView;
+using tessaro::testing::IsFolderLocked;
 using tessaro::testing::LoadPhoto;
 using tessaro::testing::StartedMain;
 using tessaro::testing::WriteBandsPhoto;
@@ -338,6 +340,33 @@ class MainViewTest : public QObject {
     // The next message replaces it, and the folder button goes with it.
     window.statusBar()->showMessage(QStringLiteral("something else"));
     QVERIFY(!openFolder->isVisible());
+  }
+
+  // "Save Everything" holds the results folder while it writes, so that another program saving
+  // pictures of the same names waits for the four of this photo, and lets go of it afterwards.
+  void saveEverythingHoldsTheResultsFolderWhileItWrites() {
+    Started started;
+    Main& window = started.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    window.ChangeToStipples->trigger();
+    window.PaintItNow->trigger();
+    const fs::path results = window.data().folder.results();
+    QVERIFY(!IsFolderLocked(results));
+
+    // The command's ticks let a timer look at the folder meanwhile.
+    bool heldWhileSaving = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { heldWhileSaving |= IsFolderLocked(results); });
+    watch.start(0);
+    QTest::qWait(40);  // longer than the ticks' throttle, so the first tick lets the timer run
+    window.SaveItAll->trigger();
+    watch.stop();
+    QTRY_VERIFY(started.messages.shown.empty());
+    QVERIFY(heldWhileSaving);
+    QVERIFY(!IsFolderLocked(results));
+    QVERIFY(fs::exists(results / "bands Easy PBS.BMP"));
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -729,6 +731,23 @@ TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {
   EXPECT_NE(blocked.err.find((scratch / "taken").string()), std::string::npos) << blocked.err;
 }
 
+// A file marked read-only is left as it is, even by an administrator: the run fails, naming it.
+TEST_F(ConvertCli, LeavesAReadOnlyFileAsItIsAndSaysSo) {
+  WriteFile(scratch / "dots.bmp", testing::MakeBmp(Canvas(64, 48, RGB(90, 140, 200))));
+  const auto pdf = scratch / "ro.pdf";
+  WriteFile(pdf, "kept pattern");
+  std::filesystem::permissions(pdf, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  const CliRun run = convert(scratch / "dots.bmp", {"--pdf", pdf.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(
+      run.err.find("Cannot write " + pdf.string() + ": the file is read-only (Permission denied)"),
+      std::string::npos)
+      << run.err;
+  EXPECT_TRUE(ReadFile(pdf) == "kept pattern") << "the read-only file was replaced";
+}
+
 TEST_F(ConvertCli, WritesTheColorMatchChartAsPdf) {
   // With one paint set selected every alternative comes from it.
   WriteFile(home / "Data" / "paintlist.txt", "Golden Heavy Body Acrylics\r\n");
@@ -1098,6 +1117,106 @@ TEST_F(ConvertCli, ABatchOnSeveralJobsWritesThePicturesOfOnePhotoAtATime) {
     ++pictures;
   }
   EXPECT_EQ(pictures, 4 * static_cast<int>(names.size()));
+}
+
+// The files one conversion leaves in the folders it writes to, by name, each with its bytes; the
+// report, whose timings differ from run to run, by the photo it names.
+using FileSet = std::map<std::string, std::string>;
+
+FileSet FilesIn(const std::vector<std::filesystem::path>& folders) {
+  FileSet files;
+  for (const std::filesystem::path& folder : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      std::string contents = ReadFile(entry.path());
+      std::smatch photo;
+      if (entry.path().extension() == ".json" &&
+          std::regex_search(contents, photo, std::regex("\"photo\": (\"[^\"]*\")"))) {
+        contents = photo[1];
+      }
+      files[name] = std::move(contents);
+    }
+  }
+  return files;
+}
+
+// Which of the photos' sets each file left belongs to, for a failure message.
+std::string SetsOfTheFiles(const FileSet& left, const FileSet (&alone)[2]) {
+  std::string told;
+  for (const auto& [name, contents] : left) {
+    const auto inSet = [&](const FileSet& set) {
+      const auto found = set.find(name);
+      return found != set.end() && found->second == contents;
+    };
+    const char* set = "neither";
+    if (inSet(alone[0])) {
+      set = "first";
+    } else if (inSet(alone[1])) {
+      set = "second";
+    }
+    told += "\n  " + name + ": " + set;
+  }
+  return told;
+}
+
+// Programs converting two photos of the same name into one folder at the same time each write
+// their whole set, waiting for the other's: the folders end up holding all of one photo's files,
+// the same to the byte as that photo converted alone, and nothing else; every program succeeds.
+TEST_F(ConvertCli, ProgramsConvertingPhotosOfOneNameAtOnceLeaveOnePhotosWholeSet) {
+  const auto shared = testing::SharedFolder() / "photos";
+  if (testing::SharedFolder().empty() || !std::filesystem::exists(shared / "coffee.bmp")) {
+    GTEST_SKIP() << "The shared photos are not available";
+  }
+  const std::filesystem::path photos[] = {scratch / "first" / "photo.bmp",
+                                          scratch / "second" / "photo.bmp"};
+  const char* const copied[] = {"chelsea.bmp", "coffee.bmp"};
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::create_directory(photos[i].parent_path());
+    std::filesystem::copy_file(shared / copied[i], photos[i]);
+  }
+  const auto out = scratch / "out";
+  const auto stipples = home / "Saved Stipples";
+  const auto convertInto = [&](const std::filesystem::path& photo) {
+    return testing::RunProgram(
+        std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli",
+        {"convert", photo.string(), "--home", home.path().string(), "--out", out.string(),
+         "--save-stipples", "--pdf", (out / "photo.pdf").string(), "--report",
+         (out / "photo.json").string()},
+        std::chrono::seconds(60));
+  };
+  const auto startAfresh = [&] {
+    std::filesystem::remove_all(out);
+    std::filesystem::remove_all(stipples);
+  };
+  FileSet alone[2];
+  for (int i = 0; i < 2; ++i) {
+    startAfresh();
+    const testing::ProgramResult run = convertInto(photos[i]);
+    ASSERT_EQ(run.exitCode, 0) << run.describe() << run.errorOutput;
+    alone[i] = FilesIn({out, stipples});
+  }
+  ASSERT_EQ(alone[0].size(), 7u) << SetsOfTheFiles(alone[0], alone);
+
+  // Four programs at once, in rounds: enough for the sets to have mixed nearly every time when
+  // nothing made the programs wait for each other.
+  constexpr int kRounds = 6;
+  constexpr int kPrograms = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    startAfresh();
+    std::vector<testing::ProgramResult> results(kPrograms);
+    {
+      std::vector<std::jthread> programs;
+      for (int p = 0; p < kPrograms; ++p) {
+        programs.emplace_back([&, p] { results[p] = convertInto(photos[p % 2]); });
+      }
+    }
+    for (const testing::ProgramResult& result : results) {
+      EXPECT_EQ(result.exitCode, 0) << result.describe() << result.errorOutput;
+    }
+    const FileSet left = FilesIn({out, stipples});
+    EXPECT_TRUE(left == alone[0] || left == alone[1]) << SetsOfTheFiles(left, alone);
+  }
 }
 
 TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {

@@ -1,15 +1,20 @@
 #include "program/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "support/held_system_call.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -17,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFile;
+using testing::RunHoldingFirstCall;
 using testing::TemporaryFolder;
 using testing::WriteFile;
 
@@ -152,6 +158,42 @@ TEST(AtomicFile, ReplacesALinkInTheTargetsPlaceAndLeavesTheFileItNamesAlone) {
   EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"elsewhere.txt", "paintlist.txt"}));
 }
 
+// A file this user may not write is not replaced, as cp would not write it; one marked
+// read-only for everyone is not replaced even where the user's privileges would allow it (an
+// administrator's). The refusal names the file and says why, before anything is written.
+TEST(AtomicFile, RefusesToReplaceAFileTheUserMayNotWrite) {
+  const bool privileged = ::geteuid() == 0;
+  const struct {
+    fs::perms permissions;
+    bool refused;
+  } cases[] = {
+      {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+      {fs::perms::owner_read | fs::perms::owner_exec, true},
+      {fs::perms::none, true},
+      // Writable by others than the owner only: the owner is kept out, an administrator not.
+      {fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write, !privileged},
+      {fs::perms::owner_read | fs::perms::owner_write, false},
+      {fs::perms::owner_write, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.permissions));
+    TemporaryFolder folder;
+    const fs::path target = folder / "ro.pdf";
+    WriteFile(target, "kept pattern");
+    fs::permissions(target, c.permissions);
+    const Status written = WriteFileAtomically(target, "new pattern");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(target), c.refused ? "kept pattern" : "new pattern");
+    EXPECT_EQ(Entries(folder.path()), std::set<std::string>{"ro.pdf"});
+    if (c.refused) {
+      EXPECT_EQ(written.message(),
+                "Cannot write " + target.string() + ": the file is read-only (Permission denied)");
+    } else {
+      EXPECT_TRUE(written.ok()) << written.message();
+    }
+  }
+}
+
 // Room reserved ahead is only room: the file holds exactly what was written, whether the
 // reservation was larger, smaller or exact.
 TEST(AtomicFile, HoldsExactlyTheBytesWrittenWhateverRoomWasReserved) {
@@ -169,6 +211,55 @@ TEST(AtomicFile, HoldsExactlyTheBytesWrittenWhateverRoomWasReserved) {
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_EQ(fs::file_size(target), contents.size());
     EXPECT_EQ(ReadFile(target), contents);
+  }
+}
+
+// A write of the target in a child process is stopped at one step while other writes of the
+// same target begin beside it, each making its temporary file and removing those of killed
+// writes on the way: none may take the child's file, or the one it replaced, for a killed
+// write's and remove it, nor may the child remove theirs. All writes succeed, and the folder
+// holds the target alone.
+TEST(AtomicFile, WritesOfOneTargetAtOnceNeverRemoveEachOthersFiles) {
+  const struct {
+    const char* step;  // where the child's write is stopped
+    std::vector<long> calls;
+    bool targetExists;
+    int writersBeside;
+  } cases[] = {
+      // Between making its temporary file and locking it.
+      {"locking", {SYS_flock}, false, 1},
+      // About to rename the written file over the target, or to swap their names.
+      {"renaming", testing::RenamingCalls(), false, 1},
+      {"swapping", testing::RenamingCalls(), true, 1},
+      // After the swap, about to remove the replaced file, which has the temporary's name: one
+      // write beside takes the name for its own, where it was free, another follows.
+      {"removing the replaced file", testing::UnlinkingCalls(), true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    TemporaryFolder folder;
+    const fs::path target = folder / "photo Easy Painting.BMP";
+    if (c.targetExists) WriteFile(target, "previous picture");
+    std::vector<std::unique_ptr<AtomicFile>> beside;
+    const std::optional<int> child = RunHoldingFirstCall(
+        c.calls, [&] { return WriteFileAtomically(target, "child's picture").ok() ? 0 : 1; },
+        [&] {
+          for (int w = 0; w < c.writersBeside; ++w) {
+            beside.push_back(std::make_unique<AtomicFile>(target));
+            if (!beside.back()->open().ok()) beside.pop_back();
+          }
+        });
+    if (!child) GTEST_SKIP() << "This system cannot stop a process at a system call";
+    EXPECT_EQ(*child, 0) << "the child's write failed";
+    ASSERT_EQ(beside.size(), static_cast<std::size_t>(c.writersBeside));
+    for (std::size_t w = 0; w < beside.size(); ++w) {
+      const std::string contents = "picture " + std::to_string(w);
+      beside[w]->write(contents);
+      const Status written = beside[w]->commit();
+      EXPECT_TRUE(written.ok()) << written.message();
+      EXPECT_EQ(ReadFile(target), contents);
+    }
+    EXPECT_EQ(Entries(folder.path()), std::set<std::string>{target.filename().string()});
   }
 }
 

@@ -24,6 +24,10 @@ class TemporaryFolder {
 std::filesystem::path SharedFolder();
 std::filesystem::path SourceFolder();
 
+// Whether a program would have to wait for the folder, which another one holds locked: a lock
+// of it taken apart from the program's own is refused.
+bool IsFolderLocked(const std::filesystem::path& folder);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& contents);
 
