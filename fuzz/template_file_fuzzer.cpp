@@ -16,7 +16,7 @@ using tessaro::fuzzing::InputFile;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const InputFile input(bytes, size);
   tessaro::Palette paints;
-  paints.append(tessaro::PaintRecord{1, 2, 3, "Kept", "K", "Kept", 0});
+  paints.append(tessaro::PaintRecord{1, 2, 3, "Kept", "K", "Kept", 0, {}});
   const tessaro::Palette before = paints;
   const tessaro::Status loaded = tessaro::ReadTemplateFile(input.path(), paints);
   if (!loaded) {

@@ -8,7 +8,22 @@
 
 namespace tessaro {
 
-// One paint of the catalogue, a template or a palette.
+// One paint that goes into a mixed colour, as the catalogue lists it, and how many parts of it the
+// mix takes.
+struct MixPart {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  std::string Mfg;
+  std::string PartNumber;
+  std::string ColorName;
+  int Parts = 1;
+
+  bool operator==(const MixPart&) const = default;
+};
+
+// One paint of the catalogue, a template or a palette; in a palette also a colour mixed from
+// paints (Recipe not empty), whose Red, Green and Blue are then the mix's predicted colour.
 struct PaintRecord {
   std::uint8_t Red = 0;
   std::uint8_t Green = 0;
@@ -16,9 +31,11 @@ struct PaintRecord {
   std::string Mfg;         // the paint set (manufacturer's line) the paint belongs to
   std::string PartNumber;  // the manufacturer's part number
   std::string ColorName;
-  std::int32_t Tally = 0;  // work value; stored only in stipple files
+  std::int32_t Tally = 0;       // work value; stored only in stipple files
+  std::vector<MixPart> Recipe;  // the paints of a mixed colour (two or three); empty for a paint
 
   ColorValue color() const { return RGB(Red, Green, Blue); }
+  bool mixed() const { return !Recipe.empty(); }
   bool operator==(const PaintRecord&) const = default;
 };
 

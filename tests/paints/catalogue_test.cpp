@@ -68,8 +68,8 @@ TEST_F(CatalogueTest, ReadsTheRecordsInFileOrder) {
             "this line is never read, not even as a number\r\n");
   ASSERT_TRUE(LoadMasterColors(catalogue(), data).ok());
   ASSERT_EQ(data.MasterColors.count(), 3);
-  const PaintRecord first{62, 56, 67, "Golden, Heavy", "1005", "Blue", 0};
-  const PaintRecord second{255, 0, 1, "Plain", "77", "Red Oxide", 0};
+  const PaintRecord first{62, 56, 67, "Golden, Heavy", "1005", "Blue", 0, {}};
+  const PaintRecord second{255, 0, 1, "Plain", "77", "Red Oxide", 0, {}};
   EXPECT_EQ(data.MasterColors[1], first);
   EXPECT_EQ(data.MasterColors[2], second);
   EXPECT_EQ(data.MasterColors[3], PaintRecord{});
@@ -132,7 +132,7 @@ TEST_F(CatalogueTest, MalformedCataloguesAreReportedAndChangeNothing) {
        "line 2: the part number of paint 1 of 1 is 4194304 bytes long, more than the 500 a text "
        "field may hold"},
   };
-  data.MasterColors.append(PaintRecord{1, 2, 3, "Kept", "1", "Kept", 0});
+  data.MasterColors.append(PaintRecord{1, 2, 3, "Kept", "1", "Kept", 0, {}});
   const Palette before = data.MasterColors;
   for (const Case& c : cases) {
     WriteFile(catalogue(), c.contents);
@@ -157,7 +157,7 @@ TEST_F(CatalogueTest, PaintSetsFollowTheFirstOccurrenceOfEachName) {
 
 TEST_F(CatalogueTest, PaintListSelectsSetsAndBuildsThePaletteInFileOrder) {
   load({"1,1,1,B,b1,x", "2,2,2,A,a1,x", "3,3,3,B,b2,x", "4,4,4,C,c1,x"});
-  data.PaintColors.append(PaintRecord{9, 9, 9, "Old", "old", "old", 0});
+  data.PaintColors.append(PaintRecord{9, 9, 9, "Old", "old", "old", 0, {}});
   WriteFile(paintList(), "A\r\nnobody\r\nB\r\nA\nA \r\na\r\n");
   ASSERT_TRUE(LoadPaintList(paintList(), data).ok());
   EXPECT_EQ(SelectedNames(data), (std::vector<std::string>{"B", "A"}));

@@ -71,7 +71,7 @@ Status WritePng(const fs::path& path) {
 
 Status WriteStipples(const fs::path& path) {
   Palette paints;
-  paints.append(PaintRecord{10, 20, 30, "Acme Acrylics", "A-1", "Slate", 2});
+  paints.append(PaintRecord{10, 20, 30, "Acme Acrylics", "A-1", "Slate", 2, {}});
   Grid<StippleCell> grid(2, 1);
   grid(1, 1) = StippleCell{1, 5, 5, 1};
   grid(2, 1) = StippleCell{1, 13, 5, 1};
@@ -80,7 +80,7 @@ Status WriteStipples(const fs::path& path) {
 
 Status WriteTemplate(const fs::path& path) {
   Palette paints;
-  paints.append(PaintRecord{10, 20, 30, "Acme Acrylics", "A-1", "Slate, \"dark\"", 0});
+  paints.append(PaintRecord{10, 20, 30, "Acme Acrylics", "A-1", "Slate, \"dark\"", 0, {}});
   return WriteTemplateFile(path, paints);
 }
 
