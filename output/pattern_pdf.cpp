@@ -10,13 +10,12 @@
 #include "output/output_pictures.h"
 #include "output/pdf_text.h"
 #include "output/pdf_writer.h"
+#include "output/print_page.h"
 #include "program/atomic_file.h"
 
 namespace tessaro {
 
 namespace {
-
-constexpr double kPointsPerMm = 72 / 25.4;
 
 constexpr double kOutlinePoints = 0.3;
 constexpr ColorValue kOutlineColor = RGB(105, 105, 105);
@@ -32,9 +31,7 @@ constexpr double kReferenceDpi = 150;
 // The dot that marks a listed area.
 constexpr double kListedMarkMm = 0.5;
 
-// Font sizes of the page label, the headings, the legend and the list.
-constexpr double kLabelPoints = 9;
-constexpr double kHeadingPoints = 12;
+// Font sizes of the legend and the list.
 constexpr double kLegendPoints = 9;
 constexpr double kListPoints = 8;
 // The distance of one line of text to the next, in font sizes.
@@ -46,13 +43,7 @@ constexpr double kFlowColumnGapMm = 6;
 constexpr double kSwatchWidthMm = 9;
 constexpr double kSwatchHeightMm = 4.5;
 
-double Points(double mm) { return mm * kPointsPerMm; }
 double Millimetres(double points) { return points * kMmPerPoint; }
-
-// The width of WinAnsi text in millimetres.
-double TextWidthMm(std::string_view text, PdfFont font, double points) {
-  return Millimetres(TextWidth(text, MetricsOf(font), points));
-}
 
 // The paints' symbols as the font prints them: tight boxes for the layout, in millimetres at one
 // point.
@@ -193,6 +184,7 @@ class PatternPainter {
   void drawAlignmentMarks(const PatternTile& tile);
   void drawRegistrationMark(double xMm, double yMm, bool vertical);
   void drawReference();
+  void drawMixingCard(const MixingCardPages& card);
 
   FlowPages flow(const std::vector<FlowRow>& rows, const FlowStyle& style) const;
   void drawFlow(const std::string& heading, const std::vector<FlowRow>& rows,
@@ -232,22 +224,11 @@ void PatternPainter::endPage() {
 
 void PatternPainter::drawText(std::string_view winAnsi, PdfFont font, double points, double leftMm,
                               double topMm) {
-  const double ascender = MetricsOf(font).ascender / 1000.0 * points;
-  content_.beginText(font, points);
-  content_.textAt(pageX(leftMm), pageY(topMm) - ascender);
-  content_.showText(winAnsi);
-  content_.endText();
+  DrawTextLine(content_, layout_.page.height, winAnsi, font, points, leftMm, topMm);
 }
 
 void PatternPainter::drawPageLabel(const std::string& utf8) {
-  content_.fillColor(kBlack);
-  drawText(WinAnsiText(document_.title), PdfFont::Regular, kLabelPoints, kPageMarginMm,
-           kPageMarginMm);
-  const std::string label =
-      WinAnsiText("Page " + std::to_string(page_) + " of " + std::to_string(pageCount_) + utf8);
-  const double right = layout_.page.width - kPageMarginMm;
-  drawText(label, PdfFont::Regular, kLabelPoints,
-           right - TextWidthMm(label, PdfFont::Regular, kLabelPoints), kPageMarginMm);
+  DrawPageLabel(content_, layout_.page, document_.title, page_, pageCount_, utf8);
 }
 
 void PatternPainter::drawTile(const PatternTile& tile) {
@@ -549,6 +530,14 @@ void PatternPainter::drawReference() {
   content_.image(image, pageX(left), pageY(PictureTopMm() + height), Points(width), Points(height));
 }
 
+void PatternPainter::drawMixingCard(const MixingCardPages& card) {
+  for (int k = 0; k < card.count(); ++k) {
+    newPage();
+    drawPageLabel(" \u2014 mixing card");
+    card.draw(k, content_);
+  }
+}
+
 std::string PatternPainter::draw(PatternPdfSummary& summary) {
   const SymbolBoxes boxes = SymbolBoxesOf(document_.symbols);
   layout_ = PlanPatternLayout(document_.geometry, paper_, boxes);
@@ -578,15 +567,18 @@ std::string PatternPainter::draw(PatternPdfSummary& summary) {
   const FlowPages legendPages = flow(legend, legendStyle);
   const std::vector<FlowRow> listed = listedRows(listStyle, fullWidth);
   const FlowPages listedPages = flow(listed, listStyle);
+  const MixingCardPages card(document_.mixingCard, layout_.page);
   pageCount_ = static_cast<int>(layout_.tiles.size() + legendPages.pages.size()) +
-               (listed.empty() ? 0 : static_cast<int>(listedPages.pages.size())) + 1;
+               (listed.empty() ? 0 : static_cast<int>(listedPages.pages.size())) + 1 + card.count();
 
   for (const PatternTile& tile : layout_.tiles) drawTile(tile);
   drawFlow("Paints", legend, legendPages, legendStyle);
   if (!listed.empty()) drawFlow("Areas too small for their symbol", listed, listedPages, listStyle);
   drawReference();
+  drawMixingCard(card);
   endPage();
   summary.pages = page_;
+  summary.mixingCardPages = card.count();
   summary.layout = layout_;
   summary.symbols = plan_;
   return pdf_.finish();
@@ -617,6 +609,7 @@ PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress) {
     document.legend.push_back(entry);
   }
   document.painting = data.WorkFrame;
+  document.mixingCard = MixingCardOf(data);
   return document;
 }
 

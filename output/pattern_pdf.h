@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "output/mixing_card.h"
 #include "output/pattern_geometry.h"
 #include "output/pattern_layout.h"
 #include "program/canvas.h"
@@ -16,7 +17,8 @@ namespace tessaro {
 
 // The print-ready pattern: a PDF of vector outlines and real-text symbols at paper size, tiled
 // over several pages where one page would print the symbols too small, with a legend of the
-// paints, a list of the areas too small for their symbol and a small colour picture.
+// paints, a list of the areas too small for their symbol and a small colour picture, and, when the
+// palette holds mixed colours, the mixing card.
 
 // One paint of the legend, as the colour chart describes it.
 struct LegendEntry {
@@ -30,12 +32,14 @@ struct PatternDocument {
   PatternGeometry geometry;
   PaintSymbols symbols;
   std::vector<LegendEntry> legend;
-  Canvas painting;  // the painted picture, for the reference page
+  Canvas painting;        // the painted picture, for the reference page
+  MixingCard mixingCard;  // printed after the picture when the palette holds mixed colours
 };
 
 // What the PDF holds, for the report and the tests.
 struct PatternPdfSummary {
   int pages = 0;
+  int mixingCardPages = 0;  // of pages, the last ones
   PatternLayout layout;
   SymbolPlan symbols;
 };

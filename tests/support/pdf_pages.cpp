@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -78,13 +79,13 @@ std::optional<std::string> StreamData(const std::string& object) {
   return inflated;
 }
 
-// A content stream's operands and operators, as far as text needs them.
+// A content stream's operands and operators, as far as text and rectangles need them.
 class ContentReader {
  public:
   ContentReader(const std::string& content, const std::map<std::string, std::string>& fonts)
       : content_(content), fonts_(fonts) {}
 
-  std::vector<PdfTextRun> texts() {
+  void read(PdfPage& page) {
     while (skipSpace()) {
       const char c = content_[at_];
       if (c == '(') {
@@ -101,7 +102,8 @@ class ContentReader {
         operands_.clear();
       }
     }
-    return std::move(runs_);
+    page.texts = std::move(runs_);
+    page.rectangles = std::move(rectangles_);
   }
 
  private:
@@ -159,8 +161,54 @@ class ContentReader {
     return text;
   }
 
+  // The last count operands as numbers.
+  std::vector<double> numbers(std::size_t count) const {
+    std::vector<double> values;
+    for (std::size_t k = operands_.size() - count; k < operands_.size(); ++k) {
+      values.push_back(std::stod(operands_[k].text));
+    }
+    return values;
+  }
+
+  // Paints the rectangles of the current path, which then ends.
+  void paint(bool filled, bool stroked) {
+    for (PdfRectangle& rectangle : path_) {
+      rectangle.filled = filled;
+      rectangle.stroked = stroked;
+      if (filled) {
+        rectangle.red = fill_[0];
+        rectangle.green = fill_[1];
+        rectangle.blue = fill_[2];
+      }
+      if (filled || stroked) rectangles_.push_back(rectangle);
+    }
+    path_.clear();
+  }
+
   void apply(const std::string& op) {
-    if (op == "Tf" && operands_.size() >= 2) {
+    static const std::map<std::string, std::pair<bool, bool>> kPainting = {
+        {"f", {true, false}}, {"F", {true, false}}, {"f*", {true, false}}, {"S", {false, true}},
+        {"s", {false, true}}, {"B", {true, true}},  {"B*", {true, true}},  {"b", {true, true}},
+        {"b*", {true, true}}, {"n", {false, false}}};
+    if (const auto painting = kPainting.find(op); painting != kPainting.end()) {
+      paint(painting->second.first, painting->second.second);
+    } else if (op == "re" && operands_.size() >= 4) {
+      const std::vector<double> v = numbers(4);
+      PdfRectangle rectangle;
+      rectangle.x = v[0];
+      rectangle.y = v[1];
+      rectangle.width = v[2];
+      rectangle.height = v[3];
+      path_.push_back(rectangle);
+    } else if (op == "rg" && operands_.size() >= 3) {
+      const std::vector<double> v = numbers(3);
+      fill_ = {v[0], v[1], v[2]};
+    } else if (op == "q") {
+      saved_.push_back(fill_);
+    } else if (op == "Q" && !saved_.empty()) {
+      fill_ = saved_.back();
+      saved_.pop_back();
+    } else if (op == "Tf" && operands_.size() >= 2) {
       const auto font = fonts_.find(operands_[operands_.size() - 2].text);
       font_ = font != fonts_.end() ? font->second : operands_[operands_.size() - 2].text;
       size_ = std::stod(operands_.back().text);
@@ -180,6 +228,10 @@ class ContentReader {
   std::string font_;
   double size_ = 0;
   std::vector<PdfTextRun> runs_;
+  std::array<double, 3> fill_{};              // the fill colour, black at a page's start
+  std::vector<std::array<double, 3>> saved_;  // by q, for Q
+  std::vector<PdfRectangle> path_;            // the current path's rectangles
+  std::vector<PdfRectangle> rectangles_;
 };
 
 // The page's fonts by their resource names ("/F1"), each its /BaseFont.
@@ -242,7 +294,7 @@ std::optional<PdfPage> ReadPage(const std::string& file, const std::string& dict
   if (!contents) return page;
   const std::optional<std::string> content = StreamData(ObjectText(file, *contents));
   if (!content) return std::nullopt;
-  page.texts = ContentReader(*content, FontsOf(file, dictionary)).texts();
+  ContentReader(*content, FontsOf(file, dictionary)).read(page);
   return page;
 }
 

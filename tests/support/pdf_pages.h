@@ -7,7 +7,8 @@ namespace tessaro::testing {
 
 // A small reader of the PDF files the program writes, for tests that check what a file holds
 // without a viewer: it follows the catalogue's page tree to each page, takes the page's
-// /MediaBox and inflates its content stream, and collects the text the stream shows.
+// /MediaBox and inflates its content stream, and collects the text the stream shows and the
+// rectangles it paints.
 
 // One string a Tj operator shows, with the font (its /BaseFont) and size that Tf set.
 struct PdfTextRun {
@@ -16,11 +17,21 @@ struct PdfTextRun {
   std::string text;  // the string's bytes, its escapes resolved
 };
 
+// A rectangle an re operator adds to a path, as the content gives it (no transform applied), and
+// how the path was painted: filled (in the fill colour rg set, 0..1 a part), stroked or both.
+struct PdfRectangle {
+  double x = 0, y = 0, width = 0, height = 0;
+  bool filled = false;
+  bool stroked = false;
+  double red = 0, green = 0, blue = 0;  // the fill colour when it was filled
+};
+
 struct PdfPage {
   double left = 0, bottom = 0, right = 0, top = 0;  // the /MediaBox, in points
   double width() const { return right - left; }
   double height() const { return top - bottom; }
-  std::vector<PdfTextRun> texts;  // in the order the content shows them
+  std::vector<PdfTextRun> texts;         // in the order the content shows them
+  std::vector<PdfRectangle> rectangles;  // in the order the content paints them
 };
 
 // The pages of the file in order; empty, with error set, when the file cannot be followed.
