@@ -18,9 +18,10 @@ namespace {
 // all.
 constexpr int kLevel = 3;
 // Palette rows, a third of the bytes, at level 1: on the Hard pictures of a 960 x 640 photo it
-// took three quarters of level 3's time, for files a fifth larger, which are still well under a
-// third of the RGB files. The run-length strategy was no faster on the sheet and made the
-// reference painting more than twice as large: its symbols repeat from row to row.
+// took three quarters to four fifths of level 3's time, for files a sixth to a fifth larger,
+// which still come to about 70 % of the RGB files. The run-length strategy was hardly faster on
+// the sheet and made the reference painting more than twice as large: its symbols repeat from
+// row to row.
 constexpr int kPaletteLevel = 1;
 constexpr std::uint8_t kNoFilter = 0;
 
