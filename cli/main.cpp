@@ -167,6 +167,18 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
+int PrintVersion() {
+  std::printf("tessaro-cli %s\n", TESSARO_VERSION);
+  return 0;
+}
+
+// The program's arguments as QCoreApplication::arguments() gives them, before it is made.
+QStringList ArgumentsOf(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  return arguments;
+}
+
 // "tessaro-cli templates": the names --template accepts, as the template lists of the windows
 // show them; a file passed over is named on stderr.
 int ListTemplates(const std::filesystem::path& home) {
@@ -190,7 +202,6 @@ int main(int argc, char* argv[]) {
   // Drawing text into pictures needs a GUI application, but no display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(PassOnQtErrors);
-  QGuiApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tessaro-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TESSARO_VERSION));
 
@@ -290,6 +301,11 @@ int main(int argc, char* argv[]) {
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
                                QStringLiteral("PHOTO..."));
 
+  // The version needs neither the display platform nor the fonts that the GUI application loads.
+  // Its options of Qt's own, which only that application takes out of the arguments, make the
+  // first reading fail, and the arguments are then read again once it is made.
+  if (parser.parse(ArgumentsOf(argc, argv)) && parser.isSet(versionOption)) return PrintVersion();
+  QGuiApplication application(argc, argv);
   if (!parser.parse(QCoreApplication::arguments())) {
     const std::string hint = DashedNameHint(QCoreApplication::arguments());
     return Fail(ExitCode::Usage, hint.empty() ? parser.errorText().toStdString() : hint);
@@ -298,10 +314,7 @@ int main(int argc, char* argv[]) {
     std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
     return 0;
   }
-  if (parser.isSet(versionOption)) {
-    std::printf("tessaro-cli %s\n", TESSARO_VERSION);
-    return 0;
-  }
+  if (parser.isSet(versionOption)) return PrintVersion();
 
   const QStringList arguments = parser.positionalArguments();
   if (arguments.isEmpty()) return Fail(ExitCode::Usage, "no command given");

@@ -46,8 +46,11 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-CliRun RunCli(const TemporaryFolder& scratch, const std::vector<std::string>& arguments) {
-  std::string command = Quoted((std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli").string());
+// environment, when given, sets variables for the run: "NAME=value ".
+CliRun RunCli(const TemporaryFolder& scratch, const std::vector<std::string>& arguments,
+              const std::string& environment = "") {
+  std::string command =
+      environment + Quoted((std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli").string());
   for (const std::string& argument : arguments) {
     command += ' ';
     command += Quoted(argument);
@@ -134,6 +137,25 @@ TEST_F(ConvertCli, ShowsHelpAndVersion) {
   const CliRun version = RunCli(scratch, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, std::string("tessaro-cli ") + TESSARO_VERSION + "\n");
+}
+
+TEST_F(ConvertCli, ShowsTheVersionWithoutTheDisplayPlatformUnlessQtOptionsAreGiven) {
+  struct Case {
+    const char* environment;
+    std::vector<std::string> arguments;
+  };
+  // A platform that does not exist would stop the GUI application from starting; a Qt option
+  // is read once that application has started.
+  const Case cases[] = {
+      {"QT_QPA_PLATFORM=no-such-platform ", {"--version"}},
+      {"QT_QPA_PLATFORM=no-such-platform ", {"-v"}},
+      {"", {"-platform", "offscreen", "--version"}},
+  };
+  for (const Case& c : cases) {
+    const CliRun version = RunCli(scratch, c.arguments, c.environment);
+    EXPECT_EQ(version.exitCode, 0) << c.arguments.front() << version.err;
+    EXPECT_EQ(version.out, std::string("tessaro-cli ") + TESSARO_VERSION + "\n");
+  }
 }
 
 TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {

@@ -1,6 +1,7 @@
 // The PNG writer: files that a reader written from the PNG format's own rules (chunks with their
-// checksums, one zlib stream over the IDAT chunks, the five row filters) reads back to exactly
-// the picture's pixels, whatever the picture's size and however it is cut into bands; and a
+// checksums, one zlib stream over the IDAT chunks, the five row filters, a palette's colours)
+// reads back to exactly the picture's pixels, whatever the picture's size and however it is cut
+// into bands; a palette file for a picture of at most 256 colours, an RGB file above; and a
 // write that cannot be finished leaves nothing behind.
 #include "imaging/png_writer.h"
 
@@ -39,6 +40,8 @@ struct ReadPng {
   int height = 0;
   std::vector<std::uint8_t> rgb{};  // top row first, three bytes a pixel
   std::vector<std::string> chunkTypes{};
+  int colorType = 0;                     // 2 RGB, 3 palette
+  std::vector<std::uint8_t> palette{};  // PLTE: red, green and blue of each entry
 
   ColorValue pixel(int x, int y) const {
     const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
@@ -74,16 +77,24 @@ ReadPng ReadPngFile(const fs::path& path) {
     if (type == "IHDR") {
       png.width = static_cast<int>(Big32(data, 0));
       png.height = static_cast<int>(Big32(data, 4));
-      if (data.substr(8) != std::string("\x08\x02\x00\x00\x00", 5)) {
-        return {"not 8-bit RGB without interlace"};
+      png.colorType = data[9];
+      const bool rgbOrPalette = png.colorType == 2 || png.colorType == 3;
+      if (data[8] != 8 || !rgbOrPalette || data.substr(10) != std::string(3, '\0')) {
+        return {"not 8-bit RGB or palette without interlace"};
       }
     }
+    if (type == "PLTE") png.palette.assign(data.begin(), data.end());
     if (type == "IDAT") compressed += data;
     at += 12 + length;
     if (type == "IEND") break;
   }
   if (at != file.size()) return {"bytes after IEND"};
-  const std::size_t stride = 1 + 3 * static_cast<std::size_t>(png.width);
+  const bool indexed = png.colorType == 3;
+  if (indexed && (png.palette.empty() || png.palette.size() > 768 || png.palette.size() % 3 != 0)) {
+    return {"no palette of 1 to 256 colours"};
+  }
+  const std::size_t pixelBytes = indexed ? 1 : 3;
+  const std::size_t stride = 1 + pixelBytes * static_cast<std::size_t>(png.width);
   std::vector<std::uint8_t> raw(stride * png.height + 1);
   uLongf rawSize = raw.size();
   // uncompress checks the zlib header and the Adler-32 checksum of the whole stream.
@@ -92,20 +103,30 @@ ReadPng ReadPngFile(const fs::path& path) {
     return {"the image data is no zlib stream"};
   }
   if (rawSize != stride * png.height) return {"image data of the wrong size"};
-  png.rgb.assign(3 * static_cast<std::size_t>(png.width) * png.height, 0);
+  // The rows as the filters leave them: indices or red, green and blue.
   const std::size_t rowBytes = stride - 1;
+  std::vector<std::uint8_t> samples(rowBytes * png.height, 0);
   for (int y = 0; y < png.height; ++y) {
     const std::uint8_t* in = raw.data() + y * stride;
-    std::uint8_t* out = png.rgb.data() + y * rowBytes;
+    std::uint8_t* out = samples.data() + y * rowBytes;
     const std::uint8_t* above = y > 0 ? out - rowBytes : nullptr;
     for (std::size_t i = 0; i < rowBytes; ++i) {
-      const int a = i >= 3 ? out[i - 3] : 0;
+      const int a = i >= pixelBytes ? out[i - pixelBytes] : 0;
       const int b = above != nullptr ? above[i] : 0;
-      const int c = i >= 3 && above != nullptr ? above[i - 3] : 0;
+      const int c = i >= pixelBytes && above != nullptr ? above[i - pixelBytes] : 0;
       const int predictors[] = {0, a, b, (a + b) / 2, Paeth(a, b, c)};
       if (in[0] > 4) return {"unknown filter " + std::to_string(in[0])};
       out[i] = static_cast<std::uint8_t>(in[1 + i] + predictors[in[0]]);
     }
+  }
+  if (!indexed) {
+    png.rgb = std::move(samples);
+    return png;
+  }
+  for (const std::uint8_t index : samples) {
+    if (3u * index >= png.palette.size()) return {"an index past the palette"};
+    png.rgb.insert(png.rgb.end(), png.palette.begin() + 3 * index,
+                   png.palette.begin() + 3 * index + 3);
   }
   return png;
 }
@@ -170,29 +191,90 @@ TEST_P(PngSizes, ReadsBackAsThePicturesPixels) {
   EXPECT_EQ(png.chunkTypes.back(), "IEND");
 }
 
-TEST_P(PngSizes, BandsOfAnyHeightGiveTheSameFile) {
-  const TemporaryFolder folder;
-  const int width = GetParam().width;
-  const int height = GetParam().height;
-  const cDIBSection image = Pattern(width, height);
-  ASSERT_TRUE(SavePngFile(image, folder / "whole.PNG").ok());
-
-  PngBandWriter writer(folder / "banded.PNG", width, height);
-  ASSERT_TRUE(writer.open().ok());
+// Writes the picture to path in bands of 1, 96, 7 and 500 rows in turn.
+Status SaveInBands(const cDIBSection& image, const fs::path& path) {
+  PngBandWriter writer(path, image.Width(), image.Height());
+  if (Status opened = writer.open(); !opened) return opened;
   const int heights[] = {1, 96, 7, 500};
   int top = 0;
-  for (int i = 0; top < height; ++i) {
-    const int rows = std::min(heights[i % 4], height - top);
+  for (int i = 0; top < image.Height(); ++i) {
+    const int rows = std::min(heights[i % 4], image.Height() - top);
     cDIBSection band;
-    ASSERT_TRUE(band.Create(width, rows));
+    EXPECT_TRUE(band.Create(image.Width(), rows));
     for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < width; ++x) band.setPixel(x, y, image.pixel(x, top + y));
+      for (int x = 0; x < image.Width(); ++x) band.setPixel(x, y, image.pixel(x, top + y));
     }
     writer.write(band);
     top += rows;
   }
-  ASSERT_TRUE(writer.commit().ok());
+  return writer.commit();
+}
+
+TEST_P(PngSizes, BandsOfAnyHeightGiveTheSameFile) {
+  const TemporaryFolder folder;
+  const cDIBSection image = Pattern(GetParam().width, GetParam().height);
+  ASSERT_TRUE(SavePngFile(image, folder / "whole.PNG").ok());
+  ASSERT_TRUE(SaveInBands(image, folder / "banded.PNG").ok());
   EXPECT_EQ(ReadFile(folder / "banded.PNG"), ReadFile(folder / "whole.PNG"));
+}
+
+// A flat picture as the pictures are drawn: blocks of 20 x 20 pixels, each of one of colors
+// colours, and from row newColorRow on, where it is inside the picture, one pixel of a colour
+// of its own at the left.
+cDIBSection Blocks(int width, int height, int colors, int newColorRow) {
+  cDIBSection image;
+  EXPECT_TRUE(image.CreateWhite(width, height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int block = (y / 20 * (width / 20 + 1) + x / 20) % colors;
+      image.setPixel(x, y, RGB(block & 255, 200, block >> 8));
+    }
+  }
+  if (newColorRow < height) image.setPixel(0, newColorRow, RGB(1, 2, 3));
+  return image;
+}
+
+TEST(PngWriter, WritesAPaletteUpTo256ColoursAndRgbAbove) {
+  struct Case {
+    const char* name;
+    int colors;
+    int newColorRow;  // past the picture for none
+    int colorType;
+  };
+  // 700 x 1100 pixels: the rows are compressed in segments of about 500 rows, so the colour too
+  // many on row 1050 comes after two segments were compressed as palette rows.
+  const Case cases[] = {
+      {"one colour", 1, 1100, 3},
+      {"255 colours and a new one on the last row", 255, 1099, 3},
+      {"256 colours", 256, 1100, 3},
+      {"256 colours and a new one on the first row", 256, 0, 2},
+      {"256 colours and a new one after two segments", 256, 1050, 2},
+      {"500 colours", 500, 1100, 2},
+  };
+  for (const Case& c : cases) {
+    const TemporaryFolder folder;
+    const cDIBSection image = Blocks(700, 1100, c.colors, c.newColorRow);
+    ASSERT_TRUE(SavePngFile(image, folder / "whole.PNG").ok()) << c.name;
+    const ReadPng png = ReadPngFile(folder / "whole.PNG");
+    EXPECT_EQ(FirstDifference(png, image), "") << c.name;
+    EXPECT_EQ(png.colorType, c.colorType) << c.name;
+    if (c.colorType == 3) {
+      EXPECT_EQ(png.palette.size(), 3u * (c.colors + (c.newColorRow < 1100 ? 1 : 0))) << c.name;
+    }
+    ASSERT_TRUE(SaveInBands(image, folder / "banded.PNG").ok()) << c.name;
+    EXPECT_EQ(ReadFile(folder / "banded.PNG"), ReadFile(folder / "whole.PNG")) << c.name;
+  }
+}
+
+TEST(PngWriter, APaletteFileIsSmallerThanTheRgbFileOfTheSamePictureAndOnePixelMore) {
+  // The second picture differs from the first in one pixel of a 257th colour, which makes it
+  // an RGB file.
+  const TemporaryFolder folder;
+  ASSERT_TRUE(SavePngFile(Blocks(3840, 400, 256, 400), folder / "palette.PNG").ok());
+  ASSERT_TRUE(SavePngFile(Blocks(3840, 400, 256, 399), folder / "rgb.PNG").ok());
+  ASSERT_EQ(ReadPngFile(folder / "palette.PNG").colorType, 3);
+  ASSERT_EQ(ReadPngFile(folder / "rgb.PNG").colorType, 2);
+  EXPECT_LT(fs::file_size(folder / "palette.PNG"), fs::file_size(folder / "rgb.PNG"));
 }
 
 TEST(PngWriter, MakesAMostlyWhiteSheetSmall) {

@@ -1,6 +1,7 @@
 // The pictures of "Save Everything" as PNG: a real conversion of a made-up photo at each level,
-// saved once as BMP and once as PNG, decodes with Qt's own decoders to the same pixels; the PNG
-// files carry the BMP names with ".PNG" in place of ".BMP".
+// saved once as BMP and once as PNG, decodes with Qt's own decoders to the same pixels; the
+// pictures of few colours are palette files; the PNG files carry the BMP names with ".PNG" in
+// place of ".BMP".
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -78,6 +79,10 @@ QImage Decoded(const fs::path& path, const char* format) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
+bool IsPaletteFile(const fs::path& path) {
+  return QImage(QString::fromStdString(path.string()), "PNG").format() == QImage::Format_Indexed8;
+}
+
 // The chart's text is drawn with the fonts of the GUI layer, which need its application object.
 void EnsureGuiApplication() {
   static int argc = 1;
@@ -114,6 +119,10 @@ TEST_P(PngPictures, DecodeToTheSamePixelsAsTheBitmaps) {
     EXPECT_LT(fs::file_size(home / "png" / (name + ".PNG")),
               fs::file_size(home / "bmp" / (name + ".BMP")))
         << name;
+    // The painting, the reference and the sheet hold at most the paints and four more colours.
+    if (picture != OutputPicture::Chart) {
+      EXPECT_TRUE(IsPaletteFile(home / "png" / (name + ".PNG"))) << name;
+    }
   }
   // Only the four pictures, nothing half-written beside them.
   int files = 0;
