@@ -51,47 +51,48 @@ std::vector<std::vector<int>> ChoicesOfPaints(int paintCount, int count) {
 }
 
 // Appends the recipes of count paints in the order of EnumerateRecipes.
-void AppendRecipes(int paintCount, int count, std::vector<Recipe>& recipes) {
+void AppendRecipes(int paintCount, int count, std::vector<MixRecipe>& recipes) {
   const std::size_t first = recipes.size();
   const std::vector<std::vector<int>> partsList = PartsOfRecipes(count);
   for (const std::vector<int>& slots : ChoicesOfPaints(paintCount, count)) {
     for (const std::vector<int>& parts : partsList) {
-      Recipe recipe;
-      for (std::size_t k = 0; k < slots.size(); ++k)
+      MixRecipe recipe;
+      for (std::size_t k = 0; k < slots.size(); ++k) {
         recipe.portions.push_back({slots[k], parts[k]});
+      }
       recipes.push_back(std::move(recipe));
     }
   }
   std::stable_sort(
       recipes.begin() + static_cast<std::ptrdiff_t>(first), recipes.end(),
-      [](const Recipe& a, const Recipe& b) { return a.totalParts() < b.totalParts(); });
+      [](const MixRecipe& a, const MixRecipe& b) { return a.totalParts() < b.totalParts(); });
 }
 
 // The predicted colour of every recipe.
 std::vector<RgbComponents> PredictAll(const MixingModel& model,
-                                      const std::vector<Recipe>& recipes) {
+                                      const std::vector<MixRecipe>& recipes) {
   std::vector<RgbComponents> predicted;
   predicted.reserve(recipes.size());
-  for (const Recipe& recipe : recipes) predicted.push_back(model.predict(recipe.portions));
+  for (const MixRecipe& recipe : recipes) predicted.push_back(model.predict(recipe.portions));
   return predicted;
 }
 
 }  // namespace
 
-int Recipe::totalParts() const {
+int MixRecipe::totalParts() const {
   int total = 0;
   for (const Portion& portion : portions) total += portion.parts;
   return total;
 }
 
-std::vector<Recipe> EnumerateRecipes(int paintCount, int mostPaints) {
-  std::vector<Recipe> recipes;
+std::vector<MixRecipe> EnumerateRecipes(int paintCount, int mostPaints) {
+  std::vector<MixRecipe> recipes;
   for (int count = 1; count <= mostPaints; ++count) AppendRecipes(paintCount, count, recipes);
   return recipes;
 }
 
 BestMix BestRecipe(RgbComponents target, const Palette& owned, int mostPaints) {
-  const std::vector<Recipe> recipes = EnumerateRecipes(owned.count(), mostPaints);
+  const std::vector<MixRecipe> recipes = EnumerateRecipes(owned.count(), mostPaints);
   const std::vector<RgbComponents> predicted = PredictAll(MixingModel(owned), recipes);
   std::vector<ColorValue> colors;
   colors.reserve(predicted.size());
@@ -109,7 +110,7 @@ BestMix BestRecipe(RgbComponents target, const Palette& owned, int mostPaints) {
 }
 
 std::vector<PaintRecord> MixCandidates(const Palette& owned, int mostPaints) {
-  const std::vector<Recipe> recipes = EnumerateRecipes(owned.count(), mostPaints);
+  const std::vector<MixRecipe> recipes = EnumerateRecipes(owned.count(), mostPaints);
   const std::vector<RgbComponents> predicted = PredictAll(MixingModel(owned), recipes);
   std::vector<PaintRecord> candidates;
   candidates.reserve(recipes.size());
@@ -120,8 +121,9 @@ std::vector<PaintRecord> MixCandidates(const Palette& owned, int mostPaints) {
       continue;
     }
     std::vector<MixPart> parts;
-    for (const Portion& portion : portions)
+    for (const Portion& portion : portions) {
       parts.push_back(PartOf(owned[portion.paint], portion.parts));
+    }
     candidates.push_back(MixedPaint(std::move(parts), predicted[i]));
   }
   return candidates;

@@ -13,11 +13,11 @@ inline constexpr int kMostRecipeParts = 6;
 
 // How to mix a colour from paints of a palette: one, two or three paints in whole parts, the parts
 // with no common divisor (2:2 is 1:1).
-struct Recipe {
+struct MixRecipe {
   std::vector<Portion> portions;  // by ascending paint slot
 
   int totalParts() const;
-  bool operator==(const Recipe&) const = default;
+  bool operator==(const MixRecipe&) const = default;
 };
 
 // Every recipe of the paints in slots 1..paintCount with at most mostPaints (1, 2 or 3) paints and
@@ -25,12 +25,12 @@ struct Recipe {
 // 3:1, 1:4, 2:3, 3:2, 4:1, 1:5, 5:1, and every triple in parts summing to at most 6. They come
 // in a fixed order: fewer paints first, then fewer parts in all, then by the paints' slots, then
 // by the parts in the paints' order (1:2 before 2:1).
-std::vector<Recipe> EnumerateRecipes(int paintCount, int mostPaints);
+std::vector<MixRecipe> EnumerateRecipes(int paintCount, int mostPaints);
 
 // The recipe whose predicted colour is nearest to a target, with that colour and its CIEDE2000
 // difference to the target.
 struct BestMix {
-  Recipe recipe;
+  MixRecipe recipe;
   RgbComponents predicted;
   double deltaE = 0;
 };

@@ -49,13 +49,13 @@ Palette TwelvePaints() {
   return paints;
 }
 
-std::vector<int> PartsOf(const Recipe& recipe) {
+std::vector<int> PartsOf(const MixRecipe& recipe) {
   std::vector<int> parts;
   for (const Portion& portion : recipe.portions) parts.push_back(portion.parts);
   return parts;
 }
 
-std::vector<int> PaintsOf(const Recipe& recipe) {
+std::vector<int> PaintsOf(const MixRecipe& recipe) {
   std::vector<int> paints;
   for (const Portion& portion : recipe.portions) paints.push_back(portion.paint);
   return paints;
@@ -77,19 +77,19 @@ TEST(EnumerateRecipes, HoldsEverySinglePaintPairAndTripleOnce) {
   // With just the paints needed, the parts of the pairs and triples are the lists above, in
   // their order.
   std::vector<std::vector<int>> pairParts;
-  for (const Recipe& recipe : EnumerateRecipes(2, 2)) {
+  for (const MixRecipe& recipe : EnumerateRecipes(2, 2)) {
     if (recipe.portions.size() == 2) pairParts.push_back(PartsOf(recipe));
   }
   EXPECT_EQ(pairParts, kPairParts);
   std::vector<std::vector<int>> tripleParts;
-  for (const Recipe& recipe : EnumerateRecipes(3, 3)) {
+  for (const MixRecipe& recipe : EnumerateRecipes(3, 3)) {
     if (recipe.portions.size() == 3) tripleParts.push_back(PartsOf(recipe));
   }
   EXPECT_EQ(tripleParts, kTripleParts);
 }
 
 TEST(EnumerateRecipes, ListsFewerPaintsThenFewerPartsThenThePaintsInOrder) {
-  const std::vector<Recipe> recipes = EnumerateRecipes(3, 2);
+  const std::vector<MixRecipe> recipes = EnumerateRecipes(3, 2);
   const struct {
     std::vector<int> paints, parts;
   } expected[] = {
@@ -102,10 +102,10 @@ TEST(EnumerateRecipes, ListsFewerPaintsThenFewerPartsThenThePaintsInOrder) {
     EXPECT_EQ(PaintsOf(recipes[i]), expected[i].paints) << i;
     EXPECT_EQ(PartsOf(recipes[i]), expected[i].parts) << i;
   }
-  const std::vector<Recipe> all = EnumerateRecipes(5, 3);
+  const std::vector<MixRecipe> all = EnumerateRecipes(5, 3);
   for (std::size_t i = 1; i < all.size(); ++i) {
-    const Recipe& before = all[i - 1];
-    const Recipe& after = all[i];
+    const MixRecipe& before = all[i - 1];
+    const MixRecipe& after = all[i];
     if (before.portions.size() != after.portions.size()) {
       EXPECT_LT(before.portions.size(), after.portions.size());
     } else {
@@ -119,13 +119,13 @@ TEST(BestRecipe, TakesAnOwnedPaintAloneAndFindsAMixByItsColour) {
   for (const int slot : {1, 4, 11}) {
     for (const int mostPaints : {1, 2, 3}) {
       const BestMix best = BestRecipe(GetRgb(owned[slot].color()), owned, mostPaints);
-      EXPECT_EQ(best.recipe, (Recipe{{{slot, 1}}}));
+      EXPECT_EQ(best.recipe, (MixRecipe{{{slot, 1}}}));
       EXPECT_EQ(best.deltaE, 0);
     }
   }
   const MixingModel model(owned);
   const struct {
-    Recipe recipe;
+    MixRecipe recipe;
     int mostPaints;
   } mixes[] = {
       {{{{3, 1}, {8, 2}}}, 2},
@@ -147,10 +147,10 @@ TEST(BestRecipe, OfEquallyNearRecipesTakesFewerPaintsThenFewerPartsThenTheEarlie
   // exactly, and the tie rules alone decide.
   Palette greys;
   for (const char* part : {"1", "2", "3"}) greys.append(Paint(128, 128, 128, part));
-  EXPECT_EQ(BestRecipe({128, 128, 128}, greys, 3).recipe, (Recipe{{{1, 1}}}));
+  EXPECT_EQ(BestRecipe({128, 128, 128}, greys, 3).recipe, (MixRecipe{{{1, 1}}}));
   // With a different first paint, the grey alone in slot 2 beats the mixes of slots 2 and 3.
   greys[1] = Paint(200, 40, 40, "1");
-  EXPECT_EQ(BestRecipe({128, 128, 128}, greys, 3).recipe, (Recipe{{{2, 1}}}));
+  EXPECT_EQ(BestRecipe({128, 128, 128}, greys, 3).recipe, (MixRecipe{{{2, 1}}}));
   // Where no paint alone matches: black and white twice each give the grey of 1:1 in four pairs
   // and in triples of 1:1:2 parts; the pair of the earliest paints wins.
   Palette blackWhite;
@@ -160,7 +160,7 @@ TEST(BestRecipe, OfEquallyNearRecipesTakesFewerPaintsThenFewerPartsThenTheEarlie
   blackWhite.append(Paint(199, 194, 190, "4"));
   const Portion half[] = {{1, 1}, {3, 1}};
   const RgbComponents grey = MixingModel(blackWhite).predict(half);
-  EXPECT_EQ(BestRecipe(grey, blackWhite, 3).recipe, (Recipe{{{1, 1}, {3, 1}}}));
+  EXPECT_EQ(BestRecipe(grey, blackWhite, 3).recipe, (MixRecipe{{{1, 1}, {3, 1}}}));
 }
 
 TEST(MixCandidates, AreTheOwnedPaintsThenEveryMixAsAMixedPaint) {
@@ -168,7 +168,7 @@ TEST(MixCandidates, AreTheOwnedPaintsThenEveryMixAsAMixedPaint) {
   const MixingModel model(owned);
   for (const int mostPaints : {1, 2, 3}) {
     const std::vector<PaintRecord> candidates = MixCandidates(owned, mostPaints);
-    const std::vector<Recipe> recipes = EnumerateRecipes(owned.count(), mostPaints);
+    const std::vector<MixRecipe> recipes = EnumerateRecipes(owned.count(), mostPaints);
     ASSERT_EQ(candidates.size(), recipes.size());
     for (int slot = 1; slot <= owned.count(); ++slot) {
       EXPECT_EQ(candidates[static_cast<std::size_t>(slot - 1)], owned[slot]);
