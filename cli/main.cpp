@@ -17,6 +17,7 @@
 
 #include "cli/batch_convert.h"
 #include "cli/convert_command.h"
+#include "cli/mix_command.h"
 #include "cli/output_check.h"
 #include "imaging/decoder_messages.h"
 #include "painting/area_merge.h"
@@ -211,8 +212,13 @@ int main(int argc, char* argv[]) {
       "Commands:\n"
       "  convert PHOTO...   load each photo (or each photo in a folder) and change it to "
       "stipples\n"
-      "  templates          list the templates of the home, one name a line\n\n"
-      "Exit status: 0 done, 2 usage error, 3 bad input (a data file or the photo; with several "
+      "  templates          list the templates of the home, one name a line\n"
+      "  mix COLOR COLOR [COLOR]\n"
+      "                     print the predicted colour of a mix (in --parts) as #rrggbb and "
+      "CIELAB; a COLOR is '#rrggbb' or a catalogue paint MAKER:PART, as \"FolkArt Acrylic "
+      "Colors:901\"\n\n"
+      "Exit status: 0 done, 2 usage error, 3 bad input (a data file, the photo or a paint the "
+      "catalogue does not hold; with several "
       "photos: each photo that failed was bad input), 1 any other failure (with several photos: "
       "a photo failed otherwise, as when its pictures could not be written)."));
   const QCommandLineOption helpOption = parser.addHelpOption();
@@ -294,9 +300,15 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Format of the four pictures: bmp or png (same pixels, smaller files); "
                      "default bmp."),
       QStringLiteral("FORMAT"), QStringLiteral("bmp"));
+  const QCommandLineOption parts(
+      QStringLiteral("parts"),
+      QStringLiteral("Parts of each colour of a mix, as 2:1 or 2:1:1 (default one each)."),
+      QStringLiteral("A:B[:C]"));
   parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format});
-  parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
+                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format,
+                     parts});
+  parser.addPositionalArgument(QStringLiteral("command"),
+                               QStringLiteral("convert, templates or mix"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
                                QStringLiteral("PHOTO..."));
@@ -325,6 +337,20 @@ int main(int argc, char* argv[]) {
     return ListTemplates(ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
                                             parser.value(home).toStdString())
                              .folder);
+  }
+  if (arguments.first() == QStringLiteral("mix")) {
+    MixRequest request;
+    for (const QString& color : arguments.mid(1)) request.colors.push_back(color.toStdString());
+    request.parts = parser.value(parts).toStdString();
+    request.home = ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(),
+                                      parser.value(home).toStdString())
+                       .folder;
+    std::string line;
+    if (const ExitCode code = RunMix(request, line); code != ExitCode::Done) {
+      return Fail(code, line);
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
   }
   if (arguments.first() != QStringLiteral("convert")) {
     return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");

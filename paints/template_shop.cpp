@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "mixing/mixed_paint.h"
+#include "mixing/pigment_mix.h"
 #include "paints/template_deletion.h"
 #include "paints/template_listing_note.h"
 #include "program/canvas_view.h"
@@ -123,6 +125,10 @@ void TemplateShop::buildControls() {
   Delete = PlaceButton(this, "Delete", QStringLiteral("Delete"), 944, 192, 41, 17,
                        QStringLiteral("Remove the selected template"));
   QuitTemplates = PlaceButton(this, "QuitTemplates", QStringLiteral("Close"), 896, 424, 81, 25);
+  MixCaption = Place(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption", 880, 232, 105, 17);
+  MixedMasterColor = PlacePatch(this, "MixedMasterColor", 880, 250);
+  MixedMasterHex = Place(new QLabel(this), "MixedMasterHex", 880, 270, 105, 17);
+  for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) mix->hide();
   setFixedSize(999, 467);
 
   for (QWidget* canvas :
@@ -286,8 +292,25 @@ void TemplateShop::TessaroPalette_MouseUp(const QPointF& position) {
   MasterColorMfg->setText(ToQString(paint.Mfg));
   MasterColorName->setText(ToQString(paint.ColorName));
   MasterPaintPicked = true;
+  if (i != MasterPick) EarlierMasterPick = MasterPick;
   MasterPick = i;
   AddToTemplate->setEnabled(TemplateOpen);
+  showMasterMix();
+}
+
+void TemplateShop::showMasterMix() {
+  if (EarlierMasterPick == 0) return;
+  const PaintRecord& earlier = data_.MasterColors[EarlierMasterPick];
+  const PaintRecord& latest = data_.MasterColors[MasterPick];
+  const RgbComponents colors[] = {GetRgb(earlier.color()), GetRgb(latest.color())};
+  const int parts[] = {1, 1};
+  const RgbComponents predicted = PredictMix(colors, parts);
+  ShowColor(MixedMasterColor, RGB(predicted.red, predicted.green, predicted.blue));
+  MixedMasterHex->setText(QColor(predicted.red, predicted.green, predicted.blue).name());
+  MixedMasterColor->setToolTip(
+      ToQString(RecipeText(MixedPaint({PartOf(earlier, 1), PartOf(latest, 1)}, predicted))) +
+      QStringLiteral(" (predicted; try it on a test dab)"));
+  for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) mix->show();
 }
 
 void TemplateShop::TemplatePalette_MouseUp(const QPointF& position) {

@@ -67,6 +67,10 @@ class TemplateShop : public QWidget {
   QLabel* SelectedMasterColor = nullptr;
   QLabel* MasterColorMfg = nullptr;
   QLabel* MasterColorName = nullptr;
+  // The predicted 1:1 mix of the last two catalogue paints picked: caption, patch and #rrggbb.
+  QLabel* MixCaption = nullptr;
+  QLabel* MixedMasterColor = nullptr;
+  QLabel* MixedMasterHex = nullptr;
   QGroupBox* TemplateFrame = nullptr;
   CanvasView* TemplatePalette = nullptr;
   QPushButton* RemoveFromTemplate = nullptr;
@@ -110,6 +114,8 @@ class TemplateShop : public QWidget {
   void UpdateMasterColors();
   void UpdateTemplateFrame();
   void TessaroPalette_MouseUp(const QPointF& position);
+  // Shows the predicted 1:1 mix of the catalogue paints picked last and before it.
+  void showMasterMix();
   void TemplatePalette_MouseUp(const QPointF& position);
   // The click handler of the shown photo preview (portrait or landscape) and its colour patch.
   void PhotoImage_MouseUp(const QPointF& position, QLabel* patch);
@@ -136,6 +142,7 @@ class TemplateShop : public QWidget {
   bool TemplateOpen = false;
   bool MasterPaintPicked = false;
   int MasterPick = 0;
+  int EarlierMasterPick = 0;  // the other catalogue paint picked before MasterPick, or 0
   int TemplatePick = 0;
   int PhotoPick = 0;
   bool handedOver_ = false;

@@ -134,6 +134,8 @@ TEST_F(ConvertCli, ShowsHelpAndVersion) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("convert PHOTO"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--save-stipples"), std::string::npos);
+  EXPECT_NE(help.out.find("mix COLOR COLOR [COLOR]"), std::string::npos);
+  EXPECT_NE(help.out.find("--parts <A:B[:C]>"), std::string::npos);
   const CliRun version = RunCli(scratch, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, std::string("tessaro-cli ") + TESSARO_VERSION + "\n");
@@ -736,6 +738,91 @@ TEST_F(ConvertCli, ListsTheTemplatesByName) {
                          templates +
                          "/Two\\x0ALines.csv is not listed as a template: the name holds a line "
                          "break\n");
+}
+
+TEST_F(ConvertCli, PrintsThePredictedColourOfAMixOfColoursOrCataloguePaints) {
+  const auto mix = [this](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "mix");
+    arguments.insert(arguments.end(), {"--home", home.path()});
+    return RunCli(scratch, arguments);
+  };
+  // A grey mixed with itself stays that grey: sRGB 128 is linear 0.2158605, so L* is
+  // 116 * 0.2158605^(1/3) - 16 = 53.585, and a grey has no a* or b*.
+  const CliRun grey = mix({"#808080", "#808080"});
+  EXPECT_EQ(grey.exitCode, 0) << grey.err;
+  EXPECT_EQ(grey.out, "#808080  L* 53.6  a* 0.0  b* 0.0\n");
+  EXPECT_EQ(grey.err, "");
+
+  // A catalogue paint is the colour the catalogue lists for it (FolkArt Yellow Light 918 is
+  // 243,224,8, Ultramarine Blue 484 is 59,73,120), the parts default to one each, and only the
+  // parts' shares count.
+  const CliRun byHex = mix({"#F3E008", "#3b4978", "--parts", "2:1"});
+  EXPECT_EQ(byHex.exitCode, 0) << byHex.err;
+  EXPECT_TRUE(std::regex_match(
+      byHex.out, std::regex("#[0-9a-f]{6}  L\\* [0-9]+\\.[0-9]  a\\* -?[0-9]+\\.[0-9]  "
+                            "b\\* -?[0-9]+\\.[0-9]\n")))
+      << byHex.out;
+  const std::vector<std::vector<std::string>> sameMixes = {
+      {"FolkArt Acrylic Colors:918", "FolkArt Acrylic Colors:484", "--parts", "2:1"},
+      {"#f3e008", "FolkArt Acrylic Colors:484", "--parts", "4:2"},
+      {"#3b4978", "#f3e008", "--parts", "1:2"},
+  };
+  for (const auto& arguments : sameMixes) {
+    const CliRun run = mix(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, byHex.out) << arguments[0];
+  }
+  EXPECT_EQ(mix({"#f3e008", "#3b4978"}).out, mix({"#f3e008", "#3b4978", "--parts", "1:1"}).out);
+  EXPECT_NE(mix({"#f3e008", "#3b4978"}).out, byHex.out);
+  const CliRun three = mix({"#f3e008", "#3b4978", "#ffffff", "--parts", "2:1:1"});
+  EXPECT_EQ(three.exitCode, 0) << three.err;
+  EXPECT_NE(three.out, byHex.out);
+
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string said;
+  } refused[] = {
+      {{"#f3e008"}, 2, "tessaro-cli: mix needs two or three colours\n"},
+      {{"#f3e008", "#3b4978", "#ffffff", "#000000"},
+       2,
+       "tessaro-cli: mix needs two or three colours\n"},
+      {{"#f3e00", "#3b4978"},
+       2,
+       "tessaro-cli: '#f3e00' is neither a colour #rrggbb nor a catalogue paint MAKER:PART\n"},
+      {{"yellow", "#3b4978"},
+       2,
+       "tessaro-cli: 'yellow' is neither a colour #rrggbb nor a catalogue paint MAKER:PART\n"},
+      {{"#f3e008", "#3b4978", "--parts", "2:1:1"},
+       2,
+       "tessaro-cli: --parts must give the parts of each of the 2 colours, whole numbers from 1 "
+       "to 99 joined by ':'\n"},
+      {{"#f3e008", "#3b4978", "--parts", "0:1"}, 2, "tessaro-cli: --parts must give"},
+      {{"#f3e008", "#3b4978", "--parts", "1:100"}, 2, "tessaro-cli: --parts must give"},
+      {{"#f3e008", "#3b4978", "#ffffff", "--parts", "2:1"}, 2, "tessaro-cli: --parts must give"},
+      {{"#f3e008", "#3b4978", "--parts", "2:"}, 2, "tessaro-cli: --parts must give"},
+      {{"FolkArt Acrylic Colors:9999", "#3b4978"},
+       3,
+       "tessaro-cli: " + (home / "Data" / "tessaropaint.csv").string() +
+           ": the catalogue holds no paint FolkArt Acrylic Colors:9999\n"},
+  };
+  for (const auto& c : refused) {
+    const CliRun run = mix(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.said;
+    EXPECT_EQ(run.err.substr(0, c.said.size()), c.said);
+    EXPECT_EQ(run.out, "");
+  }
+
+  // The paints are those of the home's catalogue; a catalogue that cannot be read is bad input,
+  // but colours alone need no catalogue.
+  WriteFile(home / "Data" / "tessaropaint.csv",
+            "1\r\n128,128,128,\"Grey: Works\",\"7\",\"Mid\"\r\n");
+  EXPECT_EQ(mix({"Grey: Works:7", "#808080"}).out, grey.out);
+  WriteFile(home / "Data" / "tessaropaint.csv", "3\r\n1,2,3\r\n");
+  const CliRun badCatalogue = mix({"Grey: Works:7", "#808080"});
+  EXPECT_EQ(badCatalogue.exitCode, 3);
+  EXPECT_NE(badCatalogue.err.find("tessaropaint.csv, line"), std::string::npos) << badCatalogue.err;
+  EXPECT_EQ(mix({"#808080", "#808080"}).out, grey.out);
 }
 
 TEST_F(ConvertCli, WritesThePicturesIntoTheOutFolderOrSaysWhyItCannot) {

@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "imaging/photo_import.h"
+#include "mixing/pigment_mix.h"
 #include "paints/template_library.h"
 #include "paints/template_name_entry.h"
 #include "paints/template_shop.h"
@@ -257,6 +258,53 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(shop->masterCanvas().pixel(free.x() + 2, free.y() + 2) != catalogue(5).color());
     click(shop->TessaroPalette, free + QPoint(4, 4));
     QVERIFY(!shop->AddToTemplate->isEnabled());
+  }
+
+  // The patch of the mix shows the model's 1:1 mix of the two catalogue paints picked last.
+  void twoCataloguePicksShowTheirPredictedMix() {
+    start();
+    writeTemplate("Alpha", {5});
+    TemplateShop* shop = open();
+    const auto mixOf = [this](int first, int second) {
+      const RgbComponents colors[] = {GetRgb(catalogue(first).color()),
+                                      GetRgb(catalogue(second).color())};
+      const int parts[] = {1, 1};
+      const RgbComponents mixed = PredictMix(colors, parts);
+      return QColor(mixed.red, mixed.green, mixed.blue);
+    };
+    const auto showsMixOf = [&](int first, int second) {
+      QVERIFY(shop->MixedMasterColor->isVisible());
+      QVERIFY(shop->MixCaption->isVisible());
+      QCOMPARE(shop->MixCaption->text(), QStringLiteral("Mix 1:1"));
+      QCOMPARE(PatchColor(shop->MixedMasterColor), mixOf(first, second));
+      QCOMPARE(shop->MixedMasterHex->text(), mixOf(first, second).name());
+      const QString recipe = shop->MixedMasterColor->toolTip();
+      for (int slot : {first, second}) {
+        QVERIFY2(recipe.contains(QString::fromStdString("1 part " + catalogue(slot).Mfg + " " +
+                                                        catalogue(slot).ColorName)),
+                 qPrintable(recipe));
+      }
+    };
+    // One pick, or the same paint again, is no mix.
+    click(shop->TessaroPalette, CatalogueSwatch(1) + QPoint(4, 4));
+    QVERIFY(!shop->MixedMasterColor->isVisible());
+    click(shop->TessaroPalette, CatalogueSwatch(1) + QPoint(4, 4));
+    QVERIFY(!shop->MixedMasterColor->isVisible());
+    // Anthraquinone Blue, then Bismuth Vanadate Yellow.
+    click(shop->TessaroPalette, CatalogueSwatch(2) + QPoint(4, 4));
+    showsMixOf(1, 2);
+    QVERIFY(mixOf(1, 2) != ToQColor(catalogue(1)) && mixOf(1, 2) != ToQColor(catalogue(2)));
+    // Picking the latest paint again keeps the pair; a third paint pairs with the latest.
+    click(shop->TessaroPalette, CatalogueSwatch(2) + QPoint(4, 4));
+    showsMixOf(1, 2);
+    click(shop->TessaroPalette, CatalogueSwatch(60) + QPoint(4, 4));
+    showsMixOf(2, 60);
+    // A click beside every swatch, or on a paint of the template, picks nothing and leaves the
+    // mix as it was.
+    click(shop->TessaroPalette, CatalogueSwatch(60) + QPoint(0, 4));
+    showsMixOf(2, 60);
+    click(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4));
+    showsMixOf(2, 60);
   }
 
   void aPickIsNotAddedToATemplateThatHoldsItAlready() {
