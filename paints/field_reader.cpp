@@ -100,8 +100,8 @@ Status FieldReader::readField(std::string& value, std::string_view what) {
     // The record's line ended with the field before; the error names that line.
     return error(std::string(what) + " is missing: " +
                  (atEnd() ? std::string("the file ends early")
-                        : "the line ends after " + std::to_string(recordFields_) +
-                              (recordFields_ == 1 ? " field" : " fields")));
+                          : "the line ends after " + std::to_string(recordFields_) +
+                                (recordFields_ == 1 ? " field" : " fields")));
   }
   if (!seekField()) return error(std::string(what) + " is missing: the file ends early");
   fieldStart_ = position_;

@@ -249,12 +249,12 @@ TEST(StippleFile, RefusesMalformedRecipesNamingTheLine) {
        "the paint of recipe 2 is 1, outside 2..2"},
       {"a mix of one paint", "\"Recipes\",1\r\n1,1,2,120,90,70," + part + "\r\n", 11,
        "the number of paints of recipe 1 is 1, outside 2..3"},
-      {"a mix of four paints", "\"Recipes\",1\r\n1,4" + mix.substr(3) + "\r\n", 11,
-       "outside 2..3"},
+      {"a mix of four paints", "\"Recipes\",1\r\n1,4" + mix.substr(3) + "\r\n", 11, "outside 2..3"},
       {"no parts", "\"Recipes\",1\r\n1,2,0" + mix.substr(5) + "\r\n", 11,
        "the parts of paint 1 in the recipe of paint 1 is 0, outside 1..6"},
-      {"too many parts", "\"Recipes\",1\r\n" + mix.substr(0, mix.rfind(",1,")) + ",7" +
-                             mix.substr(mix.rfind(",1,") + 2) + "\r\n",
+      {"too many parts",
+       "\"Recipes\",1\r\n" + mix.substr(0, mix.rfind(",1,")) + ",7" +
+           mix.substr(mix.rfind(",1,") + 2) + "\r\n",
        11, "the parts of paint 2 in the recipe of paint 1 is 7"},
       {"colour out of range", "\"Recipes\",1\r\n1,2,2,256" + mix.substr(9) + "\r\n", 11,
        "the red value of paint 1 in the recipe of paint 1 is 256"},
