@@ -58,6 +58,27 @@ QString FitLabelText(const LabelText& label, const QFont& font) {
   return QFontMetrics(font).elidedText(label.text, Qt::ElideMiddle, label.width);
 }
 
+QString WrapLabelText(const LabelText& label, int lines, const QFont& font) {
+  const QFontMetrics metrics(font);
+  QStringList wrapped;
+  QString line;
+  const auto finishLine = [&] {
+    wrapped.append(metrics.elidedText(line, Qt::ElideRight, label.width));
+  };
+  for (const QString& word : label.text.split(QChar(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QChar(' ') + word;
+    if (!line.isEmpty() && wrapped.size() + 1 < lines &&
+        metrics.horizontalAdvance(longer) > label.width) {
+      finishLine();
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  finishLine();
+  return wrapped.join(QChar('\n'));
+}
+
 QString FitDescription(const PaintDescription& description, int width, const QFont& font) {
   const QFontMetrics metrics(font);
   const QString mfg = QString::fromStdString(description.mfg);

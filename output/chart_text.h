@@ -27,6 +27,11 @@ QFont FontFittingAll(const std::vector<LabelText>& labels, const QFont& font);
 // ends stay readable.
 QString FitLabelText(const LabelText& label, const QFont& font);
 
+// The text broken at blanks into at most lines lines that each fit the label's width: as many
+// words on a line as fit; the last line takes the words left over and is shortened at its end
+// where they do not fit, as is a line of a single word too long for it. Lines are joined by "\n".
+QString WrapLabelText(const LabelText& label, int lines, const QFont& font);
+
 // A paint's description as it fits a label of the width in the font: whole where it fits;
 // otherwise the maker is shortened first and then the colour name, so that the name and the part
 // number stay readable as long as possible. Where the part number and share alone do not fit, the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mixing/mixed_paint.h"
 #include "output/unlabelled_paints.h"
 #include "program/symbol_shapes.h"
 
@@ -31,6 +32,32 @@ ChartRect MovedDown(ChartRect rect, int by) {
   return rect;
 }
 
+constexpr int kRecipePitch = 36;
+// Between the last recipe and the buttons.
+constexpr int kRecipesGap = 8;
+
+const char* RowMark(int k) { return k <= kChartRows ? kChartRowMarks[k] : kNoSymbolRowMark; }
+
+// A row in use whose colour is mixed, with its share.
+struct MixedRow {
+  int k = 0;
+  float share = 0;
+};
+
+void AddRecipes(ColorChartContent& chart, const Palette& paints, const std::vector<MixedRow>& mixed,
+                int top) {
+  for (std::size_t entry = 0; entry < mixed.size(); ++entry) {
+    const int e = static_cast<int>(entry);
+    const auto [k, share] = mixed[entry];
+    const std::string index = std::to_string(k - 1);
+    chart.labels.push_back(
+        {"RecipeMark" + index, RowMark(k), ChartRecipeMarkRect(e, top), std::nullopt});
+    chart.swatches.push_back({"rc" + index, paints[k].color(), ChartRecipeSwatchRect(e, top)});
+    chart.labels.push_back({"rn" + index, DescribeRecipe(paints[k], share), ChartRecipeRect(e, top),
+                            std::nullopt, kChartRecipeLines});
+  }
+}
+
 }  // namespace
 
 ChartRect ChartRowMarkRect(int k, int rowsPerColumn) {
@@ -54,6 +81,22 @@ int ChartExtraHeight(int rowsPerColumn) {
 }
 
 ChartRect ChartNoteRect(int rowsPerColumn) { return {24, 64 + kRowPitch * rowsPerColumn, 588, 17}; }
+
+ChartRect ChartRecipeMarkRect(int entry, int top) {
+  return {24, top + 8 + kRecipePitch * entry, 17, 17};
+}
+
+ChartRect ChartRecipeSwatchRect(int entry, int top) {
+  return {40, top + kRecipePitch * entry, 25, 25};
+}
+
+ChartRect ChartRecipeRect(int entry, int top) {
+  return {72, top + kRecipePitch * entry, 552, 17 * kChartRecipeLines};
+}
+
+int ChartRecipesHeight(int entries) {
+  return entries == 0 ? 0 : kRecipePitch * entries + kRecipesGap;
+}
 
 std::vector<std::int32_t> CountStipples(const ProgramData& data) {
   const int paintCount = data.PaintColors.count();
@@ -129,6 +172,10 @@ PaintDescription DescribePaint(const PaintRecord& paint, float share) {
   return {paint.Mfg, paint.ColorName, " [" + paint.PartNumber + "] {" + PercentText(share) + "}"};
 }
 
+std::string DescribeRecipe(const PaintRecord& paint, float share) {
+  return RecipeText(paint) + " {" + PercentText(share) + "}";
+}
+
 ColorChartContent FillColorChart(ProgramData& data) {
   ColorChartContent chart;
   auto label = [&chart](std::string name, std::string text, ChartRect rect) {
@@ -147,9 +194,9 @@ ColorChartContent FillColorChart(ProgramData& data) {
   const int rows = ChartRowsInUse(data.MaxFinalColors, data.PaintColors.count());
   const int perColumn = ChartRowsPerColumn(rows);
   for (int k = 1; k <= std::max(rows, kChartRows); ++k) {
-    label("RowMark" + std::to_string(k), k <= kChartRows ? kChartRowMarks[k] : kNoSymbolRowMark,
-          ChartRowMarkRect(k, perColumn));
+    label("RowMark" + std::to_string(k), RowMark(k), ChartRowMarkRect(k, perColumn));
   }
+  std::vector<MixedRow> mixed;
   for (int k = 1; k <= rows; ++k) {
     const PaintRecord& paint = data.PaintColors[k];
     const std::string index = std::to_string(k - 1);
@@ -158,6 +205,7 @@ ColorChartContent FillColorChart(ProgramData& data) {
     const PaintDescription description = DescribePaint(paint, share);
     chart.labels.push_back(
         {"cn" + index, description.text(), ChartDescriptionRect(k, perColumn), description});
+    if (paint.mixed()) mixed.push_back({k, share});
   }
   if (const std::string none = NoSymbolText(data.PaintColors.count()); !none.empty()) {
     label("SymbolNote",
@@ -165,7 +213,9 @@ ColorChartContent FillColorChart(ProgramData& data) {
               ") on the sheet: their areas there are left blank.",
           ChartNoteRect(perColumn));
   }
-  const int extra = ChartExtraHeight(perColumn);
+  AddRecipes(chart, data.PaintColors, mixed, kChartSaveButton.y + ChartExtraHeight(perColumn));
+  const int extra =
+      ChartExtraHeight(perColumn) + ChartRecipesHeight(static_cast<int>(mixed.size()));
   chart.height = kChartHeight + extra;
   chart.saveButton = MovedDown(kChartSaveButton, extra);
   chart.closeButton = MovedDown(kChartCloseButton, extra);

@@ -42,6 +42,15 @@ int ChartExtraHeight(int rowsPerColumn);
 // The note's place: the line under both columns.
 ChartRect ChartNoteRect(int rowsPerColumn);
 
+// A palette holding mixed colours adds the recipes under both columns (and the note), where the
+// buttons were, one entry a mixed colour in the rows' order: its row mark, swatch and recipe with
+// its share, in two lines. The buttons and the bottom edge move down by the entries and a gap.
+ChartRect ChartRecipeMarkRect(int entry, int top);  // entry from 0; top where the first begins
+ChartRect ChartRecipeSwatchRect(int entry, int top);
+ChartRect ChartRecipeRect(int entry, int top);
+int ChartRecipesHeight(int entries);
+inline constexpr int kChartRecipeLines = 2;
+
 // The row marks "1." .. "z."; row 24 shows the digit zero, like the symbol of paint 24.
 extern const std::array<const char*, kChartRows + 1> kChartRowMarks;
 // The mark of a row beyond 50, whose paint has no symbol.
@@ -63,6 +72,7 @@ struct ChartLabel {
   std::string text;
   ChartRect rect;
   std::optional<PaintDescription> description;  // the parts of a paint's description
+  int lines = 1;                                // the lines the text may take, broken at blanks
   bool operator==(const ChartLabel&) const = default;
 };
 
@@ -75,8 +85,9 @@ struct ChartSwatch {
 
 // What the chart shows: the heading, the 50 row marks (and one for each further row) and, for
 // the rows in use, the swatches and descriptions; under a palette of more than 50 paints, the
-// note "SymbolNote" naming the paints without symbols. The window and the saved image are both made
-// from it.
+// note "SymbolNote" naming the paints without symbols; under both, the recipe of each mixed
+// colour in use ("RecipeMark<i>", swatch "rc<i>" and "rn<i>" for the colour of swatch "c<i>").
+// The window and the saved image are both made from it.
 struct ColorChartContent {
   std::vector<ChartLabel> labels;
   std::vector<ChartSwatch> swatches;
@@ -108,6 +119,9 @@ std::string PercentText(float share);
 
 // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + percent text + "}", in its parts.
 PaintDescription DescribePaint(const PaintRecord& paint, float share);
+
+// A mixed colour's recipe on the chart: RecipeText + " {" + percent text + "}".
+std::string DescribeRecipe(const PaintRecord& paint, float share);
 
 // Fills the chart from the current picture (this also counts the paints' stipples into Tally).
 ColorChartContent FillColorChart(ProgramData& data);

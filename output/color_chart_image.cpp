@@ -22,6 +22,10 @@ LabelText TextOf(const ChartLabel& label) {
 
 }  // namespace
 
+bool PlacedLabel::whole() const {
+  return QString(text).replace(QChar('\n'), QChar(' ')) == fullText;
+}
+
 std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart) {
   const QFont font = ChartLabelFont();
   std::vector<LabelText> descriptions;
@@ -35,9 +39,10 @@ std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart) {
     const bool description = IsDescription(label);
     const QFont& labelFont = description ? descriptionFont : font;
     const QString shown = description ? FitDescription(*label.description, text.width, labelFont)
-                                      : FitLabelText(text, labelFont);
-    placed.push_back(
-        {QString::fromStdString(label.name), ToQRect(label.rect), labelFont, shown, text.text});
+                          : label.lines > 1 ? WrapLabelText(text, label.lines, labelFont)
+                                            : FitLabelText(text, labelFont);
+    placed.push_back({QString::fromStdString(label.name), ToQRect(label.rect), labelFont, shown,
+                      text.text, label.lines});
   }
   return placed;
 }
@@ -56,7 +61,8 @@ QImage RenderColorChart(const ColorChartContent& chart) {
   painter.setPen(Qt::black);
   for (const PlacedLabel& label : PlaceChartLabels(chart)) {
     painter.setFont(label.font);
-    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.text);
+    const int lines = label.lines > 1 ? 0 : Qt::TextSingleLine;
+    painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | lines, label.text);
   }
   painter.end();
   return image;

@@ -26,8 +26,11 @@ struct PlacedLabel {
   QString name;
   QRect rect;
   QFont font;
-  QString text;      // as shown
+  QString text;      // as shown, its lines joined by "\n"
   QString fullText;  // the label's whole caption
+  int lines = 1;
+  // True when text shows fullText whole (perhaps over several lines).
+  bool whole() const;
 };
 std::vector<PlacedLabel> PlaceChartLabels(const ColorChartContent& chart);
 

@@ -122,7 +122,7 @@ void ColorChart::showContent() {
     label->setGeometry(entry.rect);
     label->setFont(entry.font);
     label->setText(entry.text);
-    label->setToolTip(entry.text == entry.fullText ? QString() : entry.fullText);
+    label->setToolTip(entry.whole() ? QString() : entry.fullText);
     label->show();
   }
   const QColor frame = SwatchFrameColor();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "mixing/mixed_paint.h"
 #include "output/color_chart.h"
 #include "output/output_pictures.h"
 #include "output/pdf_text.h"
@@ -606,6 +607,8 @@ PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress) {
                        ? std::string(1, data.symbols.PaintSymbolChars[static_cast<std::size_t>(p)])
                        : std::string(kNoSymbolRowMark);
     entry.description = DescribePaint(paint, share).text();
+    // A mixed colour's recipe follows its description in the same row, wrapped with it.
+    if (paint.mixed()) entry.description += " \u2014 " + RecipeText(paint);
     document.legend.push_back(entry);
   }
   document.painting = data.WorkFrame;

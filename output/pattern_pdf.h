@@ -24,7 +24,9 @@ namespace tessaro {
 struct LegendEntry {
   ColorValue color = kBlack;
   std::string symbol;       // its character, or "-" for a paint beyond the symbols
-  std::string description;  // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + share + "}"
+  // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + share + "}"; for a mixed colour, then
+  // " — " and its recipe (RecipeText)
+  std::string description;
 };
 
 struct PatternDocument {

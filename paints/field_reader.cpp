@@ -98,11 +98,10 @@ std::string FieldReader::takeField() {
 Status FieldReader::readField(std::string& value, std::string_view what) {
   if (recordFields_ > 0 && !afterComma_) {
     // The record's line ended with the field before; the error names that line.
-    const bool atEnd = contents_.find_first_not_of(" \t\r\n", position_) == std::string::npos;
     return error(std::string(what) + " is missing: " +
-                 (atEnd ? std::string("the file ends early")
-                        : "the line ends after " + std::to_string(recordFields_) +
-                              (recordFields_ == 1 ? " field" : " fields")));
+                 (atEnd() ? std::string("the file ends early")
+                          : "the line ends after " + std::to_string(recordFields_) +
+                                (recordFields_ == 1 ? " field" : " fields")));
   }
   if (!seekField()) return error(std::string(what) + " is missing: the file ends early");
   fieldStart_ = position_;
@@ -148,6 +147,10 @@ Status FieldReader::outOfRange(long long number, std::string_view what, long lon
 
 Status FieldReader::errorOnLine(int line, std::string_view what) const {
   return Status::Error(displayName_ + ", line " + std::to_string(line) + ": " + std::string(what));
+}
+
+bool FieldReader::atEnd() const {
+  return contents_.find_first_not_of(" \t\r\n", position_) == std::string::npos;
 }
 
 bool FieldReader::inUnfinishedLastLine() const {

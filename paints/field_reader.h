@@ -60,6 +60,8 @@ class FieldReader {
   // True when the field read last stands on a last line that has no line end: the file was cut
   // off there if it was written with a line end after every line.
   bool inUnfinishedLastLine() const;
+  // True when nothing but blanks and line ends follows the field read last.
+  bool atEnd() const;
 
  private:
   // Moves to the first character of the next field; false at the end of the contents.

@@ -1,7 +1,9 @@
 #include "stipple/stipple_file.h"
 
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "paints/field_reader.h"
 #include "program/atomic_file.h"
@@ -86,6 +88,108 @@ Status ReadStipple(FieldReader& reader, const StippleGridShape& shape, int paint
   return Status::Ok();
 }
 
+// The recipes of the mixed paints follow the last stipple, introduced by this line, so that a
+// file without mixes is the same as before and a reader that stops after the stipples still
+// loads the picture with the mixes as paints of their own.
+constexpr std::string_view kRecipesLine = "Recipes";
+constexpr int kFewestMixPaints = 2;
+constexpr int kMostMixPaints = 3;
+// The parts of one paint in a mix: whole parts, at most the six that a whole recipe holds.
+constexpr int kMostParts = 6;
+
+void WriteRecipes(const Palette& paints, std::string& text) {
+  int mixed = 0;
+  for (int i = 1; i <= paints.count(); ++i) mixed += paints[i].mixed() ? 1 : 0;
+  if (mixed == 0) return;
+  const auto field = [&text](const std::string& value) {
+    text += ',';
+    text += value;
+  };
+  text += QuoteField(kRecipesLine);
+  field(std::to_string(mixed));
+  text += kLineEnd;
+  for (int i = 1; i <= paints.count(); ++i) {
+    const std::vector<MixPart>& recipe = paints[i].Recipe;
+    if (recipe.empty()) continue;
+    text += std::to_string(i);
+    field(std::to_string(recipe.size()));
+    for (const MixPart& part : recipe) {
+      for (const int number : {part.Parts, int{part.Red}, int{part.Green}, int{part.Blue}}) {
+        field(std::to_string(number));
+      }
+      for (const std::string* words : {&part.ColorName, &part.Mfg, &part.PartNumber}) {
+        field(QuoteField(*words));
+      }
+    }
+    text += kLineEnd;
+  }
+}
+
+Status ReadMixPart(FieldReader& reader, const std::string& of, MixPart& part) {
+  if (Status s = reader.readNumber(part.Parts, "the parts" + of, 1, kMostParts); !s) return s;
+  if (Status s = reader.readNumber(part.Red, "the red value" + of); !s) return s;
+  if (Status s = reader.readNumber(part.Green, "the green value" + of); !s) return s;
+  if (Status s = reader.readNumber(part.Blue, "the blue value" + of); !s) return s;
+  if (Status s = reader.readText(part.ColorName, "the colour name" + of); !s) return s;
+  if (Status s = reader.readText(part.Mfg, "the paint set" + of); !s) return s;
+  return reader.readText(part.PartNumber, "the part number" + of);
+}
+
+// One recipe line: the mixed paint's index, which comes after first - 1 (that of the recipe
+// before), the number of paints and each paint with its parts.
+Status ReadRecipe(FieldReader& reader, int r, int first, Palette& paints, int& index) {
+  const std::string ofRecipe = " of recipe " + std::to_string(r);
+  reader.beginRecord();
+  if (Status s = reader.readNumber(index, "the paint" + ofRecipe, first, paints.count()); !s) {
+    return s;
+  }
+  int count = 0;
+  if (Status s = reader.readNumber(count, "the number of paints" + ofRecipe, kFewestMixPaints,
+                                   kMostMixPaints);
+      !s) {
+    return s;
+  }
+  std::vector<MixPart> recipe(static_cast<std::size_t>(count));
+  for (int j = 0; j < count; ++j) {
+    const std::string of =
+        " of paint " + std::to_string(j + 1) + " in the recipe of paint " + std::to_string(index);
+    if (Status s = ReadMixPart(reader, of, recipe[static_cast<std::size_t>(j)]); !s) return s;
+  }
+  paints[index].Recipe = std::move(recipe);
+  return Status::Ok();
+}
+
+// The block of recipes after the stipples: the line "Recipes" with the number of recipes, then
+// one line per mixed paint, in the palette's order; nothing may follow it.
+Status ReadRecipes(FieldReader& reader, Palette& paints) {
+  reader.beginRecord();
+  std::string line;
+  if (Status s = reader.readText(line, "the line after the last stipple"); !s) return s;
+  if (line != kRecipesLine) {
+    return reader.error(
+        "the line after the last stipple is not the line \"Recipes\" that begins the recipes of "
+        "the mixed paints");
+  }
+  int count = 0;
+  if (Status s = reader.readNumber(count, "the number of recipes", 1, paints.count()); !s) {
+    return s;
+  }
+  int index = 0;
+  for (int r = 1; r <= count; ++r) {
+    if (Status s = ReadRecipe(reader, r, index + 1, paints, index); !s) return s;
+  }
+  // A last text field cut short still reads; the missing line end shows the cut.
+  if (reader.inUnfinishedLastLine()) {
+    return reader.error("the file ends early, in the middle of this line");
+  }
+  if (reader.atEnd()) return Status::Ok();
+  std::string more;
+  reader.beginRecord();
+  if (Status s = reader.readText(more, "the line after the recipes"); !s) return s;
+  return reader.error("the file goes on after the " + std::to_string(count) +
+                      " recipes that the line \"Recipes\" gives");
+}
+
 // The program ends every line it writes with CR LF: a failed read in a last line without one
 // is a file that was cut off there.
 Status CutOff(const FieldReader& reader, const Status& failed) {
@@ -132,6 +236,7 @@ Status WriteStippleFile(const std::filesystem::path& path, const Palette& paints
       number(s.Y, kLineEnd);
     }
   }
+  WriteRecipes(paints, text);
   return WriteFileAtomically(path, text);
 }
 
@@ -157,6 +262,9 @@ Status ReadStippleFile(const std::filesystem::path& path, const StippleGridShape
         return CutOff(reader, s);
       }
     }
+  }
+  if (!reader.atEnd()) {
+    if (Status s = ReadRecipes(reader, read.paints); !s) return CutOff(reader, s);
   }
   picture = std::move(read);
   return Status::Ok();

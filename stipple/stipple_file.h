@@ -30,7 +30,13 @@ StippleGridShape CurrentGridShape(const ProgramData& data);
 
 // Writes a stipple file: the header (palette count, columns, rows, final paint count), one line
 // per paint (red, green, blue, colour name, tally, paint set, part number) and one line per
-// stipple, row by row (area, paint, x, y); lines end with CR LF. The file is replaced atomically.
+// stipple, row by row (area, paint, x, y); lines end with CR LF. A palette holding mixed paints
+// adds their recipes after the last stipple: the line "Recipes" with the number of mixed paints,
+// then one line per mixed paint in the palette's order (its index, the number of its paints, and
+// for each of them parts, red, green, blue, colour name, paint set, part number), e.g.
+//   "Recipes",1
+//   3,2,2,120,90,70,"Barn Wood","FolkArt","936",1,250,250,245,"Wicker White","FolkArt","901"
+// A palette without mixes writes nothing more. The file is replaced atomically.
 Status WriteStippleFile(const std::filesystem::path& path, const Palette& paints,
                         const Grid<StippleCell>& grid, int columns, int rows, int maxFinalColors);
 
@@ -38,9 +44,10 @@ Status WriteStippleFile(const std::filesystem::path& path, const Palette& paints
 // size equals the shape's, the palette holds at least 1 paint and no more than the grid has
 // stipples, the final paint count is at least 16 (a template of more paints gives its paint
 // count), each tally counts at most the grid's stipples, every stipple's paint lies in the
-// palette and its centre where the shape puts it. A file that does not fit, is cut short or holds a
-// malformed number is refused with a message naming the file and the line; picture is then
-// unchanged.
+// palette and its centre where the shape puts it, and the recipes after the stipples (if any)
+// are laid out as the writer gives them, each of 2 or 3 paints of 1 to 6 parts. A file that does
+// not fit, is cut short or holds a malformed number is refused with a message naming the file and
+// the line; picture is then unchanged.
 Status ReadStippleFile(const std::filesystem::path& path, const StippleGridShape& shape,
                        StipplePicture& picture);
 

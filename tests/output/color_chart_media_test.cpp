@@ -4,9 +4,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 
 #include "output/chart_text.h"
 #include "output/color_chart_image.h"
+#include "mixing/mixed_paint.h"
 #include "output/output_fixtures.h"
 #include "support/test_folders.h"
 
@@ -91,6 +93,38 @@ TEST_F(ChartMedia, ShortensADescriptionsMakerFirstThenItsColorName) {
   EXPECT_LE(metrics.horizontalAdvance(middle), 241);
   EXPECT_TRUE(middle.startsWith("Set: Red [99")) << middle.toStdString();
   EXPECT_TRUE(middle.endsWith("99] {50%}")) << middle.toStdString();
+}
+
+TEST_F(ChartMedia, WrapsATextIntoItsLinesAtBlanksShorteningOnlyTheLast) {
+  const QFont font = ResolveFont("MS Sans Serif", 8);
+  const QFontMetrics metrics(font);
+  // Room for either pair of words, not for three.
+  const int two =
+      std::max(metrics.horizontalAdvance("Barn Wood"), metrics.horizontalAdvance("Wicker White"));
+  ASSERT_GT(metrics.horizontalAdvance("Barn Wood Wicker"), two);
+  const QString ellipsis(QChar(0x2026));
+  const struct {
+    const char* text;
+    int width;
+    int lines;
+    QString wrapped;
+  } cases[] = {
+      {"Barn Wood", two, 2, "Barn Wood"},
+      {"Barn Wood Wicker White", two, 2, "Barn Wood\nWicker White"},
+      {"Barn Wood Wicker White Barn Wood", two, 3, "Barn Wood\nWicker White\nBarn Wood"},
+      {"Barn  Wood", two, 1, "Barn Wood"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapLabelText({c.text, c.width}, c.lines, font), c.wrapped) << c.text;
+  }
+  // The words left over for the last line are cut at its end.
+  const QString cut = WrapLabelText({"Barn Wood Wicker White Blue", two}, 2, font);
+  const QStringList lines = cut.split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "Barn Wood");
+  EXPECT_TRUE(lines[1].startsWith("Wicker")) << cut.toStdString();
+  EXPECT_TRUE(lines[1].endsWith(ellipsis)) << cut.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(lines[1]), two);
 }
 
 TEST_F(ChartMedia, GivesAGroupOfLabelsTheNarrowFaceOnlyWhenOneNeedsIt) {
@@ -180,6 +214,42 @@ TEST_F(ChartMedia, RendersEveryPaintOfA55PaintPictureAndTheNoteOnThoseWithoutSym
     EXPECT_TRUE(HasInk(image, ChartRowMarkRect(k, 28))) << k;
   }
   EXPECT_TRUE(HasInk(image, ChartNoteRect(28)));
+  EXPECT_FALSE(HasInk(image, chart.saveButton));
+}
+
+TEST_F(ChartMedia, RendersAThreePaintRecipeWholeOverTwoLinesBesideItsSwatch) {
+  // A mix of paints 1 to 3, long as a three-paint recipe of real paints is.
+  ProgramData data = testing::PictureData(8, 4, 3, 3);
+  Palette& paints = data.PaintColors;
+  paints[1].Mfg = paints[2].Mfg = "FolkArt Acrylic Colors Matte";
+  paints[3] =
+      MixedPaint({PartOf(paints[1], 2), PartOf(paints[2], 1), PartOf(paints[3], 3)}, {200, 30, 40});
+  for (int x = 1; x <= 4; ++x) data.StippleGrid(x, 1).Paint = 3;
+  const ColorChartContent chart = FillColorChart(data);
+  const std::vector<PlacedLabel> placed = PlaceChartLabels(chart);
+  const auto recipe = std::find_if(placed.begin(), placed.end(),
+                                   [](const PlacedLabel& label) { return label.name == "rn2"; });
+  ASSERT_NE(recipe, placed.end());
+  const QString full =
+      "2 parts FolkArt Acrylic Colors Matte Colour 1 1001 + 1 part FolkArt Acrylic Colors Matte "
+      "Colour 2 1002 + 3 parts Studio Colour 3 1003 {33.3%}";
+  EXPECT_EQ(recipe->fullText, full);
+  const QStringList lines = recipe->text.split('\n');
+  ASSERT_EQ(lines.size(), 2) << recipe->text.toStdString();
+  EXPECT_EQ(lines.join(' '), full);
+  EXPECT_TRUE(recipe->whole());
+  for (const QString& line : lines) {
+    EXPECT_LE(QFontMetrics(recipe->font).horizontalAdvance(line), recipe->rect.width());
+  }
+
+  const QImage image = RenderColorChart(chart);
+  ASSERT_EQ(image.height(), chart.height);
+  const ChartRect rect = ChartRecipeRect(0, 664);
+  EXPECT_TRUE(HasInk(image, {rect.x, rect.y, rect.width, 17}));
+  EXPECT_TRUE(HasInk(image, {rect.x, rect.y + 17, rect.width, 17}));
+  EXPECT_TRUE(HasInk(image, ChartRecipeMarkRect(0, 664)));
+  const ChartRect swatch = ChartRecipeSwatchRect(0, 664);
+  EXPECT_EQ(image.pixel(swatch.x + 12, swatch.y + 12), qRgb(200, 30, 40));
   EXPECT_FALSE(HasInk(image, chart.saveButton));
 }
 

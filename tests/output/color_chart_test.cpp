@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "mixing/mixed_paint.h"
 #include "output/paint_symbols.h"
 #include "support/documented_values.h"
 
@@ -228,6 +229,70 @@ TEST(FillColorChart, ListsEveryPaintOfALargerPaletteAndNamesThoseWithoutSymbols)
   EXPECT_EQ(chart.height, 686 + 24 * 4);
   EXPECT_EQ(chart.saveButton, (ChartRect{416, 664 + 24 * 4, 81, 17}));
   EXPECT_EQ(chart.closeButton, (ChartRect{528, 664 + 24 * 4, 81, 17}));
+}
+
+// ChartPicture with paint 2 mixed from paints 1 and 3, and paint 4 from paints 1, 2 and 3.
+ProgramData MixedChartPicture() {
+  ProgramData data = ChartPicture();
+  const Palette& plain = data.PaintColors;
+  const PaintRecord second = MixedPaint({PartOf(plain[1], 2), PartOf(plain[3], 1)}, {1, 2, 3});
+  const PaintRecord fourth =
+      MixedPaint({PartOf(plain[1], 1), PartOf(plain[2], 1), PartOf(plain[3], 4)}, {4, 5, 6});
+  data.PaintColors[2] = second;
+  data.PaintColors[4] = fourth;
+  return data;
+}
+
+TEST(FillColorChart, GivesEachMixedColoursRecipeUnderTheColumnsAndMovesTheButtonsDown) {
+  ProgramData data = MixedChartPicture();
+  const ColorChartContent chart = FillColorChart(data);
+  // The rows are as for paints; the recipes follow where the buttons were, 36 pixels apart.
+  EXPECT_EQ(FindLabel(chart, "cn1")->text, "Mix: Paint 1 + Paint 3 [2:1] {25%}");
+  const struct {
+    const char* name;
+    std::string text;
+    ChartRect rect;
+    int lines;
+  } expected[] = {
+      {"RecipeMark1", "2.", {24, 672, 17, 17}, 1},
+      {"rn1", "2 parts Set Paint 1 101 + 1 part Set Paint 3 103 {25%}", {72, 664, 552, 34}, 2},
+      {"RecipeMark3", "4.", {24, 708, 17, 17}, 1},
+      {"rn3",
+       "1 part Set Paint 1 101 + 1 part Set Paint 2 102 + 4 parts Set Paint 3 103 {0%}",
+       {72, 700, 552, 34},
+       2},
+  };
+  for (const auto& [name, text, rect, lines] : expected) {
+    const ChartLabel* label = FindLabel(chart, name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text, text) << name;
+    EXPECT_EQ(label->rect, rect) << name;
+    EXPECT_EQ(label->lines, lines) << name;
+  }
+  EXPECT_EQ(FindLabel(chart, "rn0"), nullptr);
+  EXPECT_EQ(FindLabel(chart, "rn2"), nullptr);
+  ASSERT_EQ(chart.swatches.size(), 6u);
+  EXPECT_EQ(chart.swatches[4], (ChartSwatch{"rc1", RGB(1, 2, 3), {40, 664, 25, 25}}));
+  EXPECT_EQ(chart.swatches[5], (ChartSwatch{"rc3", RGB(4, 5, 6), {40, 700, 25, 25}}));
+  EXPECT_EQ(chart.height, 686 + 2 * 36 + 8);
+  EXPECT_EQ(chart.saveButton, (ChartRect{416, 664 + 80, 81, 17}));
+  EXPECT_EQ(chart.closeButton, (ChartRect{528, 664 + 80, 81, 17}));
+}
+
+TEST(FillColorChart, ListsTheRecipesUnderTheNoteOfALargerPalette) {
+  ProgramData data = MixedChartPicture();
+  for (int p = 5; p <= 55; ++p) data.PaintColors.append(data.PaintColors[p == 55 ? 4 : 1]);
+  const ColorChartContent chart = FillColorChart(data);
+  // 28 rows a column and the note line: the recipes begin 24 * 4 pixels lower.
+  const ChartLabel* first = FindLabel(chart, "rn1");
+  const ChartLabel* mark = FindLabel(chart, "RecipeMark54");
+  const ChartLabel* last = FindLabel(chart, "rn54");
+  ASSERT_TRUE(first && mark && last);
+  EXPECT_EQ(first->rect, (ChartRect{72, 664 + 96, 552, 34}));
+  EXPECT_EQ(mark->text, "-");
+  EXPECT_EQ(last->rect, (ChartRect{72, 664 + 96 + 2 * 36, 552, 34}));
+  EXPECT_EQ(chart.height, 686 + 96 + 3 * 36 + 8);
+  EXPECT_EQ(chart.saveButton.y, 664 + 96 + 3 * 36 + 8);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
+#include "mixing/mixed_paint.h"
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
 #include "output/color_chart_window.h"
@@ -361,6 +362,30 @@ class OutputPicturesWindowTest : public QObject {
   }
 
   // "Save Everything" writes every picture it can and names the one it cannot in one message.
+  // A mixed colour's recipe stands under the columns in two lines, whole, and the buttons move
+  // below it; the saved chart is what the window shows.
+  void aMixedColoursRecipeIsShownAndSavedUnderTheColumns() {
+    ProgramData& data = main_->data();
+    data.PaintColors[2] =
+        MixedPaint({PartOf(data.PaintColors[1], 2), PartOf(data.PaintColors[3], 1),
+                    PartOf(data.PaintColors[4], 3)},
+                   {90, 80, 70});
+    main_->PrintColorChart->trigger();
+    const QLabel* recipe = chartLabel("rn1");
+    QVERIFY(recipe != nullptr);
+    QVERIFY(recipe->isVisible());
+    const QString full = QString::fromStdString(ChartText(data, "rn1"));
+    QVERIFY2(full.startsWith("2 parts "), qPrintable(full));
+    QCOMPARE(recipe->text().count('\n'), 1);
+    QCOMPARE(QString(recipe->text()).replace('\n', ' '), full);
+    QVERIFY(recipe->toolTip().isEmpty());
+    QCOMPARE(chart()->PrintMe->y(), 664 + 36 + 8);
+
+    QTest::mouseClick(chart()->PrintMe, Qt::LeftButton);
+    QCOMPARE(savedChart().height(), 686 + 36 + 8);
+    QCOMPARE(savedChart(), currentChart());
+  }
+
   void saveEverythingWritesWhatItCanAndReportsTheRest() {
     std::filesystem::create_directory(output(OutputPicture::Painting));  // in the way
     main_->SaveItAll->trigger();

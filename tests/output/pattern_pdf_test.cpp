@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mixing/mixed_paint.h"
 #include "output/output_fixtures.h"
 #include "support/pdf_pages.h"
 #include "support/test_folders.h"
@@ -37,7 +38,7 @@ ProgramData FiftyPaints() {
 }
 
 // The legend's pages are those headed "Paints" in bold; each row there shows its symbol in bold,
-// then its paint's description in the regular font.
+// then its paint's description in the regular font, in lines that are joined here by a blank.
 struct LegendRow {
   std::string symbol;
   std::string description;
@@ -53,23 +54,34 @@ std::vector<LegendRow> LegendRows(const std::vector<testing::PdfPage>& pages) {
     if (!legend) continue;
     for (std::size_t k = 0; k < texts.size(); ++k) {
       if (texts[k].font != "Helvetica-Bold" || texts[k].text == "Paints") continue;
-      rows.push_back({texts[k].text, k + 1 < texts.size() ? texts[k + 1].text : std::string()});
+      LegendRow row{texts[k].text, {}};
+      for (std::size_t line = k + 1; line < texts.size() && texts[line].font == "Helvetica";
+           ++line) {
+        row.description += (row.description.empty() ? "" : " ") + texts[line].text;
+      }
+      rows.push_back(std::move(row));
     }
   }
   return rows;
 }
 
-TEST(PatternPdfLegend, ShowsEachOfFiftyPaintsWithItsOwnSymbolOnce) {
-  ProgramData data = FiftyPaints();
+// The legend rows of the picture's pattern PDF as written on default paper; none when the file
+// cannot be written or read back (which fails the test).
+std::vector<LegendRow> SavedLegend(ProgramData& data) {
   testing::TemporaryFolder folder;
-  const std::filesystem::path pdf = folder / "fifty.pdf";
+  const std::filesystem::path pdf = folder / "pattern.pdf";
   SilentProgress progress;
-  ASSERT_TRUE(SavePatternPdf(data, pdf, {}, progress).ok());
+  const Status saved = SavePatternPdf(data, pdf, {}, progress);
+  EXPECT_TRUE(saved.ok()) << saved.message();
   std::string error;
   const std::vector<testing::PdfPage> pages = testing::ReadPdfPages(testing::ReadFile(pdf), error);
-  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_TRUE(error.empty()) << error;
+  return LegendRows(pages);
+}
 
-  const std::vector<LegendRow> rows = LegendRows(pages);
+TEST(PatternPdfLegend, ShowsEachOfFiftyPaintsWithItsOwnSymbolOnce) {
+  ProgramData data = FiftyPaints();
+  const std::vector<LegendRow> rows = SavedLegend(data);
   ASSERT_EQ(rows.size(), 50u);
   std::string symbols;
   for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -84,6 +96,37 @@ TEST(PatternPdfLegend, ShowsEachOfFiftyPaintsWithItsOwnSymbolOnce) {
   std::sort(sorted.begin(), sorted.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(sorted, expected);
+}
+
+// A picture of three stipples in a row, of a paint, a mix of two paints and a mix of three: the
+// mixed colours' rows give the recipe after the description, wrapped within the legend's
+// column; the paint's row is as before.
+TEST(PatternPdfLegend, GivesEachMixedColoursRecipeInItsRow) {
+  constexpr int kSize = 4;
+  ProgramData data = testing::PictureData(kSize, 3, 1, 3);
+  const PaintRecord umber = data.PaintColors[2], white = data.PaintColors[3];
+  data.PaintColors[2] = MixedPaint({PartOf(umber, 2), PartOf(white, 1)}, {90, 80, 70});
+  data.PaintColors[3] =
+      MixedPaint({PartOf(data.PaintColors[1], 1), PartOf(umber, 1), PartOf(white, 4)}, {1, 2, 3});
+  for (int column = 1; column <= 3; ++column) {
+    data.StippleGrid(column, 1).Paint = static_cast<std::int16_t>(column);
+    testing::RecordPaint(data, (column - 1) * kSize + 1, 1, column * kSize + 1, kSize + 1, column);
+  }
+  const std::vector<LegendRow> rows = SavedLegend(data);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string dash = "\x97";  // the em dash in WinAnsi
+  const std::pair<const char*, std::string> expected[] = {
+      {"1", "Studio: Colour 1 [1001] {33.3%}"},
+      {"2", "Mix: Colour 2 + Colour 3 [2:1] {33.3%} " + dash +
+                " 2 parts Studio Colour 2 1002 + 1 part Studio Colour 3 1003"},
+      {"3", "Mix: Colour 1 + Colour 2 + Colour 3 [1:1:4] {33.3%} " + dash +
+                " 1 part Studio Colour 1 1001 + 1 part Studio Colour 2 1002 + 4 parts Studio "
+                "Colour 3 1003"},
+  };
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k].symbol, expected[k].first);
+    EXPECT_EQ(rows[k].description, expected[k].second);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mixing/mixed_paint.h"
 #include "support/stipple_support.h"
 #include "support/test_folders.h"
 
@@ -166,6 +167,118 @@ TEST(StippleFile, RefusesFilesThatDoNotFitNamingTheLineAndChangesNothing) {
     EXPECT_EQ(data.StippleGrid, before.StippleGrid);
     EXPECT_EQ(data.MaxFinalColors, 40);
     EXPECT_EQ(data.WorkFrame, before.WorkFrame);
+  }
+}
+
+// A palette without mixes is written as it always was: no line after the last stipple.
+TEST(StippleFile, WritesAPaletteWithoutMixesAsBefore) {
+  TemporaryFolder home;
+  const ProgramData data = MediumPhoto(home.path());
+  ASSERT_TRUE(SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+  EXPECT_EQ(ReadFile(home / "Saved Stipples" / "my-Medium.stp"),
+            "2,3,2,40\r\n"
+            "10,20,30,\"Deep \"\"Sea\"\" Blue\",0,\"Set, \"\"Pro\"\"\",\"P-10\"\r\n"
+            "200,100,0,\"Orange\",3,\"Set, \"\"Pro\"\"\",\"P-200\"\r\n"
+            "40001,1,4,4\r\n40002,2,10,4\r\n40003,1,16,4\r\n"
+            "40001,2,4,10\r\n40002,1,10,10\r\n40003,2,16,10\r\n");
+}
+
+// MediumPhoto with a two-paint mix as paint 1 and a three-paint mix as paint 3, whose parts carry
+// quotes and commas in their texts.
+ProgramData MixedPhoto(const std::filesystem::path& home) {
+  ProgramData data = MediumPhoto(home);
+  const PaintRecord wood = Paint(120, 90, 70, "Barn Wood", 0);
+  const PaintRecord white = Paint(250, 250, 245, "Wicker \"White\"", 0);
+  const PaintRecord blue = Paint(0, 40, 160, "Blue, Deep", 0);
+  data.PaintColors[1] = MixedPaint({PartOf(wood, 2), PartOf(white, 1)}, {160, 130, 110});
+  data.PaintColors[1].Tally = 3;
+  data.PaintColors.append(
+      MixedPaint({PartOf(wood, 1), PartOf(white, 4), PartOf(blue, 1)}, {190, 190, 200}));
+  return data;
+}
+
+TEST(StippleFile, KeepsTheRecipesOfMixedPaintsAfterTheStipples) {
+  TemporaryFolder home;
+  const ProgramData saved = MixedPhoto(home.path());
+  ASSERT_TRUE(SaveStipples(saved, saved.PaintColors, saved.StippleGrid).ok());
+  const std::string text = ReadFile(home / "Saved Stipples" / "my-Medium.stp");
+  const std::string stipples = "40003,2,16,10\r\n";
+  ASSERT_NE(text.find(stipples), std::string::npos);
+  EXPECT_EQ(text.substr(text.find(stipples) + stipples.size()),
+            "\"Recipes\",2\r\n"
+            "1,2,2,120,90,70,\"Barn Wood\",\"Set, \"\"Pro\"\"\",\"P-120\","
+            "1,250,250,245,\"Wicker \"\"White\"\"\",\"Set, \"\"Pro\"\"\",\"P-250\"\r\n"
+            "3,3,1,120,90,70,\"Barn Wood\",\"Set, \"\"Pro\"\"\",\"P-120\","
+            "4,250,250,245,\"Wicker \"\"White\"\"\",\"Set, \"\"Pro\"\"\",\"P-250\","
+            "1,0,40,160,\"Blue, Deep\",\"Set, \"\"Pro\"\"\",\"P-0\"\r\n");
+
+  ProgramData loaded = MediumPhoto(home.path());
+  loaded.PaintColors.clear();
+  SilentProgress progress;
+  ASSERT_TRUE(LoadStipples(loaded, progress).ok());
+  EXPECT_EQ(loaded.PaintColors, saved.PaintColors);
+  EXPECT_EQ(loaded.PaintColors[3].Recipe.size(), 3u);
+  EXPECT_FALSE(loaded.PaintColors[2].mixed());
+  EXPECT_EQ(loaded.StippleGrid, saved.StippleGrid);
+}
+
+TEST(StippleFile, RefusesMalformedRecipesNamingTheLine) {
+  TemporaryFolder home;
+  const ProgramData data = MediumPhoto(home.path());
+  ASSERT_TRUE(SaveStipples(data, data.PaintColors, data.StippleGrid).ok());
+  const auto path = home / "Saved Stipples" / "my-Medium.stp";
+  // Lines 1 to 9 are the header, the two paints and the six stipples.
+  const std::string picture = ReadFile(path);
+  const std::string part = "\"Wood\",\"Set\",\"W1\"";
+  const std::string mix = "1,2,2,120,90,70," + part + ",1,250,250,245," + part;
+  const struct {
+    const char* name;
+    std::string block;
+    int line;
+    const char* problem;
+  } cases[] = {
+      {"another line after the stipples", "\"Recipe\",1\r\n" + mix + "\r\n", 10, "\"Recipes\""},
+      {"a stray number after the stipples", "7\r\n", 10, "\"Recipes\""},
+      {"no recipes", "\"Recipes\",0\r\n", 10, "the number of recipes is 0, outside 1..2"},
+      {"more recipes than paints", "\"Recipes\",3\r\n", 10, "outside 1..2"},
+      {"recipes fewer than counted", "\"Recipes\",2\r\n" + mix + "\r\n", 12,
+       "the paint of recipe 2 is missing: the file ends early"},
+      {"paint beyond the palette", "\"Recipes\",1\r\n3" + mix.substr(1) + "\r\n", 11,
+       "the paint of recipe 1 is 3, outside 1..2"},
+      {"one paint twice", "\"Recipes\",2\r\n" + mix + "\r\n" + mix + "\r\n", 12,
+       "the paint of recipe 2 is 1, outside 2..2"},
+      {"a mix of one paint", "\"Recipes\",1\r\n1,1,2,120,90,70," + part + "\r\n", 11,
+       "the number of paints of recipe 1 is 1, outside 2..3"},
+      {"a mix of four paints", "\"Recipes\",1\r\n1,4" + mix.substr(3) + "\r\n", 11, "outside 2..3"},
+      {"no parts", "\"Recipes\",1\r\n1,2,0" + mix.substr(5) + "\r\n", 11,
+       "the parts of paint 1 in the recipe of paint 1 is 0, outside 1..6"},
+      {"too many parts",
+       "\"Recipes\",1\r\n" + mix.substr(0, mix.rfind(",1,")) + ",7" +
+           mix.substr(mix.rfind(",1,") + 2) + "\r\n",
+       11, "the parts of paint 2 in the recipe of paint 1 is 7"},
+      {"colour out of range", "\"Recipes\",1\r\n1,2,2,256" + mix.substr(9) + "\r\n", 11,
+       "the red value of paint 1 in the recipe of paint 1 is 256"},
+      {"recipe without its last paint's part number",
+       "\"Recipes\",1\r\n" + mix.substr(0, mix.rfind(',')) + "\r\n", 11,
+       "the part number of paint 2 in the recipe of paint 1 is missing"},
+      {"a line after the recipes", "\"Recipes\",1\r\n" + mix + "\r\n1,2\r\n", 12,
+       "the file goes on after the 1 recipes"},
+      {"cut within the last text", "\"Recipes\",1\r\n" + mix.substr(0, mix.size() - 2), 11,
+       "the file ends early, in the middle of this line"},
+      {"cut within the recipe", "\"Recipes\",1\r\n" + mix.substr(0, mix.size() - 3), 11,
+       "the file ends early, in the middle of this line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, picture + c.block);
+    StipplePicture read;
+    const Status status = ReadStippleFile(path, CurrentGridShape(data), read);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(path.string() + ", line " + std::to_string(c.line) + ": "),
+              std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find(c.problem), std::string::npos) << status.message();
+    EXPECT_TRUE(read.paints.empty());
   }
 }
 
