@@ -20,6 +20,7 @@
 #include "app/area_merge_menu.h"
 #include "app/main_status.h"
 #include "app/main_view.h"
+#include "app/mix_menu.h"
 #include "app/photo_sources.h"
 #include "app/picture_format_menu.h"
 #include "editor/cleanup_window.h"
@@ -186,6 +187,7 @@ void Main::buildMenus() {
   PerceptualMatch =
       AddItem(tools, QStringLiteral("&Perceptual Color Matching"), "PerceptualMatch", true);
   AddAreaMergeMenu(tools, data_.minimumArea);
+  AddMixMenu(tools, data_.mixPaints);
 
   // "About" and "Exit" are commands of their own on the menu bar.
   ShowAbout = bar->addAction(QStringLiteral("&About"));

@@ -226,6 +226,13 @@ int main(int argc, char* argv[]) {
                      "perceptual (CIEDE2000, paints removed by least added colour error); "
                      "default rgb."),
       QStringLiteral("MODE"), QStringLiteral("rgb"));
+  const QCommandLineOption mix(
+      QStringLiteral("mix"),
+      QStringLiteral("Also match the photo to mixes of 2 or 3 of the owned paints (the selected "
+                     "paint sets or the template) in whole parts, predicted by Kubelka-Munk; "
+                     "implies --match perceptual. Of more than 24 owned paints (12 with 3) the "
+                     "mixes are made of those nearest to the most stipples."),
+      QStringLiteral("N"));
   const QCommandLineOption templateName(
       QStringLiteral("template"),
       QStringLiteral("Use the paints of a template instead of the selected paint sets."),
@@ -283,7 +290,7 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Format of the four pictures: bmp or png (same pixels, smaller files); "
                      "default bmp."),
       QStringLiteral("FORMAT"), QStringLiteral("bmp"));
-  parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
+  parser.addOptions({home, level, paints, sample, match, mix, templateName, screen, out, saveStipples,
                      report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
@@ -340,6 +347,17 @@ int main(int argc, char* argv[]) {
   }
   options.match =
       parser.value(match) == QStringLiteral("perceptual") ? MatchMode::Perceptual : MatchMode::Rgb;
+  if (parser.isSet(mix)) {
+    if (parser.value(mix) != QStringLiteral("2") && parser.value(mix) != QStringLiteral("3")) {
+      return Fail(ExitCode::Usage, "--mix must be 2 or 3");
+    }
+    if (parser.isSet(match) && options.match == MatchMode::Rgb) {
+      return Fail(ExitCode::Usage,
+                  "--mix chooses mixes by CIEDE2000 and needs --match perceptual, not rgb");
+    }
+    options.mix = parser.value(mix).toInt();
+    options.match = MatchMode::Perceptual;
+  }
   if (parser.isSet(templateName)) {
     options.templateName = parser.value(templateName).toStdString();
     if (!IsPlainTemplateName(options.templateName)) {
