@@ -187,7 +187,7 @@ void Main::buildMenus() {
   PerceptualMatch =
       AddItem(tools, QStringLiteral("&Perceptual Color Matching"), "PerceptualMatch", true);
   AddAreaMergeMenu(tools, data_.minimumArea);
-  AddMixMenu(tools, data_.mixPaints);
+  AddMixMenu(tools, data_.mixPaints, [this] { mixChosen(); });
 
   // "About" and "Exit" are commands of their own on the menu bar.
   ShowAbout = bar->addAction(QStringLiteral("&About"));
@@ -637,6 +637,16 @@ void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); 
 void Main::PerceptualMatch_Click() {
   PerceptualMatch->setChecked(!PerceptualMatch->isChecked());
   data_.matchMode = PerceptualMatch->isChecked() ? MatchMode::Perceptual : MatchMode::Rgb;
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  LockMenus(true);
+  refreshCanvas();
+}
+
+// "Mix From My Paints" takes effect at the next conversion, which starts again from the owned
+// paints: the palette a conversion leaves holds its final colours, mixes among them.
+void Main::mixChosen() {
+  if (data_.ConversionDone) restorePaintColors();
   if (data_.PhotoLoaded) RefreshPhotoImage(data_);
   SetupMenuItems(2);
   LockMenus(true);

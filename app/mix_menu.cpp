@@ -35,7 +35,7 @@ int StoredMixPaints() {
 
 }  // namespace
 
-QMenu* AddMixMenu(QMenu* menu, int& mixPaints) {
+QMenu* AddMixMenu(QMenu* menu, int& mixPaints, std::function<void()> chosen) {
   mixPaints = StoredMixPaints();
   QMenu* mixes = menu->addMenu(QStringLiteral("&Mix From My Paints"));
   mixes->setObjectName(QStringLiteral("MixMenu"));
@@ -47,9 +47,10 @@ QMenu* AddMixMenu(QMenu* menu, int& mixPaints) {
     action->setCheckable(true);
     action->setChecked(item.paints == mixPaints);
     group->addAction(action);
-    QObject::connect(action, &QAction::triggered, mixes, [&mixPaints, item] {
+    QObject::connect(action, &QAction::triggered, mixes, [&mixPaints, item, chosen] {
       mixPaints = item.paints;
       UserSettings().setValue(kMixPaintsKey, item.paints);
+      chosen();
     });
   }
   return mixes;

@@ -10,8 +10,12 @@ namespace tessaro {
 
 int MostMixedPaints(int mixPaints) { return mixPaints >= 3 ? 12 : 24; }
 
-Palette PaintsToMix(const Palette& owned, const PerceptualColors& colors, int mixPaints,
+Palette PaintsToMix(const Palette& palette, const PerceptualColors& colors, int mixPaints,
                     WorkerPool& pool) {
+  Palette owned;
+  for (int i = 1; i <= palette.count(); ++i) {
+    if (!palette[i].mixed()) owned.append(palette[i]);
+  }
   const int most = MostMixedPaints(mixPaints);
   if (owned.count() <= most) return owned;
   std::vector<int> nearest(colors.distinct.placeOf.size());

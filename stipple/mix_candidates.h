@@ -13,17 +13,17 @@ class WorkerPool;
 // mixing; all pairs of the 364 delivered paints would be 727,000.
 int MostMixedPaints(int mixPaints);
 
-// The owned paints whose mixes are tried: all of them when there are at most
-// MostMixedPaints(mixPaints), else those that are the nearest owned paint (by CIEDE2000) to the
-// most stipples of colors, that many, in their order in owned (of equally used paints the
-// earlier).
-Palette PaintsToMix(const Palette& owned, const PerceptualColors& colors, int mixPaints,
+// The paints of palette whose mixes are tried: its paints from the tube (a colour mixed already
+// is not mixed again), all of them when there are at most MostMixedPaints(mixPaints), else that
+// many of them that are the nearest of those paints (by CIEDE2000) to the most stipples of
+// colors, in their order in palette (of equally used paints the earlier).
+Palette PaintsToMix(const Palette& palette, const PerceptualColors& colors, int mixPaints,
                     WorkerPool& pool);
 
 // The palette a conversion that mixes matches the photo to: every mix of PaintsToMix of two (and
 // with mixPaints 3, of three) paints, then every owned paint as it is. Since the matching gives
 // equally near paints to the later position, an owned paint wins over a mix of its colour, and a
-// mix of fewer paints and parts over a later one of the same colour.
+// mix of fewer paints and parts over one of more of the same colour.
 Palette MixingCandidates(const Palette& owned, const PerceptualColors& colors, int mixPaints,
                          WorkerPool& pool);
 

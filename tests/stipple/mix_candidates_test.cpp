@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mixing/mixed_paint.h"
 #include "program/program_data.h"
 #include "stipple/conversion.h"
 #include "stipple/worker_threads.h"
@@ -71,6 +72,22 @@ TEST(PaintsToMix, KeepsAFewOwnedPaintsAndOfManyThoseNearestToTheMostStipples) {
     EXPECT_EQ(Names(PaintsToMix(few, stipples, c.mixPaints, WorkerPool::ofThisThread())),
               NamesOf(c.expected));
   }
+}
+
+TEST(PaintsToMix, LeavesOutTheColoursMixedAlready) {
+  // A palette a conversion that mixed has left: a mix of its greys among them is kept as a
+  // candidate as it is, but not mixed again.
+  const Palette greys = Greys(2);
+  Palette palette;
+  palette.append(greys[1]);
+  palette.append(MixedPaint({PartOf(greys[1], 1), PartOf(greys[2], 1)}, {12, 12, 12}));
+  palette.append(greys[2]);
+  const PerceptualColors stipples = StipplesOf(palette, {1, 2, 3});
+  EXPECT_EQ(Names(PaintsToMix(palette, stipples, 2, WorkerPool::ofThisThread())),
+            NamesOf({1, 2}));
+  const Palette candidates = MixingCandidates(palette, stipples, 2, WorkerPool::ofThisThread());
+  ASSERT_EQ(candidates.count(), 11 + 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(candidates[11 + i], palette[i]);
 }
 
 TEST(MixingCandidates, ListsTheMixesOfThePaintsToMixThenEveryOwnedPaint) {
