@@ -37,7 +37,7 @@ int StoredMixPaints() {
 
 QMenu* AddMixMenu(QMenu* menu, int& mixPaints, std::function<void()> chosen) {
   mixPaints = StoredMixPaints();
-  QMenu* mixes = menu->addMenu(QStringLiteral("&Mix From My Paints"));
+  QMenu* mixes = menu->addMenu(QStringLiteral("Mi&x From My Paints"));
   mixes->setObjectName(QStringLiteral("MixMenu"));
   auto* group = new QActionGroup(mixes);
   group->setExclusive(true);

@@ -255,7 +255,7 @@ class ConversionWindowTest : public QObject {
     Main& window = this->window();
     ProgramData& data = this->data();
     QCOMPARE(window.findChild<QMenu*>(QStringLiteral("MixMenu"))->title(),
-             QStringLiteral("&Mix From My Paints"));
+             QStringLiteral("Mi&x From My Paints"));
     QCOMPARE(item(window, "MixOff")->text(), QStringLiteral("&Off"));
     QCOMPARE(item(window, "MixTwoPaints")->text(), QStringLiteral("&2 Paints"));
     QCOMPARE(item(window, "MixThreePaints")->text(), QStringLiteral("&3 Paints"));
