@@ -35,7 +35,7 @@ int StoredMixPaints() {
 
 }  // namespace
 
-QMenu* AddMixMenu(QMenu* menu, int& mixPaints, std::function<void()> chosen) {
+QMenu* AddMixMenu(QMenu* menu, int& mixPaints, const std::function<void()>& chosen) {
   mixPaints = StoredMixPaints();
   QMenu* mixes = menu->addMenu(QStringLiteral("Mi&x From My Paints"));
   mixes->setObjectName(QStringLiteral("MixMenu"));

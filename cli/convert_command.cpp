@@ -53,11 +53,12 @@ std::string RecipesJson(const Palette& finalPaints, const Palette& owned) {
     const PaintRecord& paint = owned[nearest.index];
     char difference[32];
     std::snprintf(difference, sizeof difference, "%.4f", nearest.distance);
-    recipes += std::string(recipes.size() > 1 ? "," : "") + "\n    {\"index\": " +
-               std::to_string(i) + ", \"paints\": " + parts + "], \"rgb\": [" +
-               std::to_string(mix.Red) + ", " + std::to_string(mix.Green) + ", " +
-               std::to_string(mix.Blue) + "], \"nearest_paint\": {\"mfg\": " +
-               JsonString(paint.Mfg) + ", \"part_number\": " + JsonString(paint.PartNumber) +
+    recipes += std::string(recipes.size() > 1 ? "," : "") +
+               "\n    {\"index\": " + std::to_string(i) + ", \"paints\": " + parts +
+               "], \"rgb\": [" + std::to_string(mix.Red) + ", " + std::to_string(mix.Green) + ", " +
+               std::to_string(mix.Blue) +
+               "], \"nearest_paint\": {\"mfg\": " + JsonString(paint.Mfg) +
+               ", \"part_number\": " + JsonString(paint.PartNumber) +
                ", \"color_name\": " + JsonString(paint.ColorName) +
                "}, \"delta_e00\": " + difference + "}";
   }

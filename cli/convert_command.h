@@ -33,7 +33,7 @@ struct ConvertOptions {
   int finalPaints = 50;
   SampleMethod sample = SampleMethod::Averaging;
   MatchMode match = MatchMode::Rgb;
-  int mix = 0;  // the most owned paints a mixed colour may hold: 2 or 3; 0 mixes none
+  int mix = 0;               // the most owned paints a mixed colour may hold: 2 or 3; 0 mixes none
   std::string templateName;  // the template whose paints are used; empty for the paint sets
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"

@@ -290,8 +290,9 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Format of the four pictures: bmp or png (same pixels, smaller files); "
                      "default bmp."),
       QStringLiteral("FORMAT"), QStringLiteral("bmp"));
-  parser.addOptions({home, level, paints, sample, match, mix, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format});
+  parser.addOptions({home, level, paints, sample, match, mix, templateName, screen, out,
+                     saveStipples, report, fidelity, matchChart, pdf, paper, orientation, jobs,
+                     minArea, format});
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert or templates"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),

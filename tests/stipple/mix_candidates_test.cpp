@@ -63,11 +63,10 @@ TEST(PaintsToMix, KeepsAFewOwnedPaintsAndOfManyThoseNearestToTheMostStipples) {
     int mixPaints;
     std::vector<int> expected;
   };
-  const Case cases[] = {{30, 2, forPairs}, {30, 3, forTriples}, {24, 2, Range(1, 24)},
-                        {12, 3, Range(1, 12)}};
+  const Case cases[] = {
+      {30, 2, forPairs}, {30, 3, forTriples}, {24, 2, Range(1, 24)}, {12, 3, Range(1, 12)}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ownedCount) + " paints, mixes of " +
-                 std::to_string(c.mixPaints));
+    SCOPED_TRACE(std::to_string(c.ownedCount) + " paints, mixes of " + std::to_string(c.mixPaints));
     Palette few = Greys(c.ownedCount);
     EXPECT_EQ(Names(PaintsToMix(few, stipples, c.mixPaints, WorkerPool::ofThisThread())),
               NamesOf(c.expected));
@@ -83,8 +82,7 @@ TEST(PaintsToMix, LeavesOutTheColoursMixedAlready) {
   palette.append(MixedPaint({PartOf(greys[1], 1), PartOf(greys[2], 1)}, {12, 12, 12}));
   palette.append(greys[2]);
   const PerceptualColors stipples = StipplesOf(palette, {1, 2, 3});
-  EXPECT_EQ(Names(PaintsToMix(palette, stipples, 2, WorkerPool::ofThisThread())),
-            NamesOf({1, 2}));
+  EXPECT_EQ(Names(PaintsToMix(palette, stipples, 2, WorkerPool::ofThisThread())), NamesOf({1, 2}));
   const Palette candidates = MixingCandidates(palette, stipples, 2, WorkerPool::ofThisThread());
   ASSERT_EQ(candidates.count(), 11 + 3);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(candidates[11 + i], palette[i]);
@@ -100,8 +98,7 @@ TEST(MixingCandidates, ListsTheMixesOfThePaintsToMixThenEveryOwnedPaint) {
   };
   const Case cases[] = {{12, 2, 66 * 11}, {30, 2, 276 * 11}, {4, 3, 6 * 11 + 4 * 19}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ownedCount) + " paints, mixes of " +
-                 std::to_string(c.mixPaints));
+    SCOPED_TRACE(std::to_string(c.ownedCount) + " paints, mixes of " + std::to_string(c.mixPaints));
     const Palette owned = Greys(c.ownedCount);
     const Palette candidates =
         MixingCandidates(owned, StipplesOf(owned, {1}), c.mixPaints, WorkerPool::ofThisThread());
