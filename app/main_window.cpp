@@ -20,6 +20,7 @@
 #include "app/area_merge_menu.h"
 #include "app/main_status.h"
 #include "app/main_view.h"
+#include "app/mix_menu.h"
 #include "app/photo_sources.h"
 #include "app/picture_format_menu.h"
 #include "editor/cleanup_window.h"
@@ -186,6 +187,7 @@ void Main::buildMenus() {
   PerceptualMatch =
       AddItem(tools, QStringLiteral("&Perceptual Color Matching"), "PerceptualMatch", true);
   AddAreaMergeMenu(tools, data_.minimumArea);
+  AddMixMenu(tools, data_.mixPaints, [this] { mixChosen(); });
 
   // "About" and "Exit" are commands of their own on the menu bar.
   ShowAbout = bar->addAction(QStringLiteral("&About"));
@@ -635,6 +637,16 @@ void Main::SamplePixel_Click() { toggleSampleMethod(SamplePixel, AveragePixel); 
 void Main::PerceptualMatch_Click() {
   PerceptualMatch->setChecked(!PerceptualMatch->isChecked());
   data_.matchMode = PerceptualMatch->isChecked() ? MatchMode::Perceptual : MatchMode::Rgb;
+  if (data_.PhotoLoaded) RefreshPhotoImage(data_);
+  SetupMenuItems(2);
+  LockMenus(true);
+  refreshCanvas();
+}
+
+// "Mix From My Paints" takes effect at the next conversion, which starts again from the owned
+// paints: the palette a conversion leaves holds its final colours, mixes among them.
+void Main::mixChosen() {
+  if (data_.ConversionDone) restorePaintColors();
   if (data_.PhotoLoaded) RefreshPhotoImage(data_);
   SetupMenuItems(2);
   LockMenus(true);

@@ -143,6 +143,7 @@ class Main : public QMainWindow {
   void AveragePixel_Click();
   void SamplePixel_Click();
   void PerceptualMatch_Click();
+  void mixChosen();
   void ShowAbout_Click();
   void EndItAll_Click();
 

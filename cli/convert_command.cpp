@@ -24,10 +24,48 @@
 #include "program/level.h"
 #include "program/processor_share.h"
 #include "program/qt_canvas.h"
+#include "stipple/color_difference.h"
 #include "stipple/conversion.h"
+#include "stipple/perceptual_match.h"
 #include "stipple/stipple_file.h"
 
 namespace tessaro {
+
+namespace {
+
+// The report's "recipes": each mixed final colour with its paints and parts, its predicted
+// colour, and the owned paint nearest to it by CIEDE2000 (the one the painter would use without
+// mixing) with the difference between the two.
+std::string RecipesJson(const Palette& finalPaints, const Palette& owned) {
+  std::string recipes = "[";
+  for (int i = 1; i <= finalPaints.count(); ++i) {
+    const PaintRecord& mix = finalPaints[i];
+    if (!mix.mixed()) continue;
+    std::string parts = "[";
+    for (const MixPart& part : mix.Recipe) {
+      parts += std::string(parts.size() > 1 ? ", " : "") + "{\"mfg\": " + JsonString(part.Mfg) +
+               ", \"part_number\": " + JsonString(part.PartNumber) +
+               ", \"color_name\": " + JsonString(part.ColorName) +
+               ", \"parts\": " + std::to_string(part.Parts) + "}";
+    }
+    const PerceptualMatcher::Match nearest =
+        PerceptualMatcher(owned).nearest(SrgbToLab(mix.color()));
+    const PaintRecord& paint = owned[nearest.index];
+    char difference[32];
+    std::snprintf(difference, sizeof difference, "%.4f", nearest.distance);
+    recipes += std::string(recipes.size() > 1 ? "," : "") +
+               "\n    {\"index\": " + std::to_string(i) + ", \"paints\": " + parts +
+               "], \"rgb\": [" + std::to_string(mix.Red) + ", " + std::to_string(mix.Green) + ", " +
+               std::to_string(mix.Blue) +
+               "], \"nearest_paint\": {\"mfg\": " + JsonString(paint.Mfg) +
+               ", \"part_number\": " + JsonString(paint.PartNumber) +
+               ", \"color_name\": " + JsonString(paint.ColorName) +
+               "}, \"delta_e00\": " + difference + "}";
+  }
+  return recipes + (recipes.size() > 1 ? "\n  ]" : "]");
+}
+
+}  // namespace
 
 std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
@@ -161,6 +199,7 @@ PhaseOutcome ConvertCommand::setUp() {
   data_.sampleMethod = options_.sample;
   data_.minimumArea = options_.minimumArea;
   data_.matchMode = options_.match;
+  data_.mixPaints = options_.mix;
   data_.pictureFormat = options_.format;
   return choosePalette(paintList);
 }
@@ -207,6 +246,7 @@ PhaseOutcome ConvertCommand::importPhoto() {
 }
 
 PhaseOutcome ConvertCommand::changeToStipples() {
+  ownedPaints_ = data_.PaintColors;
   const PhaseOutcome converted = PhaseOutcome::FromInput(ChangeToStipples(data_, progress_));
   if (const std::string note = SymbolLimitNote(data_); warned && !note.empty()) {
     warned(options_.photo.string() + ": " + note);
@@ -429,6 +469,8 @@ std::string ConvertCommand::reportJson() const {
                               ", \"matched_paints\": " + std::to_string(limit.matchedCount) +
                               ", \"final_paints\": " + std::to_string(limit.finalCount) + "}"
                         : std::string("null"));
+  field("mix", std::to_string(options_.mix));
+  field("recipes", RecipesJson(data_.PaintColors, ownedPaints_));
 
   char difference[96];
   std::snprintf(difference, sizeof difference, "\"mean_delta_e00\": %.4f, \"p95_delta_e00\": %.4f",

@@ -33,6 +33,7 @@ struct ConvertOptions {
   int finalPaints = 50;
   SampleMethod sample = SampleMethod::Averaging;
   MatchMode match = MatchMode::Rgb;
+  int mix = 0;               // the most owned paints a mixed colour may hold: 2 or 3; 0 mixes none
   std::string templateName;  // the template whose paints are used; empty for the paint sets
   ScreenSize screen{1920, 1080};
   std::filesystem::path out;  // folder for the pictures; empty for the home's "Results"
@@ -121,6 +122,7 @@ class ConvertCommand {
   ConvertOptions options_;
   Progress& progress_;
   ProgramData data_;
+  Palette ownedPaints_;  // the paints the photo was matched to, before the conversion
   std::vector<std::pair<std::string, double>> timings_;
   std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
   std::int32_t pixelAreas_ = 0;   // areas found by the numbering of the sheet

@@ -243,6 +243,13 @@ int main(int argc, char* argv[]) {
                      "perceptual (CIEDE2000, paints removed by least added colour error); "
                      "default rgb."),
       QStringLiteral("MODE"), QStringLiteral("rgb"));
+  const QCommandLineOption mix(
+      QStringLiteral("mix"),
+      QStringLiteral("Also match the photo to mixes of 2 or 3 of the owned paints (the selected "
+                     "paint sets or the template) in whole parts, predicted by Kubelka-Munk; "
+                     "implies --match perceptual. Of more than 24 owned paints (12 with 3) the "
+                     "mixes are made of those nearest to the most stipples."),
+      QStringLiteral("N"));
   const QCommandLineOption templateName(
       QStringLiteral("template"),
       QStringLiteral("Use the paints of a template instead of the selected paint sets."),
@@ -304,9 +311,9 @@ int main(int argc, char* argv[]) {
       QStringLiteral("parts"),
       QStringLiteral("Parts of each colour of a mix, as 2:1 or 2:1:1 (default one each)."),
       QStringLiteral("A:B[:C]"));
-  parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format,
-                     parts});
+  parser.addOptions({home, level, paints, sample, match, mix, templateName, screen, out,
+                     saveStipples, report, fidelity, matchChart, pdf, paper, orientation, jobs,
+                     minArea, format, parts});
   parser.addPositionalArgument(QStringLiteral("command"),
                                QStringLiteral("convert, templates or mix"));
   parser.addPositionalArgument(QStringLiteral("photo"),
@@ -379,6 +386,17 @@ int main(int argc, char* argv[]) {
   }
   options.match =
       parser.value(match) == QStringLiteral("perceptual") ? MatchMode::Perceptual : MatchMode::Rgb;
+  if (parser.isSet(mix)) {
+    if (parser.value(mix) != QStringLiteral("2") && parser.value(mix) != QStringLiteral("3")) {
+      return Fail(ExitCode::Usage, "--mix must be 2 or 3");
+    }
+    if (parser.isSet(match) && options.match == MatchMode::Rgb) {
+      return Fail(ExitCode::Usage,
+                  "--mix chooses mixes by CIEDE2000 and needs --match perceptual, not rgb");
+    }
+    options.mix = parser.value(mix).toInt();
+    options.match = MatchMode::Perceptual;
+  }
   if (parser.isSet(templateName)) {
     options.templateName = parser.value(templateName).toStdString();
     if (!IsPlainTemplateName(options.templateName)) {

@@ -9,6 +9,7 @@ _tessaro_cli() {
     --paper) mapfile -t COMPREPLY < <(compgen -W "a4 letter a3 a2" -- "$cur"); return ;;
     --orientation) mapfile -t COMPREPLY < <(compgen -W "auto portrait landscape" -- "$cur"); return ;;
     --match) mapfile -t COMPREPLY < <(compgen -W "rgb perceptual" -- "$cur"); return ;;
+    --mix) mapfile -t COMPREPLY < <(compgen -W "2 3" -- "$cur"); return ;;
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
     --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
     --parts) mapfile -t COMPREPLY < <(compgen -W "1:1 2:1 1:2 1:1:1" -- "$cur"); return ;;
@@ -21,8 +22,8 @@ _tessaro_cli() {
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
-      --template --screen --out --format --save-stipples --report --fidelity --match-chart --pdf
-      --paper --orientation --jobs --min-area --parts" -- "$cur")
+      --mix --template --screen --out --format --save-stipples --report --fidelity --match-chart
+      --pdf --paper --orientation --jobs --min-area --parts" -- "$cur")
     return
   fi
   local word command=""

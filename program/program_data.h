@@ -95,6 +95,10 @@ struct ProgramData {
   // neighbouring paint; 0 is off.
   int minimumArea = 0;
   MatchMode matchMode = MatchMode::Rgb;
+  // "Mix From My Paints": 0 is off; 2 or 3 let a conversion also match the photo to mixes of
+  // that many of the owned paints (the palette it starts from), which implies the perceptual
+  // match.
+  int mixPaints = 0;
   // The format every output picture is written in.
   PictureFormat pictureFormat = PictureFormat::Bmp;
 

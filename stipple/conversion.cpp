@@ -7,6 +7,7 @@
 
 #include "imaging/photo_import.h"
 #include "stipple/color_match.h"
+#include "stipple/mix_candidates.h"
 #include "stipple/paint_reduction.h"
 #include "stipple/perceptual_match.h"
 #include "stipple/perceptual_reduction.h"
@@ -102,8 +103,9 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
 
   // The perceptual mode samples every stipple first, matches all its distinct colours at once
   // and keeps the colours for its reduction. Drawing a stipple covers only its own block, so
-  // sampling ahead reads the same pixels as sampling stipple by stipple.
-  const bool perceptual = data.matchMode == MatchMode::Perceptual;
+  // sampling ahead reads the same pixels as sampling stipple by stipple. Mixing matches
+  // perceptually: the mixes are chosen for their CIEDE2000 nearness to the photo.
+  const bool perceptual = data.matchMode == MatchMode::Perceptual || data.mixPaints > 0;
   std::optional<PaintMatcher> rgbMatcher;
   WorkerPool* pool = nullptr;
   PerceptualColors stippleColors;
@@ -112,6 +114,10 @@ Status ApplyStipples(ProgramData& data, Progress& progress) {
   if (perceptual) {
     pool = &WorkerPool::ofThisThread();
     stippleColors = PerceptualColorsOf(SampleEveryStipple(data, method, *pool), *pool);
+    if (data.mixPaints > 0) {
+      progress.caption("Mixing Paints");
+      data.PaintColors = MixingCandidates(data.PaintColors, stippleColors, data.mixPaints, *pool);
+    }
     perceptualPaints.resize(stippleColors.distinct.placeOf.size());
     nearestDifferences.resize(stippleColors.labs.size());
     PerceptualMatcher::ofPalette(data.PaintColors)

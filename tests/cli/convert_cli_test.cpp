@@ -172,6 +172,10 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--paints", "17"},
       {"convert", "a.bmp", "--sample", "median"},
       {"convert", "a.bmp", "--match", "lab"},
+      {"convert", "a.bmp", "--mix", "4"},
+      {"convert", "a.bmp", "--mix", ""},
+      {"convert", "a.bmp", "--mix", "1"},
+      {"convert", "a.bmp", "--mix", "2", "--match", "rgb"},
       {"convert", "a.bmp", "--screen", "wide"},
       {"convert", "a.bmp", "--template", "../Data/tessaropaint"},
       {"templates", "extra"},
@@ -644,6 +648,84 @@ TEST_F(ConvertCli, ConvertsWithATemplateKeepingAtLeastItsPaintCount) {
   const std::string sets = ReadFile(report);
   EXPECT_NE(sets.find("\"template\": null"), std::string::npos);
   EXPECT_LE(JsonNumber(sets, "paint_count"), 16);
+}
+
+TEST_F(ConvertCli, MixingReportsTheRecipeOfEveryMixedColour) {
+  // Bands of yellow, green and blue, with a template of a yellow and a blue paint only.
+  const ColorValue bands[] = {RGB(235, 200, 20), RGB(40, 120, 70), RGB(20, 50, 150)};
+  Canvas picture(240, 80);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 240; ++x) picture.setPixel(x, y, bands[x / 80]);
+  }
+  WriteFile(scratch / "bands.bmp", testing::MakeBmp(picture));
+  std::filesystem::create_directories(home / "templates");
+  WriteFile(home / "templates" / "Two.csv",
+            " 2 \r\n240,200,10,\"Kit\",\"Y1\",\"Yellow\"\r\n15,45,160,\"Kit\",\"B2\",\"Blue\"\r\n");
+  const auto report = scratch / "report.json";
+  const auto reportOf = [&](std::vector<std::string> options) {
+    options.insert(options.end(), {"--template", "Two", "--report", report.string()});
+    const CliRun run = convert(scratch / "bands.bmp", options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadReport(report);
+  };
+
+  const std::optional<JsonValue> mixed = reportOf({"--mix", "2"});
+  ASSERT_TRUE(mixed);
+  ASSERT_NE(mixed->find("mix"), nullptr);
+  EXPECT_EQ(mixed->find("mix")->number, 2);
+  const JsonValue* recipes = mixed->find("recipes");
+  const JsonValue* paints = mixed->find("paints");
+  ASSERT_NE(recipes, nullptr);
+  ASSERT_NE(paints, nullptr);
+  ASSERT_FALSE(recipes->items.empty());
+  int mixedPaints = 0;
+  for (const JsonValue& paint : paints->items) mixedPaints += TextOf(paint, "mfg") == "Mix";
+  EXPECT_EQ(static_cast<int>(recipes->items.size()), mixedPaints);
+  for (const JsonValue& recipe : recipes->items) {
+    ASSERT_NE(recipe.find("index"), nullptr);
+    const auto index = static_cast<std::size_t>(recipe.find("index")->number);
+    ASSERT_GE(index, 1u);
+    ASSERT_LE(index, paints->items.size());
+    const JsonValue& paint = paints->items[index - 1];
+    EXPECT_EQ(TextOf(paint, "mfg"), "Mix");
+    // The recipe's colour is the paint's, and its paints are the template's yellow and blue.
+    ASSERT_NE(recipe.find("rgb"), nullptr);
+    ASSERT_NE(paint.find("rgb"), nullptr);
+    for (std::size_t c = 0; c < 3; ++c) {
+      EXPECT_EQ(recipe.find("rgb")->items.at(c).number, paint.find("rgb")->items.at(c).number);
+    }
+    ASSERT_NE(recipe.find("paints"), nullptr);
+    const std::vector<JsonValue>& parts = recipe.find("paints")->items;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(TextOf(parts[0], "mfg"), "Kit");
+    EXPECT_EQ(TextOf(parts[0], "part_number"), "Y1");
+    EXPECT_EQ(TextOf(parts[0], "color_name"), "Yellow");
+    EXPECT_EQ(TextOf(parts[1], "part_number"), "B2");
+    EXPECT_EQ(TextOf(parts[1], "color_name"), "Blue");
+    for (const JsonValue& part : parts) {
+      ASSERT_NE(part.find("parts"), nullptr);
+      EXPECT_GE(part.find("parts")->number, 1);
+      EXPECT_LE(part.find("parts")->number, 5);
+    }
+    // The owned paint it stands in for, and how far it is from it: a green mix is far from both
+    // the yellow and the blue paint.
+    ASSERT_NE(recipe.find("nearest_paint"), nullptr);
+    const std::string nearest = TextOf(*recipe.find("nearest_paint"), "part_number");
+    EXPECT_TRUE(nearest == "Y1" || nearest == "B2") << nearest;
+    ASSERT_NE(recipe.find("delta_e00"), nullptr);
+    EXPECT_GT(recipe.find("delta_e00")->number, 5);
+  }
+
+  // Without --mix the same photo is painted with the two paints alone and no recipe.
+  const std::optional<JsonValue> plain = reportOf({"--match", "perceptual"});
+  ASSERT_TRUE(plain);
+  ASSERT_NE(plain->find("mix"), nullptr);
+  EXPECT_EQ(plain->find("mix")->number, 0);
+  ASSERT_NE(plain->find("recipes"), nullptr);
+  EXPECT_EQ(plain->find("recipes")->kind, JsonValue::Kind::Array);
+  EXPECT_TRUE(plain->find("recipes")->items.empty());
+  ASSERT_NE(plain->find("paints"), nullptr);
+  EXPECT_EQ(plain->find("paints")->items.size(), 2u);
 }
 
 // Bands of count greys of a template, 20 pixels wide, so that every grey is matched.

@@ -284,6 +284,60 @@ TEST(ApplyStipples, InThePerceptualModeMatchesByCiede2000) {
   EXPECT_EQ(GridPaints(data), (std::vector<int>{1, 2}));
 }
 
+TEST(ApplyStipples, MixingFromYellowAndBlueAlsoFindsTheirGreenMixAndKeepsItsRecipe) {
+  // Columns of yellow, green and blue stipples, to be painted with a yellow and a blue paint.
+  const ColorValue columns[] = {RGB(235, 200, 20), RGB(40, 120, 70), RGB(20, 50, 150)};
+  ProgramData data = PhotoData(4, 3, 2, [&](int c, int) { return columns[c - 1]; });
+  const PaintRecord yellow = Paint(240, 200, 10, "Yellow");
+  const PaintRecord blue = Paint(15, 45, 160, "Blue");
+  for (const PaintRecord& p : {yellow, blue}) data.PaintColors.append(p);
+  data.matchMode = MatchMode::Perceptual;
+  ProgramData mixing = data;
+  mixing.mixPaints = 2;
+  SilentProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+  ASSERT_TRUE(ApplyStipples(mixing, progress).ok());
+
+  ASSERT_EQ(data.PaintColors.count(), 2);
+  for (int i = 1; i <= 2; ++i) EXPECT_FALSE(data.PaintColors[i].mixed());
+  // The tubes' own columns keep their paints as they are; the green column gets a mix of both.
+  ASSERT_EQ(mixing.PaintColors.count(), 3);
+  EXPECT_EQ(GridPaints(mixing), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+  PaintRecord yellowUsed = yellow;
+  yellowUsed.Tally = 0;
+  PaintRecord blueUsed = blue;
+  blueUsed.Tally = 0;
+  EXPECT_EQ(mixing.PaintColors[1], yellowUsed);
+  EXPECT_EQ(mixing.PaintColors[3], blueUsed);
+  const PaintRecord& green = mixing.PaintColors[2];
+  ASSERT_EQ(green.Recipe.size(), 2u);
+  EXPECT_EQ(green.Recipe[0].ColorName, "Yellow");
+  EXPECT_EQ(green.Recipe[0].PartNumber, "#Yellow");
+  EXPECT_EQ(green.Recipe[1].ColorName, "Blue");
+  EXPECT_GE(green.Recipe[0].Parts, 1);
+  EXPECT_GE(green.Recipe[1].Parts, 1);
+  // A green, not a grey: its green stands clear of its red and blue.
+  EXPECT_GT(green.Green, green.Red + 20);
+  EXPECT_GT(green.Green, green.Blue);
+}
+
+TEST(ApplyStipples, MixingMatchesPerceptuallyAlsoInTheRgbMode) {
+  // The dark navy block of the perceptual test: mixing, the RGB mode still finds the navy paint
+  // by CIEDE2000, as the perceptual mode does.
+  ProgramData data =
+      PhotoData(4, 2, 1, [](int c, int) { return c == 1 ? RGB(30, 35, 75) : kWhite; });
+  for (const PaintRecord& p : {Paint(40, 40, 40, "Grey"), Paint(20, 30, 120, "Navy"), kWhitePaint})
+    data.PaintColors.append(p);
+  data.mixPaints = 2;
+  ProgramData perceptual = data;
+  perceptual.matchMode = MatchMode::Perceptual;
+  SilentProgress progress;
+  ASSERT_TRUE(ApplyStipples(data, progress).ok());
+  ASSERT_TRUE(ApplyStipples(perceptual, progress).ok());
+  EXPECT_EQ(data.PaintColors, perceptual.PaintColors);
+  EXPECT_EQ(GridPaints(data), GridPaints(perceptual));
+}
+
 // The first count paints of the delivered catalogue that differ in colour from the ones before.
 Palette CataloguePaints(const Palette& catalogue, int count) {
   Palette paints;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -14,8 +15,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "app/main_window.h"
+#include "app/user_settings.h"
 #include "imaging/file_import.h"
 #include "imaging/photo_geometry.h"
 #include "paints/template_library.h"
@@ -232,6 +235,96 @@ class ConversionWindowTest : public QObject {
     window.ChangeToStipples->trigger();
     QVERIFY(data.PaintColors.count() <= 16);
     QCOMPARE(shown().size(), std::size_t{1});
+  }
+
+  // Tools > "Mix From My Paints": off until chosen; with "2 Paints" the next conversion of a
+  // photo of blue, green and yellow with a template of a yellow and a blue paint also paints
+  // their green mix, and the choice is kept for the next start.
+  void mixFromMyPaintsIsOffUntilChosenMixesTheOwnedPaintsAndIsKept() {
+    // The choice is forgotten however the test ends, so that the other tests convert without
+    // mixing.
+    struct ForgottenChoice {
+      ForgottenChoice() { tessaro::UserSettings().remove(QStringLiteral("MixPaints")); }
+      ~ForgottenChoice() { tessaro::UserSettings().remove(QStringLiteral("MixPaints")); }
+    } const forgotten;
+    started_ = std::make_unique<StartedWindow>();
+    QCOMPARE(window().startUp(), Main::StartUp::Ready);
+    const auto item = [](const Main& window, const char* name) {
+      return window.findChild<QAction*>(QString::fromLatin1(name));
+    };
+    Main& window = this->window();
+    ProgramData& data = this->data();
+    QCOMPARE(window.findChild<QMenu*>(QStringLiteral("MixMenu"))->title(),
+             QStringLiteral("Mi&x From My Paints"));
+    QCOMPARE(item(window, "MixOff")->text(), QStringLiteral("&Off"));
+    QCOMPARE(item(window, "MixTwoPaints")->text(), QStringLiteral("&2 Paints"));
+    QCOMPARE(item(window, "MixThreePaints")->text(), QStringLiteral("&3 Paints"));
+    QVERIFY(item(window, "MixOff")->isChecked());
+    QCOMPARE(data.mixPaints, 0);
+
+    const std::filesystem::path home = started_->home.path();
+    QImage photo(240, 80, QImage::Format_RGB32);
+    const QRgb bands[] = {qRgb(20, 50, 150), qRgb(40, 120, 70), qRgb(235, 200, 20)};
+    for (int y = 0; y < photo.height(); ++y) {
+      for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, bands[x / 80]);
+    }
+    QVERIFY(photo.save(QString::fromStdString((home / "Pictures" / "three.bmp").string()), "BMP"));
+    tessaro::Palette owned;
+    for (const auto& [red, green, blue, name] :
+         {std::tuple{240, 200, 10, "Yellow"}, std::tuple{15, 45, 160, "Blue"}}) {
+      tessaro::PaintRecord paint;
+      paint.Red = static_cast<std::uint8_t>(red);
+      paint.Green = static_cast<std::uint8_t>(green);
+      paint.Blue = static_cast<std::uint8_t>(blue);
+      paint.Mfg = "Kit";
+      paint.ColorName = name;
+      owned.append(paint);
+    }
+    std::filesystem::create_directories(home / "templates");
+    QVERIFY(tessaro::WriteTemplateFile(home / "templates" / "Two.csv", owned).ok());
+    data.UseTemplateMode = true;  // as the Paint Shop's "Use A Template" leaves it
+    data.CurrentTemplateName = "Two";
+    window.Set50Colors->trigger();
+    LoadPhoto(window, QStringLiteral("three.bmp"));
+    const auto mixedColours = [&data] {
+      int mixed = 0;
+      for (int i = 1; i <= data.PaintColors.count(); ++i) mixed += data.PaintColors[i].mixed();
+      return mixed;
+    };
+
+    window.ChangeToStipples->trigger();
+    QCOMPARE(data.PaintColors.count(), 2);
+    QCOMPARE(mixedColours(), 0);
+
+    // The choice starts the next conversion again from the template's paints, not from the
+    // final ones in their order of use.
+    item(window, "MixTwoPaints")->trigger();
+    QCOMPARE(data.mixPaints, 2);
+    QVERIFY(item(window, "MixTwoPaints")->isChecked() && !item(window, "MixOff")->isChecked());
+    QVERIFY(window.ChangeToStipples->isEnabled());
+    QCOMPARE(data.PaintColors, owned);
+    window.ChangeToStipples->trigger();
+    QVERIFY(shown().empty());
+    QVERIFY(mixedColours() >= 1);
+    for (int i = 1; i <= data.PaintColors.count(); ++i) {
+      const tessaro::PaintRecord& paint = data.PaintColors[i];
+      if (!paint.mixed()) continue;
+      QCOMPARE(paint.Recipe.size(), std::size_t{2});
+      QCOMPARE(paint.Recipe[0].ColorName, std::string("Yellow"));
+      QCOMPARE(paint.Recipe[1].ColorName, std::string("Blue"));
+    }
+
+    // The next start keeps the choice; choosing "Off" again is kept as well.
+    const ProgramHome otherHome;
+    {
+      Main next(ProgramFolder(otherHome.path()), started_->messages);
+      QVERIFY(item(next, "MixTwoPaints")->isChecked());
+      QCOMPARE(next.data().mixPaints, 2);
+      item(next, "MixOff")->trigger();
+    }
+    Main third(ProgramFolder(otherHome.path()), started_->messages);
+    QVERIFY(item(third, "MixOff")->isChecked());
+    QCOMPARE(third.data().mixPaints, 0);
   }
 
   void finalPaintsAndSampleMethodCommands() {
