@@ -10,6 +10,7 @@
 #include "imaging/picture_writer.h"
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
+#include "output/mixing_card.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "output/unlabelled_paints.h"
@@ -32,6 +33,18 @@
 namespace tessaro {
 
 namespace {
+
+constexpr const char* kNoMixedColours =
+    "the painted picture uses no mixed colour, so no mixing card was written";
+
+// Makes the folder a file is to be written into, where it is missing.
+PhaseOutcome MakeFolderOf(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (!error) return PhaseOutcome::Done();
+  return {ExitCode::Failure, "Cannot make the folder " + folder.string() + ": " + error.message()};
+}
 
 // The report's "recipes": each mixed final colour with its paints and parts, its predicted
 // colour, and the owned paint nearest to it by CIEDE2000 (the one the painter would use without
@@ -142,6 +155,7 @@ std::vector<ConvertCommand::Phase> ConvertCommand::phases() const {
   }
   list.push_back({"pictures", &ConvertCommand::savePictures});
   if (!options_.pdf.empty()) list.push_back({"pattern_pdf", &ConvertCommand::savePatternPdf});
+  if (!options_.mixCard.empty()) list.push_back({"mixing_card", &ConvertCommand::saveMixingCard});
   return list;
 }
 
@@ -270,7 +284,7 @@ void ConvertCommand::lockOutputFolders() {
   if (options_.saveStipples && data_.folder.ensureFolder("Saved Stipples")) {
     folders.push_back(data_.folder.savedStipples());
   }
-  for (const std::filesystem::path& file : {options_.matchChart, options_.pdf}) {
+  for (const std::filesystem::path& file : {options_.matchChart, options_.pdf, options_.mixCard}) {
     if (!file.empty()) folders.push_back(file.parent_path());
   }
   std::error_code error;
@@ -327,12 +341,8 @@ PhaseOutcome ConvertCommand::saveStipples() {
 // "Print Color Match Chart" of the colour matcher, saved as a PDF file: every final paint with
 // its four alternatives from the selected paint sets.
 PhaseOutcome ConvertCommand::saveMatchChart() {
-  const std::filesystem::path folder = options_.matchChart.parent_path();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) {
-    return {ExitCode::Failure,
-            "Cannot make the folder " + folder.string() + ": " + error.message()};
+  if (PhaseOutcome made = MakeFolderOf(options_.matchChart); !made.ok()) {
+    return made;
   }
   ColorMatcher matcher(data_.PaintColors);
   matcher.LoadSwapColors(data_.MasterColors, SelectedSetNames(data_.PaintSets));
@@ -410,17 +420,26 @@ PhaseOutcome ConvertCommand::savePictures() {
 
 // "Save Pattern as PDF…": the areas and symbols of the sheet as a print-ready PDF.
 PhaseOutcome ConvertCommand::savePatternPdf() {
-  const std::filesystem::path folder = options_.pdf.parent_path();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) {
-    return {ExitCode::Failure,
-            "Cannot make the folder " + folder.string() + ": " + error.message()};
-  }
+  if (PhaseOutcome made = MakeFolderOf(options_.pdf); !made.ok()) return made;
   if (Status s = SavePatternPdf(data_, options_.pdf, options_.paper, progress_, &patternPdf_); !s) {
     return PhaseOutcome::FromOther(s);
   }
   outputs_.emplace_back("pdf", options_.pdf);
+  return PhaseOutcome::Done();
+}
+
+// The mixing card of the painted picture's mixed colours. A conversion whose final colours are all
+// paints from the tube has none to list: the user hears so, and no card is written.
+PhaseOutcome ConvertCommand::saveMixingCard() {
+  if (MixingCardOf(data_).rows.empty()) {
+    if (warned) warned(options_.photo.string() + ": " + kNoMixedColours);
+    return PhaseOutcome::Done();
+  }
+  if (PhaseOutcome made = MakeFolderOf(options_.mixCard); !made.ok()) return made;
+  if (Status s = WriteMixingCard(data_, options_.mixCard, options_.paper); !s) {
+    return PhaseOutcome::FromOther(s);
+  }
+  outputs_.emplace_back("mixing_card", options_.mixCard);
   return PhaseOutcome::Done();
 }
 

@@ -44,7 +44,8 @@ struct ConvertOptions {
   std::filesystem::path matchChart;           // the colour match chart as PDF; empty for none
   PictureFormat format = PictureFormat::Bmp;  // of the four pictures
   std::filesystem::path pdf;                  // the print-ready pattern; empty for none
-  PaperSettings paper;                        // its paper and orientation
+  std::filesystem::path mixCard;              // the mixing card as PDF; empty for none
+  PaperSettings paper;                        // the paper and orientation of both
 };
 
 // Why the program folder cannot be used: it is missing (and so is the folder it would be made
@@ -115,6 +116,7 @@ class ConvertCommand {
   PhaseOutcome saveMatchChart();
   PhaseOutcome savePictures();
   PhaseOutcome savePatternPdf();
+  PhaseOutcome saveMixingCard();
   void lockOutputFolders();
   void startReference();
   void tellPaintingWritten();

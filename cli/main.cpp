@@ -283,9 +283,15 @@ int main(int argc, char* argv[]) {
                      "symbols at paper size, tiled over several pages where one would print them "
                      "too small, with the paints' legend and the painted picture."),
       QStringLiteral("FILE"));
+  const QCommandLineOption mixCard(
+      QStringLiteral("mix-card"),
+      QStringLiteral("With --mix, also write the mixing card to FILE as PDF: every mixed colour's "
+                     "predicted swatch beside an empty box for a test dab, with its recipe and "
+                     "share, at true size."),
+      QStringLiteral("FILE"));
   const QCommandLineOption paper(
       QStringLiteral("paper"),
-      QStringLiteral("Paper of the PDF: a4, letter, a3 or a2 (default a4)."),
+      QStringLiteral("Paper of the PDF and the mixing card: a4, letter, a3 or a2 (default a4)."),
       QStringLiteral("SIZE"), QStringLiteral("a4"));
   const QCommandLineOption orientation(
       QStringLiteral("orientation"),
@@ -311,9 +317,9 @@ int main(int argc, char* argv[]) {
       QStringLiteral("parts"),
       QStringLiteral("Parts of each colour of a mix, as 2:1 or 2:1:1 (default one each)."),
       QStringLiteral("A:B[:C]"));
-  parser.addOptions({home, level, paints, sample, match, mix, templateName, screen, out,
-                     saveStipples, report, fidelity, matchChart, pdf, paper, orientation, jobs,
-                     minArea, format, parts});
+  parser.addOptions({home,    level, paints,       sample, match,    mix,        templateName,
+                     screen,  out,   saveStipples, report, fidelity, matchChart, pdf,
+                     mixCard, paper, orientation,  jobs,   minArea,  format,     parts});
   parser.addPositionalArgument(QStringLiteral("command"),
                                QStringLiteral("convert, templates or mix"));
   parser.addPositionalArgument(QStringLiteral("photo"),
@@ -428,6 +434,10 @@ int main(int argc, char* argv[]) {
   options.report = parser.value(report).toStdString();
   options.matchChart = parser.value(matchChart).toStdString();
   options.pdf = parser.value(pdf).toStdString();
+  options.mixCard = parser.value(mixCard).toStdString();
+  if (!options.mixCard.empty() && options.mix == 0) {
+    return Fail(ExitCode::Usage, "--mix-card lists the mixed colours of a conversion with --mix");
+  }
   const std::optional<Paper> chosenPaper = PaperNamed(parser.value(paper).toStdString());
   if (!chosenPaper) return Fail(ExitCode::Usage, "--paper must be a4, letter, a3 or a2");
   options.paper.paper = *chosenPaper;
@@ -438,8 +448,9 @@ int main(int argc, char* argv[]) {
   }
   options.paper.orientation = *chosenOrientation;
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
-  for (const std::filesystem::path& path : {options.photo, options.out, options.report,
-                                            options.matchChart, options.pdf, requestedHome}) {
+  for (const std::filesystem::path& path :
+       {options.photo, options.out, options.report, options.matchChart, options.pdf,
+        options.mixCard, requestedHome}) {
     if (!path.empty() && path.is_relative() && !CurrentFolderExists()) {
       return Fail(ExitCode::Failure,
                   "the current folder no longer exists, so " + path.string() +
@@ -465,6 +476,9 @@ int main(int argc, char* argv[]) {
       return Fail(ExitCode::Usage,
                   "--pdf names the PDF of one photo; convert the photos of a batch one by one "
                   "to print their patterns");
+    }
+    if (!options.mixCard.empty()) {
+      return Fail(ExitCode::Usage, "--mix-card is made for one photo, not for a batch");
     }
     std::vector<std::filesystem::path> batch = BatchPhotos(photos);
     if (batch.empty()) {

@@ -32,7 +32,8 @@ std::string InputReplacedByOutput(const ConvertOptions& options,
   const std::pair<const char*, const std::filesystem::path*> named[] = {
       {"--report", &options.report},
       {"--match-chart", &options.matchChart},
-      {"--pdf", &options.pdf}};
+      {"--pdf", &options.pdf},
+      {"--mix-card", &options.mixCard}};
   for (const auto& [option, path] : named) {
     if (path->empty()) continue;
     if (const std::string* read = readFile(*path)) {

@@ -17,13 +17,13 @@ _tessaro_cli() {
     --sample) mapfile -t COMPREPLY < <(compgen -W "average center" -- "$cur"); return ;;
     --screen) mapfile -t COMPREPLY < <(compgen -W "1920x1080 1280x720 2560x1440 3840x2160" -- "$cur"); return ;;
     --home | --out) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
-    --report | --match-chart | --pdf) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
+    --report | --match-chart | --pdf | --mix-card) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
     --template) mapfile -t COMPREPLY < <(compgen -W "$(tessaro-cli templates 2>/dev/null)" -- "$cur"); return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
       --mix --template --screen --out --format --save-stipples --report --fidelity --match-chart
-      --pdf --paper --orientation --jobs --min-area --parts" -- "$cur")
+      --pdf --mix-card --paper --orientation --jobs --min-area --parts" -- "$cur")
     return
   fi
   local word command=""

@@ -23,6 +23,7 @@
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/json_reader.h"
+#include "support/pdf_pages.h"
 #include "support/test_folders.h"
 
 namespace tessaro {
@@ -176,6 +177,8 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "a.bmp", "--mix", ""},
       {"convert", "a.bmp", "--mix", "1"},
       {"convert", "a.bmp", "--mix", "2", "--match", "rgb"},
+      {"convert", "a.bmp", "--mix-card", "card.pdf"},
+      {"convert", "a.bmp", "b.bmp", "--mix", "2", "--mix-card", "card.pdf"},
       {"convert", "a.bmp", "--screen", "wide"},
       {"convert", "a.bmp", "--template", "../Data/tessaropaint"},
       {"templates", "extra"},
@@ -404,6 +407,12 @@ TEST_F(ConvertCli, RefusesToWriteOverThePhotoOrAFileItReads) {
        {photo},
        {"--pdf", linkedFolder / "p.bmp"},
        linkedFolder / "p.bmp",
+       photo,
+       asPhoto(photo)},
+      {"mixing card over the photo",
+       {photo},
+       {"--mix", "2", "--mix-card", photo},
+       photo,
        photo,
        asPhoto(photo)},
       {"report through a link to a template",
@@ -726,6 +735,45 @@ TEST_F(ConvertCli, MixingReportsTheRecipeOfEveryMixedColour) {
   EXPECT_TRUE(plain->find("recipes")->items.empty());
   ASSERT_NE(plain->find("paints"), nullptr);
   EXPECT_EQ(plain->find("paints")->items.size(), 2u);
+}
+
+TEST_F(ConvertCli, WritesTheMixingCardOfTheMixedColoursAndSaysWhenThereAreNone) {
+  std::filesystem::create_directories(home / "templates");
+  WriteFile(home / "templates" / "Two.csv",
+            " 2 \r\n240,200,10,\"Kit\",\"Y1\",\"Yellow\"\r\n15,45,160,\"Kit\",\"B2\",\"Blue\"\r\n");
+  const auto card = scratch / "cards" / "card.pdf";
+  const auto cardOf = [&](const ColorValue left, const ColorValue right) {
+    Canvas picture(160, 80);
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 160; ++x) picture.setPixel(x, y, x < 80 ? left : right);
+    }
+    WriteFile(scratch / "photo.bmp", testing::MakeBmp(picture));
+    return convert(scratch / "photo.bmp",
+                   {"--template", "Two", "--mix", "2", "--mix-card", card.string()});
+  };
+
+  // A green between the yellow and the blue paint is mixed: the card lists its recipe.
+  const CliRun mixed = cardOf(RGB(240, 200, 10), RGB(40, 120, 70));
+  ASSERT_EQ(mixed.exitCode, 0) << mixed.err;
+  std::string error;
+  const std::vector<testing::PdfPage> pages = testing::ReadPdfPages(testing::ReadFile(card), error);
+  ASSERT_FALSE(pages.empty()) << error;
+  std::string text;
+  for (const testing::PdfTextRun& run : pages.front().texts) text += run.text + "\n";
+  EXPECT_NE(text.find("Mixing card"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kit Yellow Y1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kit Blue B2"), std::string::npos) << text;
+
+  // Paints from the tube alone: no card, and the user is told why.
+  std::filesystem::remove(card);
+  const CliRun unmixed = cardOf(RGB(240, 200, 10), RGB(15, 45, 160));
+  EXPECT_EQ(unmixed.exitCode, 0) << unmixed.err;
+  EXPECT_FALSE(std::filesystem::exists(card));
+  EXPECT_NE(unmixed.err.find("tessaro-cli: warning: " + (scratch / "photo.bmp").string() +
+                             ": the painted picture uses no mixed colour, so no mixing card "
+                             "was written"),
+            std::string::npos)
+      << unmixed.err;
 }
 
 // Bands of count greys of a template, 20 pixels wide, so that every grey is matched.
