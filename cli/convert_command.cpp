@@ -515,6 +515,7 @@ std::string ConvertCommand::reportJson() const {
               ", \"symbols_at_spot\": " + std::to_string(symbols.atSpot) +
               ", \"symbols_moved\": " + std::to_string(symbols.movedToBest) +
               ", \"areas_listed\": " + std::to_string(symbols.listed.size()) +
+              ", \"labels_with_leader\": " + std::to_string(patternPdf_.leaders.size()) +
               ", \"repeats_left_out\": " + std::to_string(symbols.repeatsLeft) + "}");
   }
 

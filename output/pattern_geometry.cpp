@@ -115,6 +115,15 @@ std::vector<SymbolSpot> SpotSymbols(const std::vector<PlacedSymbol>& placed,
   return spots;
 }
 
+std::vector<std::int32_t> ReachOfPixels(const AreaRoom& room, int width, int height) {
+  std::vector<std::int32_t> reach;
+  reach.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) reach.push_back(room.reach(x, y));
+  }
+  return reach;
+}
+
 }  // namespace
 
 PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
@@ -142,6 +151,7 @@ PatternGeometry TracePatternGeometry(ProgramData& data, Progress& progress) {
   });
   geometry.areas = DescribeAreas(numbering, *room, geometry.width, geometry.height);
   geometry.symbols = spotted.get();
+  geometry.reach = ReachOfPixels(*room, geometry.width, geometry.height);
   progress.tick();
   return geometry;
 }

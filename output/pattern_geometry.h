@@ -67,6 +67,9 @@ struct PatternGeometry {
   // more area, so their edges towards the areas are borders too.
   std::vector<BorderPath> borders;
   std::vector<SymbolSpot> symbols;  // in the order the numbering places them
+  // The reach of every canvas pixel, row by row (see AreaRoom): the pixel's centre has a square
+  // of 2 * reach - 1 pixels of its own area around it. Empty when the room was not measured.
+  std::vector<std::int32_t> reach;
 };
 
 // Numbers the painted picture's areas exactly as the paint-by-symbol sheet does (same areas,

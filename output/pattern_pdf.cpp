@@ -8,6 +8,7 @@
 
 #include "mixing/mixed_paint.h"
 #include "output/color_chart.h"
+#include "output/leader_labels.h"
 #include "output/output_pictures.h"
 #include "output/pdf_text.h"
 #include "output/pdf_writer.h"
@@ -31,6 +32,8 @@ constexpr double kReferenceShare = 0.5;
 constexpr double kReferenceDpi = 150;
 // The dot that marks a listed area.
 constexpr double kListedMarkMm = 0.5;
+// The line from a label outside its area into the area.
+constexpr double kLeaderLinePoints = 0.2;
 
 // Font sizes of the legend and the list.
 constexpr double kLegendPoints = 9;
@@ -181,6 +184,8 @@ class PatternPainter {
   void drawTile(const PatternTile& tile);
   void drawOutlines(const PatternTile& tile);
   void drawSymbols(const PatternTile& tile);
+  void drawSymbolsBySize(const PatternTile& tile, const std::vector<const PlacedSymbol*>& shown);
+  void drawLeaders(const PatternTile& tile);
   void drawListedMarks(const PatternTile& tile);
   void drawAlignmentMarks(const PatternTile& tile);
   void drawRegistrationMark(double xMm, double yMm, bool vertical);
@@ -200,6 +205,7 @@ class PatternPainter {
   PdfContent content_;  // of the page being drawn
   PatternLayout layout_;
   SymbolPlan plan_;
+  std::vector<LeaderLabel> leaders_;
   std::vector<BorderPath> strokes_;  // the borders joined end to end
   struct Bounds {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -248,6 +254,7 @@ void PatternPainter::drawTile(const PatternTile& tile) {
   content_.clip();
   drawOutlines(tile);
   drawSymbols(tile);
+  drawLeaders(tile);
   drawListedMarks(tile);
   content_.restore();
   if (tiled) drawAlignmentMarks(tile);
@@ -314,13 +321,22 @@ void PatternPainter::drawOutlines(const PatternTile& tile) {
 void PatternPainter::drawSymbols(const PatternTile& tile) {
   // The largest symbol reaches this far from its centre, in canvas pixels.
   const double reach = kLargestSymbolPoints * kMmPerPoint / layout_.scale;
-  std::map<int, std::vector<const PlacedSymbol*>> bySize;  // in steps
+  std::vector<const PlacedSymbol*> shown;
   for (const PlacedSymbol& symbol : plan_.placed) {
     if (symbol.x + reach < tile.x0 || symbol.x - reach > tile.x1 || symbol.y + reach < tile.y0 ||
         symbol.y - reach > tile.y1) {
       continue;
     }
-    bySize[static_cast<int>(std::floor(symbol.points / kPointStep))].push_back(&symbol);
+    shown.push_back(&symbol);
+  }
+  drawSymbolsBySize(tile, shown);
+}
+
+void PatternPainter::drawSymbolsBySize(const PatternTile& tile,
+                                       const std::vector<const PlacedSymbol*>& shown) {
+  std::map<int, std::vector<const PlacedSymbol*>> bySize;  // in steps
+  for (const PlacedSymbol* symbol : shown) {
+    bySize[static_cast<int>(std::floor(symbol->points / kPointStep))].push_back(symbol);
   }
   if (bySize.empty()) return;
   content_.fillColor(kSymbolColor);
@@ -338,6 +354,26 @@ void PatternPainter::drawSymbols(const PatternTile& tile) {
     }
     content_.endText();
   }
+}
+
+// A label placed outside its area, with its line, is drawn on the tiles that show both whole, so
+// that a sheet never holds a label whose line leads off it.
+void PatternPainter::drawLeaders(const PatternTile& tile) {
+  std::vector<const PlacedSymbol*> labels;
+  for (const LeaderLabel& leader : leaders_) {
+    if (leader.shownWhole(tile)) labels.push_back(&leader.label);
+  }
+  if (labels.empty()) return;
+  drawSymbolsBySize(tile, labels);
+  content_.strokeColor(kSymbolColor);
+  content_.lineWidth(kLeaderLinePoints);
+  content_.lineCap(PdfLineCap::Round);
+  for (const LeaderLabel& leader : leaders_) {
+    if (!leader.shownWhole(tile)) continue;
+    content_.moveTo(pageX(tileX(tile, leader.fromX)), pageY(tileY(tile, leader.fromY)));
+    content_.lineTo(pageX(tileX(tile, leader.toX)), pageY(tileY(tile, leader.toY)));
+  }
+  content_.stroke();
 }
 
 // A listed area gets a dot where its symbol would go, so that the list's place is easy to find,
@@ -543,6 +579,7 @@ std::string PatternPainter::draw(PatternPdfSummary& summary) {
   const SymbolBoxes boxes = SymbolBoxesOf(document_.symbols);
   layout_ = PlanPatternLayout(document_.geometry, paper_, boxes);
   plan_ = PlanSymbols(document_.geometry, layout_.scale, boxes);
+  leaders_ = PlaceLeaderLabels(document_.geometry, layout_, boxes, plan_);
   strokes_ = JoinBorders(document_.geometry.borders);
   strokeBounds_.reserve(strokes_.size());
   for (const BorderPath& border : strokes_) {
@@ -582,6 +619,7 @@ std::string PatternPainter::draw(PatternPdfSummary& summary) {
   summary.mixingCardPages = card.count();
   summary.layout = layout_;
   summary.symbols = plan_;
+  summary.leaders = leaders_;
   return pdf_.finish();
 }
 

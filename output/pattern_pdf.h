@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "output/leader_labels.h"
 #include "output/mixing_card.h"
 #include "output/pattern_geometry.h"
 #include "output/pattern_layout.h"
@@ -23,7 +24,7 @@ namespace tessaro {
 // One paint of the legend, as the colour chart describes it.
 struct LegendEntry {
   ColorValue color = kBlack;
-  std::string symbol;       // its character, or "-" for a paint beyond the symbols
+  std::string symbol;  // its character, or "-" for a paint beyond the symbols
   // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + share + "}"; for a mixed colour, then
   // " — " and its recipe (RecipeText)
   std::string description;
@@ -44,6 +45,7 @@ struct PatternPdfSummary {
   int mixingCardPages = 0;  // of pages, the last ones
   PatternLayout layout;
   SymbolPlan symbols;
+  std::vector<LeaderLabel> leaders;  // the labels outside their areas, with a line into them
 };
 
 // "<photo> <level word> Pattern.pdf", e.g. "beach Easy Pattern.pdf".

@@ -1473,5 +1473,28 @@ TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {
   EXPECT_EQ(JsonNumber(json, "paint_count"), 50);
 }
 
+// kodim04 at Medium lists many areas on one paper and none on the next without leader lines; with
+// them, at most 1 % of the areas are listed on any paper, and a larger paper never lists more.
+TEST_F(ConvertCli, ListsFewAreasOnEveryPaperOfASharedPhoto) {
+  const auto photo = testing::SharedFolder() / "photos" / "kodim04.bmp";
+  if (testing::SharedFolder().empty() || !std::filesystem::exists(photo)) {
+    GTEST_SKIP() << "The shared photos are not available";
+  }
+  int previous = -1;
+  for (const char* paper : {"a4", "a3", "a2"}) {
+    const auto report = scratch / (std::string(paper) + ".json");
+    const CliRun run =
+        convert(photo, {"--level", "medium", "--paper", paper, "--pdf",
+                        (scratch / "pattern.pdf").string(), "--report", report.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string json = ReadFile(report);
+    const int listed = JsonNumber(json, "areas_listed");
+    ASSERT_GE(listed, 0) << json;
+    EXPECT_LE(listed * 100, JsonNumber(json, "areas")) << paper;
+    if (previous >= 0) EXPECT_LE(listed, previous) << paper;
+    previous = listed;
+  }
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -104,6 +104,7 @@ class ContentReader {
     }
     page.texts = std::move(runs_);
     page.rectangles = std::move(rectangles_);
+    page.lines = std::move(lines_);
   }
 
  private:
@@ -170,8 +171,16 @@ class ContentReader {
     return values;
   }
 
-  // Paints the rectangles of the current path, which then ends.
+  // A point of the content on the page.
+  std::pair<double, double> onPage(double x, double y) const {
+    const auto& [a, b, c, d, e, f] = state_.ctm;
+    return {a * x + c * y + e, b * x + d * y + f};
+  }
+
+  // Paints the rectangles and lines of the current path, which then ends.
   void paint(bool filled, bool stroked) {
+    if (stroked) lines_.insert(lines_.end(), segments_.begin(), segments_.end());
+    segments_.clear();
     for (PdfRectangle& rectangle : path_) {
       rectangle.filled = filled;
       rectangle.stroked = stroked;
@@ -205,9 +214,35 @@ class ContentReader {
       fill_ = {v[0], v[1], v[2]};
     } else if (op == "q") {
       saved_.push_back(fill_);
+      savedStates_.push_back(state_);
     } else if (op == "Q" && !saved_.empty()) {
       fill_ = saved_.back();
       saved_.pop_back();
+      state_ = savedStates_.back();
+      savedStates_.pop_back();
+    } else if (op == "cm" && operands_.size() >= 6) {
+      const std::vector<double> m = numbers(6);
+      const auto& [a, b, c, d, e, f] = state_.ctm;
+      state_.ctm = {m[0] * a + m[1] * c, m[0] * b + m[1] * d,     m[2] * a + m[3] * c,
+                    m[2] * b + m[3] * d, m[4] * a + m[5] * c + e, m[4] * b + m[5] * d + f};
+    } else if (op == "w" && !operands_.empty()) {
+      state_.lineWidth = numbers(1)[0];
+    } else if ((op == "m" || op == "l") && operands_.size() >= 2) {
+      const std::vector<double> v = numbers(2);
+      const auto [x, y] = onPage(v[0], v[1]);
+      if (op == "l") segments_.push_back({atX_, atY_, x, y, state_.lineWidth});
+      atX_ = x;
+      atY_ = y;
+    } else if (op == "BT") {
+      textX_ = textY_ = 0;
+    } else if (op == "Td" && operands_.size() >= 2) {
+      const std::vector<double> v = numbers(2);
+      textX_ += v[0];
+      textY_ += v[1];
+    } else if (op == "Tm" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      textX_ = v[4];
+      textY_ = v[5];
     } else if (op == "Tf" && operands_.size() >= 2) {
       const auto font = fonts_.find(operands_[operands_.size() - 2].text);
       font_ = font != fonts_.end() ? font->second : operands_[operands_.size() - 2].text;
@@ -217,7 +252,8 @@ class ContentReader {
       for (const Operand& operand : operands_) {
         if (operand.isString) shown += operand.text;
       }
-      runs_.push_back({font_, size_, shown});
+      const auto [x, y] = onPage(textX_, textY_);
+      runs_.push_back({font_, size_, shown, x, y});
     }
   }
 
@@ -232,6 +268,17 @@ class ContentReader {
   std::vector<std::array<double, 3>> saved_;  // by q, for Q
   std::vector<PdfRectangle> path_;            // the current path's rectangles
   std::vector<PdfRectangle> rectangles_;
+  // What q saves and Q restores besides the fill colour.
+  struct GraphicsState {
+    std::array<double, 6> ctm{1, 0, 0, 1, 0, 0};
+    double lineWidth = 1;
+  };
+  GraphicsState state_;
+  std::vector<GraphicsState> savedStates_;
+  double atX_ = 0, atY_ = 0;       // the current point, on the page
+  double textX_ = 0, textY_ = 0;   // the text line's start, in text space
+  std::vector<PdfLine> segments_;  // the current path's lines
+  std::vector<PdfLine> lines_;
 };
 
 // The page's fonts by their resource names ("/F1"), each its /BaseFont.

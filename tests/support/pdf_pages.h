@@ -7,14 +7,21 @@ namespace tessaro::testing {
 
 // A small reader of the PDF files the program writes, for tests that check what a file holds
 // without a viewer: it follows the catalogue's page tree to each page, takes the page's
-// /MediaBox and inflates its content stream, and collects the text the stream shows and the
-// rectangles it paints.
+// /MediaBox and inflates its content stream, and collects the text the stream shows, the
+// rectangles it paints and the straight lines it strokes.
 
 // One string a Tj operator shows, with the font (its /BaseFont) and size that Tf set.
 struct PdfTextRun {
   std::string font;
   double size = 0;
-  std::string text;  // the string's bytes, its escapes resolved
+  std::string text;     // the string's bytes, its escapes resolved
+  double x = 0, y = 0;  // where the run starts on the page: Td and Tm's place, through cm
+};
+
+// One straight segment (m, l) of a stroked path, on the page (through cm), with the width w set.
+struct PdfLine {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double width = 0;
 };
 
 // A rectangle an re operator adds to a path, as the content gives it (no transform applied), and
@@ -32,6 +39,7 @@ struct PdfPage {
   double height() const { return top - bottom; }
   std::vector<PdfTextRun> texts;         // in the order the content shows them
   std::vector<PdfRectangle> rectangles;  // in the order the content paints them
+  std::vector<PdfLine> lines;            // in the order the content strokes them
 };
 
 // The pages of the file in order; empty, with error set, when the file cannot be followed.

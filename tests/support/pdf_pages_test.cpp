@@ -10,6 +10,17 @@
 namespace tessaro::testing {
 namespace {
 
+// The content on one page of 100 x 100 points, written and read back; nothing, failing the test,
+// when the file cannot be read.
+std::vector<PdfPage> WrittenAndRead(const PdfContent& content, const std::string& title) {
+  PdfDocument document(title);
+  document.addPage(100, 100, content);
+  std::string error;
+  std::vector<PdfPage> pages = ReadPdfPages(document.finish(), error);
+  EXPECT_TRUE(error.empty()) << error;
+  return pages;
+}
+
 TEST(PdfPages, ReadsEachRectangleWithHowItWasPaintedAndItsFillColour) {
   PdfContent content;
   content.fillColor(RGB(255, 0, 0));
@@ -27,12 +38,7 @@ TEST(PdfPages, ReadsEachRectangleWithHowItWasPaintedAndItsFillColour) {
   content.clip();
   content.rectangle(20, 21, 5, 5);
   content.fill();
-  PdfDocument document("rectangles");
-  document.addPage(100, 100, content);
-
-  std::string error;
-  const std::vector<PdfPage> pages = ReadPdfPages(document.finish(), error);
-  ASSERT_TRUE(error.empty()) << error;
+  const std::vector<PdfPage> pages = WrittenAndRead(content, "rectangles");
   ASSERT_EQ(pages.size(), 1u);
   const struct {
     double x, y, width, height;
@@ -54,6 +60,52 @@ TEST(PdfPages, ReadsEachRectangleWithHowItWasPaintedAndItsFillColour) {
     EXPECT_EQ(read[k].red, expected[k].red) << "rectangle " << k;
     EXPECT_EQ(read[k].blue, 0) << "rectangle " << k;
   }
+}
+
+// Lines stroked through a transform are read on the page, with their width; filled paths give
+// none; text runs are placed where the text moves put them, through the transform too.
+TEST(PdfPages, ReadsStrokedLinesAndWhereTextRunsStart) {
+  PdfContent content;
+  content.lineWidth(0.5);
+  content.moveTo(1, 2);
+  content.lineTo(3, 4);
+  content.lineTo(5, 2);
+  content.stroke();
+  content.moveTo(0, 0);
+  content.lineTo(9, 9);
+  content.fill();
+  content.save();
+  content.transform(2, 0, 0, -2, 10, 50);
+  content.lineWidth(0.25);
+  content.moveTo(1, 1);
+  content.lineTo(4, 1);
+  content.stroke();
+  content.restore();
+  content.beginText(PdfFont::Regular, 8);
+  content.textAt(20, 30);
+  content.showText("a");
+  content.textAt(25, 10);
+  content.showText("b");
+  content.endText();
+  const std::vector<PdfPage> pages = WrittenAndRead(content, "lines");
+  ASSERT_EQ(pages.size(), 1u);
+  const PdfLine expected[] = {{1, 2, 3, 4, 0.5}, {3, 4, 5, 2, 0.5}, {12, 48, 18, 48, 0.25}};
+  const std::vector<PdfLine>& lines = pages[0].lines;
+  ASSERT_EQ(lines.size(), std::size(expected));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_DOUBLE_EQ(lines[k].x0, expected[k].x0) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].y0, expected[k].y0) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].x1, expected[k].x1) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].y1, expected[k].y1) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].width, expected[k].width) << "line " << k;
+  }
+  const std::vector<PdfTextRun>& texts = pages[0].texts;
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "a");
+  EXPECT_DOUBLE_EQ(texts[0].x, 20);
+  EXPECT_DOUBLE_EQ(texts[0].y, 30);
+  EXPECT_DOUBLE_EQ(texts[1].x, 25);
+  EXPECT_DOUBLE_EQ(texts[1].y, 10);
 }
 
 }  // namespace
