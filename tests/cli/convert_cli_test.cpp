@@ -1491,7 +1491,9 @@ TEST_F(ConvertCli, ListsFewAreasOnEveryPaperOfASharedPhoto) {
     const int listed = JsonNumber(json, "areas_listed");
     ASSERT_GE(listed, 0) << json;
     EXPECT_LE(listed * 100, JsonNumber(json, "areas")) << paper;
-    if (previous >= 0) EXPECT_LE(listed, previous) << paper;
+    if (previous >= 0) {
+      EXPECT_LE(listed, previous) << paper;
+    }
     previous = listed;
   }
 }

@@ -88,15 +88,6 @@ Written WrittenPattern(ProgramData& data) {
   return written;
 }
 
-bool ListsAreas(const std::vector<testing::PdfPage>& pages) {
-  for (const testing::PdfPage& page : pages) {
-    for (const testing::PdfTextRun& run : page.texts) {
-      if (run.text == kListHeading) return true;
-    }
-  }
-  return false;
-}
-
 // Whether the speck's symbol is on a page that shows the speck, at the smallest size and clear
 // of the speck, with a leader line from beside it to inside the speck.
 bool LedInto(const Written& written, const ProgramData& data, const Speck& speck) {
