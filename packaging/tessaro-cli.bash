@@ -11,6 +11,9 @@ _tessaro_cli() {
     --match) mapfile -t COMPREPLY < <(compgen -W "rgb perceptual" -- "$cur"); return ;;
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
     --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
+    --mix) mapfile -t COMPREPLY < <(compgen -W "2 3" -- "$cur"); return ;;
+    --count) mapfile -t COMPREPLY < <(compgen -W "8 12 16 24" -- "$cur"); return ;;
+    --name) return ;;
     --paints) mapfile -t COMPREPLY < <(compgen -W "16 32 40 50" -- "$cur"); return ;;
     --sample) mapfile -t COMPREPLY < <(compgen -W "average center" -- "$cur"); return ;;
     --screen) mapfile -t COMPREPLY < <(compgen -W "1920x1080 1280x720 2560x1440 3840x2160" -- "$cur"); return ;;
@@ -21,16 +24,16 @@ _tessaro_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
       --template --screen --out --format --save-stipples --report --fidelity --match-chart --pdf
-      --paper --orientation --jobs --min-area" -- "$cur")
+      --paper --orientation --jobs --min-area --count --mix --name" -- "$cur")
     return
   fi
   local word command=""
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
-    [[ $word == convert || $word == templates ]] && command=$word
+    [[ $word == convert || $word == templates || $word == suggest-paints ]] && command=$word
   done
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "convert templates" -- "$cur")
-  elif [[ $command == convert ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "convert templates suggest-paints" -- "$cur")
+  elif [[ $command == convert || $command == suggest-paints ]]; then
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -X '!*.@(bmp|BMP|png|PNG|jpg|JPG|jpeg|JPEG)' -- "$cur"; compgen -d -- "$cur")
   fi
