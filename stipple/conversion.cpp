@@ -88,6 +88,16 @@ std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod
   return colors;
 }
 
+std::vector<ColorValue> PhotoStippleColors(const ProgramData& data, WorkerPool& pool) {
+  ProgramData photo;
+  photo.WorkFrame = data.CaptureFrame;
+  photo.WorkWidth = data.WorkWidth;
+  photo.WorkHeight = data.WorkHeight;
+  photo.StippleSize = data.StippleSize;
+  photo.HalfStippleSize = data.HalfStippleSize;
+  return SampleEveryStipple(photo, data.sampleMethod, pool);
+}
+
 Status ApplyStipples(ProgramData& data, Progress& progress) {
   if (Status ready = CheckConvertible(data); !ready) return ready;
   data.paintsLimitedToSymbols = {};

@@ -30,6 +30,10 @@ Status ApplyStipples(ProgramData& data, Progress& progress);
 std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod method,
                                            WorkerPool& pool);
 
+// The sampled colour of every stipple of the photo as a conversion would sample it now: from the
+// photo kept in CaptureFrame, whatever the work canvas shows.
+std::vector<ColorValue> PhotoStippleColors(const ProgramData& data, WorkerPool& pool);
+
 // The "Change To Stipples" run: the photo is drawn afresh onto the work canvas, converted by
 // ApplyStipples and the stipple picture redrawn with the final palette (DrawStipplePicture,
 // which leaves a copy in StippleFrame). The main window's "Change To Stipples" and the colour
