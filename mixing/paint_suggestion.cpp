@@ -169,14 +169,14 @@ class Coverage {
       });
     }
     // A box's halves follow it, so going backwards meets them first.
-    for (auto box = boxes_.rbegin(); box != boxes_.rend(); ++box) {
-      box->worst = box->second == 0
-                       ? *std::max_element(best_.begin() + box->begin, best_.begin() + box->end)
-                       : std::max(box[1].worst, boxes_[static_cast<std::size_t>(box->second)].worst);
+    for (std::size_t i = boxes_.size(); i-- > 0;) {
+      Box& box = boxes_[i];
+      box.worst = box.second == 0
+                      ? *std::max_element(best_.begin() + box.begin, best_.begin() + box.end)
+                      : std::max(boxes_[i + 1].worst,
+                                 boxes_[static_cast<std::size_t>(box.second)].worst);
     }
   }
-
-  const std::vector<Cluster>& clusters() const { return clusters_; }
 
  private:
   // What gain (exact) or gainBound works out.

@@ -27,13 +27,16 @@ struct PaintSuggestion {
 // Chooses count paints of offered (fewer where it holds fewer) whose paints and, with mostPaints
 // 2 or 3, mixes of two or three of them (the recipes of EnumerateRecipes) serve the photos best.
 // photos holds each photo's sampled stipple colours; every photo weighs the same, whatever its
-// stipple count. The colours are pooled into clusters of like colours (the sRGB cube cut into
-// 32 steps a side), each with its weight and mean CIELAB colour. The choice is greedy: starting
-// from no paint, each step adds the offered paint that most lowers the weighted mean CIEDE2000 of
-// the clusters to their nearest candidate colour (the chosen paints, their mixes and the new
-// paint with its mixes of the chosen ones); of equally good paints the first offered wins. Each
-// cluster keeps its best difference so far, so a step compares only the colours the new paint
-// brings, and lower bounds of CIEDE2000 rule out most clusters before the formula is computed.
+// stipple count. For the choice the colours are pooled into clusters of like colours (the sRGB
+// cube cut into cells of 14 values a side), each with its weight and mean CIELAB colour. The
+// choice is greedy: starting from no paint, each step adds the offered paint that most lowers the
+// weighted mean CIEDE2000 of the clusters to their nearest candidate colour (the chosen paints,
+// the new paint and, with mixing, their mixes that hold the new paint); of equally good paints the
+// first offered wins. Each cluster keeps its best difference so far, so a step compares only the
+// colours the new paint brings, and lower bounds of CIEDE2000 rule out most paints and clusters
+// before the formula is computed. The shares and the mean difference are then worked out over
+// the distinct stipple colours themselves, each served by its nearest recipe of the chosen paints
+// (of equally near ones the one of fewer paints and parts).
 PaintSuggestion SuggestPaints(const Palette& offered, std::span<const std::vector<ColorValue>> photos,
                               int count, int mostPaints, WorkerPool& pool);
 
