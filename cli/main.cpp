@@ -213,8 +213,8 @@ int SuggestPaintsCommand(const QCommandLineParser& parser, const QStringList& ar
   bool countIsNumber = false;
   options.count = parser.value(names.count).toInt(&countIsNumber);
   if (!countIsNumber || options.count < 1 || options.count > kMostSuggestedPaints) {
-    return Fail(ExitCode::Usage, "--count must be a whole number from 1 to " +
-                                     std::to_string(kMostSuggestedPaints));
+    return Fail(ExitCode::Usage,
+                "--count must be a whole number from 1 to " + std::to_string(kMostSuggestedPaints));
   }
   if (parser.isSet(names.mix)) {
     if (parser.value(names.mix) != QStringLiteral("2") &&
@@ -382,10 +382,11 @@ int main(int argc, char* argv[]) {
       QStringLiteral("name"),
       QStringLiteral("suggest-paints: the name of the new template the paints are written to."),
       QStringLiteral("NAME"));
-  parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format,
-                     count, mix, name});
-  parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("convert, templates or suggest-paints"));
+  parser.addOptions({home,        level,        paints,  sample,   match,      templateName, screen,
+                     out,         saveStipples, report,  fidelity, matchChart, pdf,          paper,
+                     orientation, jobs,         minArea, format,   count,      mix,          name});
+  parser.addPositionalArgument(QStringLiteral("command"),
+                               QStringLiteral("convert, templates or suggest-paints"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
                                QStringLiteral("PHOTO..."));
@@ -485,7 +486,7 @@ int main(int argc, char* argv[]) {
   options.paper.orientation = *chosenOrientation;
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
   if (const std::string lost = LostRelativePath({options.photo, options.out, options.report,
-                                                  options.matchChart, options.pdf, requestedHome});
+                                                 options.matchChart, options.pdf, requestedHome});
       !lost.empty()) {
     return Fail(ExitCode::Failure, lost);
   }

@@ -14,7 +14,8 @@ namespace {
 // A template of that name is listed, or a file of its name lies in the templates folder.
 bool TemplateExists(const ProgramFolder& folder, const std::string& name) {
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(TemplatePath(folder, name), error));
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(TemplatePath(folder, name), error));
 }
 
 Palette PaintsOf(const PaintSuggestion& suggestion) {
@@ -38,8 +39,7 @@ ExitCode SuggestPaintsForPhotos(const SuggestOptions& options, PaintSuggestion& 
   }
   if (TemplateExists(data.folder, options.templateName)) {
     message = "the template \"" + options.templateName + "\" exists already (" +
-              TemplatePath(data.folder, options.templateName).string() +
-              "); choose another --name";
+              TemplatePath(data.folder, options.templateName).string() + "); choose another --name";
     return ExitCode::Usage;
   }
   WorkerPool& pool = WorkerPool::ofThisThread();
@@ -48,7 +48,8 @@ ExitCode SuggestPaintsForPhotos(const SuggestOptions& options, PaintSuggestion& 
   for (const std::filesystem::path& photo : options.photos) {
     std::vector<std::string> warnings;
     const Status imported = ImportPhoto(data, photo, options.screen, silent, nullptr, &warnings);
-    for (const std::string& warning : warnings) warned("the photo " + photo.string() + ": " + warning);
+    for (const std::string& warning : warnings)
+      warned("the photo " + photo.string() + ": " + warning);
     if (!imported) {
       message = imported.message();
       return ExitCode::BadInput;

@@ -31,9 +31,9 @@ constexpr int kCellsPerSide = (255 + kCellWidth) / kCellWidth;
 
 std::size_t CellOf(ColorValue color) {
   const RgbComponents c = GetRgb(color);
-  return static_cast<std::size_t>(
-      ((c.red / kCellWidth) * kCellsPerSide + c.green / kCellWidth) * kCellsPerSide +
-      c.blue / kCellWidth);
+  return static_cast<std::size_t>(((c.red / kCellWidth) * kCellsPerSide + c.green / kCellWidth) *
+                                      kCellsPerSide +
+                                  c.blue / kCellWidth);
 }
 
 // Every distinct stipple colour of each photo with its weight (each photo weighs 1 in all, shared
@@ -43,8 +43,7 @@ struct WeightedColors {
   std::vector<std::size_t> cells;
 };
 
-WeightedColors WeightedColorsOf(std::span<const std::vector<ColorValue>> photos,
-                                WorkerPool& pool) {
+WeightedColors WeightedColorsOf(std::span<const std::vector<ColorValue>> photos, WorkerPool& pool) {
   WeightedColors weighted;
   for (const std::vector<ColorValue>& stipples : photos) {
     if (stipples.empty()) continue;
@@ -61,7 +60,8 @@ WeightedColors WeightedColorsOf(std::span<const std::vector<ColorValue>> photos,
 
 // The clusters of the colours, in the order of their cells: the cells' weighted mean colours.
 std::vector<Cluster> ClustersOf(const WeightedColors& weighted) {
-  std::vector<Cluster> sums(static_cast<std::size_t>(kCellsPerSide * kCellsPerSide * kCellsPerSide));
+  std::vector<Cluster> sums(
+      static_cast<std::size_t>(kCellsPerSide * kCellsPerSide * kCellsPerSide));
   for (std::size_t i = 0; i < weighted.colors.size(); ++i) {
     Cluster& sum = sums[weighted.cells[i]];
     const Cluster& color = weighted.colors[i];
@@ -99,8 +99,8 @@ struct Box {
 };
 
 Box BoxOf(const std::vector<Cluster>& clusters, int begin, int end) {
-  Box box{clusters[static_cast<std::size_t>(begin)].lab, clusters[static_cast<std::size_t>(begin)].lab,
-          0, begin, end};
+  Box box{clusters[static_cast<std::size_t>(begin)].lab,
+          clusters[static_cast<std::size_t>(begin)].lab, 0, begin, end};
   for (int i = begin; i < end; ++i) {
     const Cluster& cluster = clusters[static_cast<std::size_t>(i)];
     box.low = {std::min(box.low.L, cluster.lab.L), std::min(box.low.a, cluster.lab.a),
@@ -171,10 +171,10 @@ class Coverage {
     // A box's halves follow it, so going backwards meets them first.
     for (std::size_t i = boxes_.size(); i-- > 0;) {
       Box& box = boxes_[i];
-      box.worst = box.second == 0
-                      ? *std::max_element(best_.begin() + box.begin, best_.begin() + box.end)
-                      : std::max(boxes_[i + 1].worst,
-                                 boxes_[static_cast<std::size_t>(box.second)].worst);
+      box.worst =
+          box.second == 0
+              ? *std::max_element(best_.begin() + box.begin, best_.begin() + box.end)
+              : std::max(boxes_[i + 1].worst, boxes_[static_cast<std::size_t>(box.second)].worst);
     }
   }
 
@@ -222,12 +222,12 @@ class Coverage {
         const Cluster& cluster = clusters_[i];
         const double most = limit[i] * kAllowance;
         const double lightness = LightnessLowerBound(color, cluster.lab.L);
-        if (lightness >= most ||
-            SquaredLowerBound(lightness, color, chroma, cluster.lab, cluster.chroma) >=
-                most * most) {
+        if (lightness >= most || SquaredLowerBound(lightness, color, chroma, cluster.lab,
+                                                   cluster.chroma) >= most * most) {
           continue;
         }
-        const double close = CloseSquaredBound(lightness, color, chroma, cluster.lab, cluster.chroma);
+        const double close =
+            CloseSquaredBound(lightness, color, chroma, cluster.lab, cluster.chroma);
         if (close >= most * most) continue;
         const double difference = exact ? DeltaE2000(color, cluster.lab) : std::sqrt(close);
         if (difference < limit[i]) closer(i, difference);
@@ -236,8 +236,8 @@ class Coverage {
   }
 
   std::vector<Cluster> clusters_;  // in the order of the tree's boxes
-  std::vector<Box> boxes_;          // the whole tree's first
-  mutable std::vector<int> open_;   // the boxes a search has yet to enter
+  std::vector<Box> boxes_;         // the whole tree's first
+  mutable std::vector<int> open_;  // the boxes a search has yet to enter
   std::vector<double> best_;
   std::vector<double> trial_;  // equal to best_ between calls
   std::vector<std::size_t> touched_;

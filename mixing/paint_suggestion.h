@@ -37,8 +37,9 @@ struct PaintSuggestion {
 // before the formula is computed. The shares and the mean difference are then worked out over
 // the distinct stipple colours themselves, each served by its nearest recipe of the chosen paints
 // (of equally near ones the one of fewer paints and parts).
-PaintSuggestion SuggestPaints(const Palette& offered, std::span<const std::vector<ColorValue>> photos,
-                              int count, int mostPaints, WorkerPool& pool);
+PaintSuggestion SuggestPaints(const Palette& offered,
+                              std::span<const std::vector<ColorValue>> photos, int count,
+                              int mostPaints, WorkerPool& pool);
 
 // The line that shows a suggested paint: its shares in per cent with one decimal, then the paint
 // as RecipeText names it: " 12.5% alone  30.0% in mixes  FolkArt Acrylic Colors Barn Wood 936".

@@ -127,8 +127,8 @@ void TemplateShop::buildControls() {
                        QStringLiteral("Add a new template"));
   Delete = PlaceButton(this, "Delete", QStringLiteral("Delete"), 944, 192, 41, 17,
                        QStringLiteral("Remove the selected template"));
-  PaintsToBuyLabel =
-      Place(new QLabel(QStringLiteral("Paints To Buy"), this), "PaintsToBuyLabel", 872, 240, 73, 21);
+  PaintsToBuyLabel = Place(new QLabel(QStringLiteral("Paints To Buy"), this), "PaintsToBuyLabel",
+                           872, 240, 73, 21);
   PaintsToBuy = Place(new QSpinBox(this), "PaintsToBuy", 944, 240, 49, 21);
   PaintsToBuy->setRange(1, 100);
   PaintsToBuy->setValue(12);
@@ -439,12 +439,12 @@ void TemplateShop::startSuggestion(const QString& name) {
       PhotoStippleColors(data_, WorkerPool::ofThisThread())};
   SuggestPaintsToBuy->setEnabled(false);
   suggestionBusy_ = std::make_unique<BusyPointer>(this);
-  suggestion_ = std::async(std::launch::async, [offered = std::move(sets.PaintColors),
-                                                photos = std::move(photos),
-                                                count = PaintsToBuy->value()] {
-    constexpr int kMixesOfTwo = 2;
-    return SuggestPaints(offered, photos, count, kMixesOfTwo, WorkerPool::ofThisThread());
-  });
+  suggestion_ =
+      std::async(std::launch::async, [offered = std::move(sets.PaintColors),
+                                      photos = std::move(photos), count = PaintsToBuy->value()] {
+        constexpr int kMixesOfTwo = 2;
+        return SuggestPaints(offered, photos, count, kMixesOfTwo, WorkerPool::ofThisThread());
+      });
   if (suggestionDone_ == nullptr) suggestionDone_ = new QTimer(this);
   suggestionDone_->disconnect();
   connect(suggestionDone_, &QTimer::timeout, this, [this, name] {

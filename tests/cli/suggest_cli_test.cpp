@@ -53,7 +53,8 @@ TEST_F(SuggestPaintsCli, RefusesWrongUseWithStatusTwoAndWritesNoTemplate) {
     std::string message;
   } cases[] = {
       {{"--count", "3", "--name", "Mine"}, "suggest-paints needs a PHOTO"},
-      {{photoName, "--count", "0", "--name", "Mine"}, "--count must be a whole number from 1 to 100"},
+      {{photoName, "--count", "0", "--name", "Mine"},
+       "--count must be a whole number from 1 to 100"},
       {{photoName, "--count", "many", "--name", "Mine"}, "--count must be a whole number"},
       {{photoName, "--count", "101", "--name", "Mine"}, "--count must be a whole number"},
       {{photoName, "--count", "3"}, "suggest-paints needs --name"},
@@ -94,8 +95,8 @@ TEST_F(SuggestPaintsCli, PrintsEachChosenPaintAndWritesThemAsTheTemplate) {
     ASSERT_TRUE(std::getline(lines, text));
     std::smatch match;
     ASSERT_TRUE(std::regex_match(text, match, line)) << text;
-    EXPECT_EQ(match[3].str(), written[slot].Mfg + " " + written[slot].ColorName + " " +
-                                  written[slot].PartNumber);
+    EXPECT_EQ(match[3].str(),
+              written[slot].Mfg + " " + written[slot].ColorName + " " + written[slot].PartNumber);
   }
   ASSERT_TRUE(std::getline(lines, text));
   EXPECT_TRUE(std::regex_match(text, std::regex(R"(mean CIEDE2000 [0-9]+\.[0-9]{2})"))) << text;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "mixing/pigment_mix.h"
+#include "mixing/recipes.h"
+#include "stipple/color_difference.h"
 #include "stipple/worker_threads.h"
 
 namespace tessaro {
@@ -57,7 +62,8 @@ std::vector<ColorValue> YellowBlueAndGreen() {
 
 std::vector<std::string> NamesOf(const PaintSuggestion& suggestion) {
   std::vector<std::string> names;
-  for (const SuggestedPaint& suggested : suggestion.paints) names.push_back(suggested.paint.ColorName);
+  for (const SuggestedPaint& suggested : suggestion.paints)
+    names.push_back(suggested.paint.ColorName);
   return names;
 }
 
@@ -97,8 +103,7 @@ TEST(SuggestPaints, WithoutMixingTheGreenIsServedByTheNearestSinglePaint) {
 // Each photo weighs the same whatever its stipple count: a photo of 100 yellow stipples and one of
 // 10 blue ones leave yellow and blue equally good, and the first offered of equal paints wins.
 TEST(SuggestPaints, WeighsEveryPhotoTheSameAndTakesTheFirstOfEqualPaints) {
-  const std::vector<std::vector<ColorValue>> photos = {Stipples(kYellow, 100),
-                                                       Stipples(kBlue, 10)};
+  const std::vector<std::vector<ColorValue>> photos = {Stipples(kYellow, 100), Stipples(kBlue, 10)};
   const PaintSuggestion suggestion =
       SuggestPaints(Offered(), photos, 1, 1, WorkerPool::ofThisThread());
   EXPECT_EQ(NamesOf(suggestion), (std::vector<std::string>{"Blue"}));
@@ -111,6 +116,82 @@ TEST(SuggestPaints, ChoosesNoMorePaintsThanOfferedAndNoneForNoStipples) {
   EXPECT_EQ(SuggestPaints(Offered(), photos, 9, 3, WorkerPool::ofThisThread()).paints.size(), 4u);
   const std::vector<std::vector<ColorValue>> none = {{}};
   EXPECT_TRUE(SuggestPaints(Offered(), none, 3, 2, WorkerPool::ofThisThread()).paints.empty());
+}
+
+// The greedy choice worked out plainly: every candidate colour compared with every stipple
+// colour at every step. Each stipple colour lies in a cell of its own, so the pooling changes
+// nothing.
+std::vector<int> PlainGreedyChoice(const Palette& offered, const std::vector<ColorValue>& stipples,
+                                   int count) {
+  std::vector<LabColor> targets;
+  for (const ColorValue color : stipples) targets.push_back(SrgbToLab(color));
+  std::vector<double> best(targets.size(), std::numeric_limits<double>::infinity());
+  std::vector<std::vector<int>> ratios;
+  for (const Recipe& recipe : EnumerateRecipes(2, 2)) {
+    if (recipe.portions.size() == 2) {
+      ratios.push_back({recipe.portions[0].parts, recipe.portions[1].parts});
+    }
+  }
+  std::vector<int> chosen;
+  for (int step = 0; step < count; ++step) {
+    int bestSlot = 0;
+    double bestSum = std::numeric_limits<double>::infinity();
+    std::vector<double> bestDifferences;
+    for (int slot = 1; slot <= offered.count(); ++slot) {
+      if (std::find(chosen.begin(), chosen.end(), slot) != chosen.end()) continue;
+      std::vector<LabColor> brought = {SrgbToLab(offered[slot].color())};
+      for (const int earlier : chosen) {
+        for (const std::vector<int>& parts : ratios) {
+          const std::array<RgbComponents, 2> colors = {GetRgb(offered[earlier].color()),
+                                                       GetRgb(offered[slot].color())};
+          brought.push_back(SrgbToLab(PredictMix(colors, parts)));
+        }
+      }
+      std::vector<double> differences = best;
+      double sum = 0;
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        for (const LabColor& lab : brought) {
+          differences[i] = std::min(differences[i], DeltaE2000(lab, targets[i]));
+        }
+        sum += differences[i];
+      }
+      if (sum < bestSum) {
+        bestSlot = slot;
+        bestSum = sum;
+        bestDifferences = differences;
+      }
+    }
+    chosen.push_back(bestSlot);
+    best = bestDifferences;
+  }
+  return chosen;
+}
+
+TEST(SuggestPaints, ChoosesAsAPlainGreedyChoiceOfManyColoursDoes) {
+  std::mt19937 random(20270105);
+  std::uniform_int_distribution<int> step(0, 9);
+  std::uniform_int_distribution<int> component(0, 255);
+  // Colours 28 apart in every component: each lies in a cell of its own.
+  std::vector<ColorValue> stipples;
+  for (int i = 0; i < 400; ++i)
+    stipples.push_back(RGB(28 * step(random), 28 * step(random), 28 * step(random)));
+  Palette offered;
+  for (int i = 0; i < 24; ++i) {
+    offered.append(Paint(("Paint " + std::to_string(i)).c_str(),
+                         {component(random), component(random), component(random)}));
+  }
+  std::vector<ColorValue> distinct;
+  for (const ColorValue color : stipples) {
+    if (std::find(distinct.begin(), distinct.end(), color) == distinct.end())
+      distinct.push_back(color);
+  }
+  const std::vector<std::vector<ColorValue>> photos = {distinct};
+  const PaintSuggestion suggestion =
+      SuggestPaints(offered, photos, 8, 2, WorkerPool::ofThisThread());
+  std::vector<std::string> expected;
+  for (const int slot : PlainGreedyChoice(offered, distinct, 8))
+    expected.push_back(offered[slot].ColorName);
+  EXPECT_EQ(NamesOf(suggestion), expected);
 }
 
 TEST(SuggestionLine, ShowsBothSharesInPerCentThenThePaint) {

@@ -24,7 +24,8 @@ inline std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-inline CliRun RunCli(const testing::TemporaryFolder& scratch, const std::vector<std::string>& arguments) {
+inline CliRun RunCli(const testing::TemporaryFolder& scratch,
+                     const std::vector<std::string>& arguments) {
   std::string command = Quoted((std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli").string());
   for (const std::string& argument : arguments) {
     command += ' ';
@@ -34,7 +35,8 @@ inline CliRun RunCli(const testing::TemporaryFolder& scratch, const std::vector<
   const auto err = scratch / "stderr.txt";
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadFile(out), testing::ReadFile(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadFile(out),
+          testing::ReadFile(err)};
 }
 
 }  // namespace tessaro
