@@ -25,7 +25,9 @@ struct Cluster {
 };
 
 // The sRGB cube is cut into cubic cells of kCellWidth values a side; a cell's colours form a
-// cluster.
+// cluster. The time of a choice grows with the clusters: at 14 three photos of 960 x 640 pixels at
+// Hard are served by mixes of two in under two seconds on one processor, while finer cells (12)
+// lower the mean difference of the paints chosen only from 2.99 to 2.87.
 constexpr int kCellWidth = 14;
 constexpr int kCellsPerSide = (255 + kCellWidth) / kCellWidth;
 
