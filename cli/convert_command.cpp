@@ -185,58 +185,28 @@ ExitCode ConvertCommand::run(std::string& message) {
   return ExitCode::Done;
 }
 
-PhaseOutcome ConvertCommand::setUp() {
-  if (std::string problem = ProgramFolderProblem(options_.home); !problem.empty()) {
-    return {ExitCode::BadInput, std::move(problem)};
-  }
-  std::error_code error;
-  data_.folder = ProgramFolder(options_.home);
-  if (Status s = LoadMasterColors(data_.folder.dataFile("tessaropaint.csv"), data_); !s) {
-    return PhaseOutcome::FromInput(s);
-  }
-  BuildPaintSets(data_);
-  data_.PaintColors.clear();
-  const std::filesystem::path paintList = data_.folder.dataFile("paintlist.txt");
-  // A missing paint list is made anew; failing to write it is no fault of the input.
-  const bool listGiven = std::filesystem::exists(paintList, error);
-  if (Status s = LoadPaintList(paintList, data_); !s) {
-    return listGiven ? PhaseOutcome::FromInput(s) : PhaseOutcome::FromOther(s);
-  }
-  if (Status s = SetupBMPSymbols(data_.folder.dataFile("Symbols.txt"), data_.symbols); !s) {
-    return PhaseOutcome::FromInput(s);
-  }
-  data_.checkedDifficulty = options_.level;
-  data_.StippleSize = StippleSizeOf(options_.level);
-  data_.HalfStippleSize = data_.StippleSize / 2;
-  data_.MaxFinalColors = options_.finalPaints;
-  data_.checkedFinalPaints = options_.finalPaints;
-  data_.sampleMethod = options_.sample;
-  data_.minimumArea = options_.minimumArea;
-  data_.matchMode = options_.match;
-  data_.mixPaints = options_.mix;
-  data_.pictureFormat = options_.format;
-  return choosePalette(paintList);
-}
+namespace {
 
 // The palette as the Paint Shop's mode gives it: a template's paints, or the selected paint sets.
 // A paint list made just now selects a set without adding its paints; choosing the settings in
 // the menus would rebuild the palette from the selected sets.
-PhaseOutcome ConvertCommand::choosePalette(const std::filesystem::path& paintList) {
-  if (!options_.templateName.empty()) {
-    data_.UseTemplateMode = true;
-    data_.CurrentTemplateName = options_.templateName;
-    if (Status s = RestorePaintColors(data_); !s) {
-      const std::string path = TemplatePath(data_.folder, options_.templateName).string();
+PhaseOutcome ChoosePalette(const ConvertOptions& options, ProgramData& data,
+                           const std::filesystem::path& paintList) {
+  if (!options.templateName.empty()) {
+    data.UseTemplateMode = true;
+    data.CurrentTemplateName = options.templateName;
+    if (Status s = RestorePaintColors(data); !s) {
+      const std::string path = TemplatePath(data.folder, options.templateName).string();
       const bool namesFile = s.message().find(path) != std::string::npos;
       return {ExitCode::BadInput,
               namesFile ? s.message() : "Template " + path + ": " + s.message()};
     }
     return PhaseOutcome::Done();
   }
-  if (data_.PaintColors.empty()) {
-    if (Status s = RestorePaintColors(data_); !s) return PhaseOutcome::FromInput(s);
+  if (data.PaintColors.empty()) {
+    if (Status s = RestorePaintColors(data); !s) return PhaseOutcome::FromInput(s);
   }
-  if (data_.PaintColors.empty()) {
+  if (data.PaintColors.empty()) {
     return {ExitCode::BadInput,
             paintList.string() +
                 ": the selected paint sets hold no paints to match the photo to. Select paint "
@@ -244,6 +214,43 @@ PhaseOutcome ConvertCommand::choosePalette(const std::filesystem::path& paintLis
   }
   return PhaseOutcome::Done();
 }
+
+}  // namespace
+
+PhaseOutcome SetUpProgramData(const ConvertOptions& options, ProgramData& data) {
+  if (std::string problem = ProgramFolderProblem(options.home); !problem.empty()) {
+    return {ExitCode::BadInput, std::move(problem)};
+  }
+  std::error_code error;
+  data.folder = ProgramFolder(options.home);
+  if (Status s = LoadMasterColors(data.folder.dataFile("tessaropaint.csv"), data); !s) {
+    return PhaseOutcome::FromInput(s);
+  }
+  BuildPaintSets(data);
+  data.PaintColors.clear();
+  const std::filesystem::path paintList = data.folder.dataFile("paintlist.txt");
+  // A missing paint list is made anew; failing to write it is no fault of the input.
+  const bool listGiven = std::filesystem::exists(paintList, error);
+  if (Status s = LoadPaintList(paintList, data); !s) {
+    return listGiven ? PhaseOutcome::FromInput(s) : PhaseOutcome::FromOther(s);
+  }
+  if (Status s = SetupBMPSymbols(data.folder.dataFile("Symbols.txt"), data.symbols); !s) {
+    return PhaseOutcome::FromInput(s);
+  }
+  data.checkedDifficulty = options.level;
+  data.StippleSize = StippleSizeOf(options.level);
+  data.HalfStippleSize = data.StippleSize / 2;
+  data.MaxFinalColors = options.finalPaints;
+  data.checkedFinalPaints = options.finalPaints;
+  data.sampleMethod = options.sample;
+  data.minimumArea = options.minimumArea;
+  data.matchMode = options.match;
+  data.mixPaints = options.mix;
+  data.pictureFormat = options.format;
+  return ChoosePalette(options, data, paintList);
+}
+
+PhaseOutcome ConvertCommand::setUp() { return SetUpProgramData(options_, data_); }
 
 PhaseOutcome ConvertCommand::importPhoto() {
   // Loading the font files takes about as long as numbering the sheet; it is done meanwhile.

@@ -68,6 +68,10 @@ struct PhaseOutcome {
   bool ok() const { return code == ExitCode::Done; }
 };
 
+// Reads the data files of the home into data and sets it up as the options ask: the level's
+// stipple size, the settings, and the palette (the template's paints, or the selected paint sets').
+PhaseOutcome SetUpProgramData(const ConvertOptions& options, ProgramData& data);
+
 // The pipeline a user runs with the menus, as a sequence of named phases over one ProgramData:
 // each phase is a small function, timed, and the run stops at the first that fails.
 class ConvertCommand {
@@ -107,7 +111,6 @@ class ConvertCommand {
   std::vector<Phase> phases() const;
 
   PhaseOutcome setUp();
-  PhaseOutcome choosePalette(const std::filesystem::path& paintList);
   PhaseOutcome importPhoto();
   PhaseOutcome changeToStipples();
   PhaseOutcome paintIt();

@@ -19,6 +19,7 @@
 #include "cli/convert_command.h"
 #include "cli/mix_command.h"
 #include "cli/output_check.h"
+#include "cli/suggest_command.h"
 #include "imaging/decoder_messages.h"
 #include "painting/area_merge.h"
 #include "paints/template_library.h"
@@ -103,6 +104,18 @@ std::string DashedNameHint(const QStringList& arguments) {
 bool CurrentFolderExists() {
   std::error_code error;
   return !std::filesystem::current_path(error).empty() && !error;
+}
+
+// What is wrong with the first relative path of paths when the current folder no longer exists;
+// empty when every path can be resolved.
+std::string LostRelativePath(const std::vector<std::filesystem::path>& paths) {
+  for (const std::filesystem::path& path : paths) {
+    if (!path.empty() && path.is_relative() && !CurrentFolderExists()) {
+      return "the current folder no longer exists, so " + path.string() +
+             " names nothing; change to an existing folder or give full paths";
+    }
+  }
+  return {};
 }
 
 // The --jobs value given.
@@ -192,6 +205,75 @@ int ListTemplates(const std::filesystem::path& home) {
   return 0;
 }
 
+// The options "suggest-paints" reads.
+struct SuggestOptionNames {
+  const QCommandLineOption& home;
+  const QCommandLineOption& level;
+  const QCommandLineOption& screen;
+  const QCommandLineOption& count;
+  const QCommandLineOption& mix;
+  const QCommandLineOption& name;
+};
+
+// "tessaro-cli suggest-paints": the chosen paints, one line each, then the mean difference left.
+int SuggestPaintsCommand(const QCommandLineParser& parser, const QStringList& arguments,
+                         const SuggestOptionNames& names) {
+  if (arguments.size() < 2) return Fail(ExitCode::Usage, "suggest-paints needs a PHOTO");
+  SuggestOptions options;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    options.photos.emplace_back(arguments[i].toStdString());
+  }
+  bool countIsNumber = false;
+  options.count = parser.value(names.count).toInt(&countIsNumber);
+  if (!countIsNumber || options.count < 1 || options.count > kMostSuggestedPaints) {
+    return Fail(ExitCode::Usage,
+                "--count must be a whole number from 1 to " + std::to_string(kMostSuggestedPaints));
+  }
+  if (parser.isSet(names.mix)) {
+    if (parser.value(names.mix) != QStringLiteral("2") &&
+        parser.value(names.mix) != QStringLiteral("3")) {
+      return Fail(ExitCode::Usage, "--mix must be 2 or 3");
+    }
+    options.mostPaints = parser.value(names.mix).toInt();
+  }
+  if (!parser.isSet(names.name)) {
+    return Fail(ExitCode::Usage, "suggest-paints needs --name, the name of the new template");
+  }
+  options.templateName = parser.value(names.name).toStdString();
+  if (!IsPlainTemplateName(options.templateName)) {
+    return Fail(ExitCode::Usage,
+                "--name takes the name of a new template in the home's templates folder, not a "
+                "path");
+  }
+  const std::optional<Difficulty> chosenLevel = ParseLevel(parser.value(names.level));
+  if (!chosenLevel) return Fail(ExitCode::Usage, "--level must be easy, medium or hard");
+  options.level = *chosenLevel;
+  const std::optional<ScreenSize> chosenScreen = ParseScreen(parser.value(names.screen));
+  if (!chosenScreen) {
+    return Fail(ExitCode::Usage, "--screen must be WIDTHxHEIGHT, each 200 to 20000 pixels");
+  }
+  options.screen = *chosenScreen;
+  const std::filesystem::path requestedHome = parser.value(names.home).toStdString();
+  std::vector<std::filesystem::path> paths = options.photos;
+  paths.push_back(requestedHome);
+  if (const std::string lost = LostRelativePath(paths); !lost.empty()) {
+    return Fail(ExitCode::Failure, lost);
+  }
+  const ResolvedHome resolved =
+      ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);
+  if (!resolved.deliveredData) return Fail(ExitCode::Failure, resolved.deliveredData.message());
+  options.home = resolved.folder;
+  PaintSuggestion suggestion;
+  std::string message;
+  const ExitCode code = SuggestPaintsForPhotos(options, suggestion, message, PrintWarning);
+  if (code != ExitCode::Done) return Fail(code, message);
+  for (const SuggestedPaint& suggested : suggestion.paints) {
+    std::printf("%s\n", SuggestionLine(suggested).c_str());
+  }
+  std::printf("mean CIEDE2000 %.2f\n", suggestion.meanDeltaE);
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace tessaro
@@ -216,7 +298,11 @@ int main(int argc, char* argv[]) {
       "  mix COLOR COLOR [COLOR]\n"
       "                     print the predicted colour of a mix (in --parts) as #rrggbb and "
       "CIELAB; a COLOR is '#rrggbb' or a catalogue paint MAKER:PART, as \"FolkArt Acrylic "
-      "Colors:901\"\n\n"
+      "Colors:901\"\n"
+      "  suggest-paints PHOTO...  choose --count paints of the selected paint sets that, with "
+      "their mixes when --mix is given, come nearest to the photos' colours, write them as the "
+      "new template --name and print each paint on a line: the share of the photos' stipples "
+      "it serves alone, the share it serves in mixes, and its name\n\n"
       "Exit status: 0 done, 2 usage error, 3 bad input (a data file, the photo or a paint the "
       "catalogue does not hold; with several "
       "photos: each photo that failed was bad input), 1 any other failure (with several photos: "
@@ -245,10 +331,12 @@ int main(int argc, char* argv[]) {
       QStringLiteral("MODE"), QStringLiteral("rgb"));
   const QCommandLineOption mix(
       QStringLiteral("mix"),
-      QStringLiteral("Also match the photo to mixes of 2 or 3 of the owned paints (the selected "
-                     "paint sets or the template) in whole parts, predicted by Kubelka-Munk; "
-                     "implies --match perceptual. Of more than 24 owned paints (12 with 3) the "
-                     "mixes are made of those nearest to the most stipples."),
+      QStringLiteral("convert: also match the photo to mixes of 2 or 3 of the owned paints (the "
+                     "selected paint sets or the template) in whole parts, predicted by "
+                     "Kubelka-Munk; implies --match perceptual. Of more than 24 owned paints (12 "
+                     "with 3) the mixes are made of those nearest to the most stipples. "
+                     "suggest-paints: let the chosen paints also serve in mixes of two (2) or of "
+                     "two and three (3) paints; without it, single paints only."),
       QStringLiteral("N"));
   const QCommandLineOption templateName(
       QStringLiteral("template"),
@@ -317,11 +405,20 @@ int main(int argc, char* argv[]) {
       QStringLiteral("parts"),
       QStringLiteral("Parts of each colour of a mix, as 2:1 or 2:1:1 (default one each)."),
       QStringLiteral("A:B[:C]"));
+  const QCommandLineOption count(
+      QStringLiteral("count"),
+      QStringLiteral("suggest-paints: how many paints to choose, 1 to 100 (default 12)."),
+      QStringLiteral("N"), QStringLiteral("12"));
+  const QCommandLineOption name(
+      QStringLiteral("name"),
+      QStringLiteral("suggest-paints: the name of the new template the paints are written to."),
+      QStringLiteral("NAME"));
   parser.addOptions({home,    level, paints,       sample, match,    mix,        templateName,
                      screen,  out,   saveStipples, report, fidelity, matchChart, pdf,
-                     mixCard, paper, orientation,  jobs,   minArea,  format,     parts});
+                     mixCard, paper, orientation,  jobs,   minArea,  format,     parts,
+                     count,   name});
   parser.addPositionalArgument(QStringLiteral("command"),
-                               QStringLiteral("convert, templates or mix"));
+                               QStringLiteral("convert, templates, mix or suggest-paints"));
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("Photos (BMP, PNG or JPEG) or folders of photos."),
                                QStringLiteral("PHOTO..."));
@@ -364,6 +461,9 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%s\n", line.c_str());
     return 0;
+  }
+  if (arguments.first() == QStringLiteral("suggest-paints")) {
+    return SuggestPaintsCommand(parser, arguments, {home, level, screen, count, mix, name});
   }
   if (arguments.first() != QStringLiteral("convert")) {
     return Fail(ExitCode::Usage, "unknown command '" + arguments.first().toStdString() + "'");
@@ -448,14 +548,11 @@ int main(int argc, char* argv[]) {
   }
   options.paper.orientation = *chosenOrientation;
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
-  for (const std::filesystem::path& path :
-       {options.photo, options.out, options.report, options.matchChart, options.pdf,
-        options.mixCard, requestedHome}) {
-    if (!path.empty() && path.is_relative() && !CurrentFolderExists()) {
-      return Fail(ExitCode::Failure,
-                  "the current folder no longer exists, so " + path.string() +
-                      " names nothing; change to an existing folder or give full paths");
-    }
+  if (const std::string lost =
+          LostRelativePath({options.photo, options.out, options.report, options.matchChart,
+                            options.pdf, options.mixCard, requestedHome});
+      !lost.empty()) {
+    return Fail(ExitCode::Failure, lost);
   }
   const ResolvedHome resolved =
       ResolveProgramHome(QCoreApplication::applicationDirPath().toStdString(), requestedHome);

@@ -13,6 +13,8 @@ _tessaro_cli() {
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
     --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
     --parts) mapfile -t COMPREPLY < <(compgen -W "1:1 2:1 1:2 1:1:1" -- "$cur"); return ;;
+    --count) mapfile -t COMPREPLY < <(compgen -W "8 12 16 24" -- "$cur"); return ;;
+    --name) return ;;
     --paints) mapfile -t COMPREPLY < <(compgen -W "16 32 40 50" -- "$cur"); return ;;
     --sample) mapfile -t COMPREPLY < <(compgen -W "average center" -- "$cur"); return ;;
     --screen) mapfile -t COMPREPLY < <(compgen -W "1920x1080 1280x720 2560x1440 3840x2160" -- "$cur"); return ;;
@@ -23,16 +25,17 @@ _tessaro_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
       --mix --template --screen --out --format --save-stipples --report --fidelity --match-chart
-      --pdf --mix-card --paper --orientation --jobs --min-area --parts" -- "$cur")
+      --pdf --mix-card --paper --orientation --jobs --min-area --parts --count --name" -- "$cur")
     return
   fi
   local word command=""
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
-    [[ $word == convert || $word == templates || $word == mix ]] && command=$word
+    [[ $word == convert || $word == templates || $word == mix || $word == suggest-paints ]] &&
+      command=$word
   done
   if [[ -z $command ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "convert templates mix" -- "$cur")
-  elif [[ $command == convert ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "convert templates mix suggest-paints" -- "$cur")
+  elif [[ $command == convert || $command == suggest-paints ]]; then
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -X '!*.@(bmp|BMP|png|PNG|jpg|JPG|jpeg|JPEG)' -- "$cur"; compgen -d -- "$cur")
   fi

@@ -6,15 +6,20 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <cmath>
 #include <optional>
 #include <utility>
 
 #include "mixing/mixed_paint.h"
 #include "mixing/pigment_mix.h"
+#include "paints/catalogue.h"
 #include "paints/template_deletion.h"
 #include "paints/template_listing_note.h"
 #include "program/canvas_view.h"
+#include "stipple/conversion.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 
@@ -124,10 +129,19 @@ void TemplateShop::buildControls() {
                        QStringLiteral("Add a new template"));
   Delete = PlaceButton(this, "Delete", QStringLiteral("Delete"), 944, 192, 41, 17,
                        QStringLiteral("Remove the selected template"));
+  PaintsToBuyLabel = Place(new QLabel(QStringLiteral("Paints To Buy"), this), "PaintsToBuyLabel",
+                           872, 240, 73, 21);
+  PaintsToBuy = Place(new QSpinBox(this), "PaintsToBuy", 944, 240, 49, 21);
+  PaintsToBuy->setRange(1, 100);
+  PaintsToBuy->setValue(12);
+  SuggestPaintsToBuy = PlaceButton(
+      this, "SuggestPaintsToBuy", QStringLiteral("Suggest Paints To Buy"), 872, 264, 121, 25,
+      QStringLiteral("Make a new template of the paints of the selected paint sets that, alone "
+                     "and mixed two at a time, come nearest to the current photo"));
   QuitTemplates = PlaceButton(this, "QuitTemplates", QStringLiteral("Close"), 896, 424, 81, 25);
-  MixCaption = Place(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption", 880, 232, 105, 17);
-  MixedMasterColor = PlacePatch(this, "MixedMasterColor", 880, 250);
-  MixedMasterHex = Place(new QLabel(this), "MixedMasterHex", 880, 270, 105, 17);
+  MixCaption = Place(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption", 880, 304, 105, 17);
+  MixedMasterColor = PlacePatch(this, "MixedMasterColor", 880, 322);
+  MixedMasterHex = Place(new QLabel(this), "MixedMasterHex", 880, 342, 105, 17);
   for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) mix->hide();
   setFixedSize(999, 467);
 
@@ -147,6 +161,7 @@ void TemplateShop::buildControls() {
   connect(PictureAdd, &QPushButton::clicked, this, &TemplateShop::PictureAdd_Click);
   connect(PhotoTemplate, &QPushButton::clicked, this, &TemplateShop::PhotoTemplate_Click);
   connect(AddNew, &QPushButton::clicked, this, &TemplateShop::AddNew_Click);
+  connect(SuggestPaintsToBuy, &QPushButton::clicked, this, &TemplateShop::SuggestPaintsToBuy_Click);
   connect(Delete, &QPushButton::clicked, this, &TemplateShop::Delete_Click);
   connect(QuitTemplates, &QPushButton::clicked, this, &TemplateShop::QuitTemplates_Click);
 }
@@ -412,16 +427,69 @@ void TemplateShop::PhotoTemplate_Click() {
   saveTemplate(data_.PaintColors);
 }
 
-void TemplateShop::AddNew_Click() {
+void TemplateShop::openNameEntry(const std::function<void(const QString&)>& created) {
   if (!nameEntry_.isNull()) {
     nameEntry_->raise();
     return;
   }
   nameEntry_ = new TemplateNameEntry(
       data_.folder, messages_, [this] { return listedNames(); }, this);
-  connect(nameEntry_, &TemplateNameEntry::templateCreated, this,
-          &TemplateShop::UpdateTemplateLists);
+  connect(nameEntry_, &TemplateNameEntry::templateCreated, this, created);
   nameEntry_->show();
+}
+
+void TemplateShop::AddNew_Click() {
+  openNameEntry([this](const QString&) { UpdateTemplateLists(); });
+}
+
+void TemplateShop::SuggestPaintsToBuy_Click() {
+  if (!data_.PhotoLoaded) {
+    messages_.show(this, QStringLiteral("You must first load a photo into the Tessaro"),
+                   QStringLiteral("No Photo!"));
+    return;
+  }
+  openNameEntry([this](const QString& name) { startSuggestion(name); });
+}
+
+void TemplateShop::startSuggestion(const QString& name) {
+  UpdateTemplateLists();
+  // The paints of the selected paint sets, gathered apart from the palette the window uses.
+  ProgramData sets;
+  sets.MasterColors = data_.MasterColors;
+  sets.PaintSets = data_.PaintSets;
+  LoadColors(sets);
+  std::vector<std::vector<ColorValue>> photos = {
+      PhotoStippleColors(data_, WorkerPool::ofThisThread())};
+  SuggestPaintsToBuy->setEnabled(false);
+  suggestionBusy_ = std::make_unique<BusyPointer>(this);
+  suggestion_ =
+      std::async(std::launch::async, [offered = std::move(sets.PaintColors),
+                                      photos = std::move(photos), count = PaintsToBuy->value()] {
+        constexpr int kMixesOfTwo = 2;
+        return SuggestPaints(offered, photos, count, kMixesOfTwo, WorkerPool::ofThisThread());
+      });
+  if (suggestionDone_ == nullptr) suggestionDone_ = new QTimer(this);
+  suggestionDone_->disconnect();
+  connect(suggestionDone_, &QTimer::timeout, this, [this, name] {
+    if (suggestion_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      finishSuggestion(name);
+    }
+  });
+  constexpr int kLookEveryMilliseconds = 50;
+  suggestionDone_->start(kLookEveryMilliseconds);
+}
+
+void TemplateShop::finishSuggestion(const QString& name) {
+  suggestionDone_->stop();
+  suggestionBusy_.reset();
+  SuggestPaintsToBuy->setEnabled(true);
+  Palette paints;
+  for (const SuggestedPaint& suggested : suggestion_.get().paints) paints.append(suggested.paint);
+  const Status written = WriteTemplateFile(TemplatePath(data_.folder, name.toStdString()), paints);
+  if (!written) showFailure(written);
+  UpdateTemplateLists();
+  const QList<QListWidgetItem*> items = TemplateListBox->findItems(name, Qt::MatchExactly);
+  if (!items.isEmpty()) TemplateListBox->setCurrentItem(items.first());
 }
 
 void TemplateShop::Delete_Click() {

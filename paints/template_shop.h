@@ -4,10 +4,14 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <future>
+#include <memory>
 
+#include "mixing/paint_suggestion.h"
 #include "paints/template_editing.h"
 #include "paints/template_library.h"
 #include "paints/template_name_entry.h"
+#include "program/busy_pointer.h"
 #include "program/canvas.h"
 #include "program/color.h"
 #include "program/message_boxes.h"
@@ -21,6 +25,8 @@ class QListWidget;
 class QListWidgetItem;
 class QPointF;
 class QPushButton;
+class QSpinBox;
+class QTimer;
 
 namespace tessaro {
 
@@ -88,6 +94,9 @@ class TemplateShop : public QWidget {
   QPushButton* AddNew = nullptr;
   QPushButton* Delete = nullptr;
   QPushButton* QuitTemplates = nullptr;
+  QLabel* PaintsToBuyLabel = nullptr;
+  QSpinBox* PaintsToBuy = nullptr;
+  QPushButton* SuggestPaintsToBuy = nullptr;
 
  public slots:
   void TemplateListBox_Click(QListWidgetItem* item);
@@ -96,6 +105,11 @@ class TemplateShop : public QWidget {
   void PictureAdd_Click();
   void PhotoTemplate_Click();
   void AddNew_Click();
+  // Asks for the name of a new template, then fills it with PaintsToBuy paints of the selected
+  // paint sets that, alone and in mixes of two, come nearest to the current photo's stipple
+  // colours; the work runs beside the window under the busy pointer, and the new template is
+  // listed and opened when it is written.
+  void SuggestPaintsToBuy_Click();
   void Delete_Click();
   void QuitTemplates_Click();
   // Rebuilds the template list by the refresh rule and opens its first template.
@@ -124,6 +138,10 @@ class TemplateShop : public QWidget {
   bool saveTemplate(const Palette& paints);
   void showFailure(const Status& status);
   QStringList listedNames() const;
+  // Opens the new-template window, or raises it; created runs with each template it creates.
+  void openNameEntry(const std::function<void(const QString&)>& created);
+  void startSuggestion(const QString& name);
+  void finishSuggestion(const QString& name);
   void handOver();
 
   ProgramData& data_;
@@ -146,6 +164,9 @@ class TemplateShop : public QWidget {
   int TemplatePick = 0;
   int PhotoPick = 0;
   bool handedOver_ = false;
+  std::future<PaintSuggestion> suggestion_;
+  std::unique_ptr<BusyPointer> suggestionBusy_;
+  QTimer* suggestionDone_ = nullptr;  // looks whether the suggestion is ready
 };
 
 }  // namespace tessaro

@@ -62,31 +62,42 @@ class StippleEntries {
   std::vector<int> entryOfPaint_;
 };
 
-// The sampled colour of every stipple of the grid, row by row, the rows shared out to the pool.
+// The paints a run reduces to: MaxFinalColors, but no more than have a symbol, so that every
+// final paint can be labelled on the sheet.
+int FinalPaintCount(const ProgramData& data) { return std::min(data.MaxFinalColors, kSymbolCount); }
+
+}  // namespace
+
 std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod method,
                                            WorkerPool& pool) {
-  const auto columns = static_cast<std::size_t>(data.GridColumns);
-  std::vector<ColorValue> colors(columns * static_cast<std::size_t>(data.GridRows));
+  const int size = data.StippleSize;
+  const int rows = size > 0 ? data.WorkHeight / size : 0;
+  const auto columns = static_cast<std::size_t>(size > 0 ? data.WorkWidth / size : 0);
+  std::vector<ColorValue> colors(columns * static_cast<std::size_t>(rows));
   const auto sampleRows = [&](std::size_t begin, std::size_t end) {
     for (std::size_t row = begin; row < end; ++row) {
-      const int y = 1 + static_cast<int>(row) * data.StippleSize;
+      const int y = 1 + static_cast<int>(row) * size;
       for (std::size_t column = 0; column < columns; ++column) {
-        const int x = 1 + static_cast<int>(column) * data.StippleSize;
+        const int x = 1 + static_cast<int>(column) * size;
         const RgbComponents color = SampleStippleColor(data, method, x, y);
         colors[row * columns + column] = RGB(color.red, color.green, color.blue);
       }
     }
   };
   constexpr std::size_t kRowsPerThread = 8;
-  pool.forEachShare(static_cast<std::size_t>(data.GridRows), kRowsPerThread, sampleRows);
+  pool.forEachShare(static_cast<std::size_t>(rows), kRowsPerThread, sampleRows);
   return colors;
 }
 
-// The paints a run reduces to: MaxFinalColors, but no more than have a symbol, so that every
-// final paint can be labelled on the sheet.
-int FinalPaintCount(const ProgramData& data) { return std::min(data.MaxFinalColors, kSymbolCount); }
-
-}  // namespace
+std::vector<ColorValue> PhotoStippleColors(const ProgramData& data, WorkerPool& pool) {
+  ProgramData photo;
+  photo.WorkFrame = data.CaptureFrame;
+  photo.WorkWidth = data.WorkWidth;
+  photo.WorkHeight = data.WorkHeight;
+  photo.StippleSize = data.StippleSize;
+  photo.HalfStippleSize = data.HalfStippleSize;
+  return SampleEveryStipple(photo, data.sampleMethod, pool);
+}
 
 Status ApplyStipples(ProgramData& data, Progress& progress) {
   if (Status ready = CheckConvertible(data); !ready) return ready;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "program/program_data.h"
 #include "program/progress.h"
 #include "program/status.h"
 
 namespace tessaro {
+
+class WorkerPool;
 
 // Turns the photo on the work canvas into the stipple grid: every StippleSize block gets the
 // colour sampled by the chosen method, matched to the nearest paint of PaintColors, and is drawn
@@ -21,6 +24,15 @@ namespace tessaro {
 // changing nothing, a work picture smaller than one stipple (no photo loaded) and an empty
 // palette (no paint to match the photo to).
 Status ApplyStipples(ProgramData& data, Progress& progress);
+
+// The sampled colour of every stipple of the work picture's grid (StippleSize blocks), row by row,
+// the rows shared out to the pool.
+std::vector<ColorValue> SampleEveryStipple(const ProgramData& data, SampleMethod method,
+                                           WorkerPool& pool);
+
+// The sampled colour of every stipple of the photo as a conversion would sample it now: from the
+// photo kept in CaptureFrame, whatever the work canvas shows.
+std::vector<ColorValue> PhotoStippleColors(const ProgramData& data, WorkerPool& pool);
 
 // The "Change To Stipples" run: the photo is drawn afresh onto the work canvas, converted by
 // ApplyStipples and the stipple picture redrawn with the final palette (DrawStipplePicture,

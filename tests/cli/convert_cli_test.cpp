@@ -21,6 +21,7 @@
 #include "support/bmp_file.h"
 #include "support/bmp_fixture.h"
 #include "support/child_process.h"
+#include "support/cli_run.h"
 #include "support/file_size_limit.h"
 #include "support/json_reader.h"
 #include "support/pdf_pages.h"
@@ -34,34 +35,6 @@ using testing::ReadFile;
 using testing::SourceFolder;
 using testing::TemporaryFolder;
 using testing::WriteFile;
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// environment, when given, sets variables for the run: "NAME=value ".
-CliRun RunCli(const TemporaryFolder& scratch, const std::vector<std::string>& arguments,
-              const std::string& environment = "") {
-  std::string command =
-      environment + Quoted((std::filesystem::path(TESSARO_BUILD_DIR) / "tessaro-cli").string());
-  for (const std::string& argument : arguments) {
-    command += ' ';
-    command += Quoted(argument);
-  }
-  const auto out = scratch / "stdout.txt";
-  const auto err = scratch / "stderr.txt";
-  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-}
 
 // Runs tessaro-cli where no file may grow by a byte, as on a full disk: every write fails, and
 // so it does for root too.

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -479,6 +481,41 @@ class TemplateShopWindowTest : public QObject {
     QTRY_VERIFY(!isOpen());
     QVERIFY(!menusLocked());
     QCOMPARE(readTemplate("Alpha").count(), 1);
+  }
+
+  void suggestedPaintsToBuyFillANewTemplateThatIsThenOpen() {
+    start();
+    writeTemplate("Alpha", {1});
+    TemplateShop* shop = open();
+    // Without a photo there is nothing to suggest paints for; the window stays open.
+    click(shop->SuggestPaintsToBuy);
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
+    QCOMPARE(messages_->shown[0].text,
+             QStringLiteral("You must first load a photo into the Tessaro"));
+    QVERIFY(shop->nameEntry() == nullptr);
+    QVERIFY(isOpen());
+
+    // A photo of two paints of the selected set: the first paint chosen is the one nearest to
+    // both halves, the next two serve the halves exactly.
+    loadPhoto(640, 480, catalogue(1).color(), catalogue(2).color());
+    QCOMPARE(shop->PaintsToBuy->value(), 12);
+    shop->PaintsToBuy->setValue(3);
+    click(shop->SuggestPaintsToBuy);
+    TemplateNameEntry* entry = shop->nameEntry();
+    QVERIFY(entry != nullptr);
+    QTest::keyClicks(entry->NewTemplateName, QStringLiteral("To Buy"));
+    click(entry->AcceptName);
+    QTRY_VERIFY_WITH_TIMEOUT(shop->SuggestPaintsToBuy->isEnabled(), 60000);
+    const Palette bought = readTemplate("To Buy");
+    QCOMPARE(bought.count(), 3);
+    const QSet<ColorValue> colors = {bought[1].color(), bought[2].color(), bought[3].color()};
+    QVERIFY(colors.contains(catalogue(1).color()));
+    QVERIFY(colors.contains(catalogue(2).color()));
+    QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "To Buy"}));
+    QCOMPARE(shop->TemplateListBox->currentItem()->text(), QStringLiteral("To Buy"));
+    QCOMPARE(shop->openTemplate().TemplateName, std::string("To Buy"));
+    QCOMPARE(shop->TemplateFrame->title(), QStringLiteral("Selected Template Paints [3 Colors]"));
+    QCOMPARE(messages_->shown.size(), std::size_t{1});
   }
 
   void templatesAreCreatedAndDeletedFromTheList() {
