@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,6 +283,58 @@ TEST(DecodePhoto, ReadsTheSharedPhotosAlikeInEveryFormat) {
     EXPECT_EQ(bmp.pixels, png.pixels) << name;
     EXPECT_EQ(jpeg.width, bmp.width) << name;
     EXPECT_EQ(jpeg.height, bmp.height) << name;
+  }
+}
+
+// The picture Qt's reader decodes from the file by itself, as the canvas holds it.
+Canvas QtDecoded(const std::filesystem::path& path) {
+  QImageReader reader(QString::fromStdString(path.string()));
+  reader.setAutoTransform(true);
+  return CanvasFromImage(reader.read());
+}
+
+TEST(DecodePhoto, GivesQtsOwnDecodeOfEveryPixelFormat) {
+  // The decoders' 32-bit RGB pictures are decoded into the canvas itself, the others converted:
+  // every kind, under a name whose extension need not match, gives the pixels of Qt's decode.
+  const Canvas gradient = Gradient(7, 5);
+  const QImage rgb = ImageFromCanvas(gradient);
+  struct Case {
+    const char* name;
+    QImage image;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"rgb.png", rgb, "png"},
+      {"alpha.png", rgb.convertToFormat(QImage::Format_ARGB32), "png"},
+      {"grey.png", rgb.convertToFormat(QImage::Format_Grayscale8), "png"},
+      {"palette.png", rgb.convertToFormat(QImage::Format_Indexed8), "png"},
+      {"deep.png", rgb.convertToFormat(QImage::Format_RGBA64), "png"},
+      {"rgb.jpg", rgb, "jpeg"},
+      {"grey.jpg", rgb.convertToFormat(QImage::Format_Grayscale8), "jpeg"},
+      {"png-named.jpg", rgb, "png"},
+  };
+  TemporaryFolder folder;
+  for (const Case& c : cases) {
+    const std::filesystem::path path = folder / c.name;
+    ASSERT_TRUE(c.image.save(QString::fromStdString(path.string()), c.format, 90)) << c.name;
+    Photo photo;
+    ASSERT_TRUE(DecodePhoto(path, photo).ok()) << c.name;
+    EXPECT_EQ(photo.pixels, QtDecoded(path)) << c.name;
+  }
+  EXPECT_EQ(QtDecoded(folder / "rgb.png"), gradient);
+}
+
+TEST(DecodePhoto, GivesQtsOwnDecodeOfTheSharedPhotos) {
+  const auto photos = SharedFolder() / "photos";
+  if (SharedFolder().empty() || !std::filesystem::exists(photos / "png" / "kodim03.png")) {
+    GTEST_SKIP() << "The shared photos are not available";
+  }
+  for (const char* folder : {"png", "jpeg"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(photos / folder)) {
+      Photo photo;
+      ASSERT_TRUE(DecodePhoto(entry.path(), photo).ok()) << entry.path();
+      EXPECT_EQ(photo.pixels, QtDecoded(entry.path())) << entry.path();
+    }
   }
 }
 
