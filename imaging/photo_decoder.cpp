@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "imaging/decoder_messages.h"
@@ -29,7 +30,7 @@ constexpr int kAllocationLimitMb = static_cast<int>(kMaxPhotoPixels * 8 / (1024 
 
 std::string FirstBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string bytes(2, '\0');
+  std::string bytes(8, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
@@ -76,6 +77,40 @@ std::string DecoderDetail(const QImageReader& reader, const std::vector<std::str
   return detail;
 }
 
+// The format the first bytes of a file announce, by the same signatures Qt's decoders look for:
+// "bmp", "png", "jpeg", or empty for any other. Naming the format to the reader spares it
+// loading every image plugin to ask each whether it knows the file.
+QByteArray PhotoFormatOf(std::string_view firstBytes) {
+  if (HasBmpSignature(firstBytes)) return "bmp";
+  if (firstBytes.starts_with("\x89PNG\r\n\x1a\n")) return "png";
+  if (firstBytes.starts_with("\xFF\xD8")) return "jpeg";
+  return {};
+}
+
+// Decodes the reader's picture into pixels. Where the decoder gives Qt's 32-bit RGB format at
+// the photo's size, as it does for most photos, it writes straight into the canvas's memory,
+// which then takes the canvas's colour order in place: that spares a second picture of the
+// photo's size and a pass over it. Other pictures (grey, palette, alpha, 16-bit, downscaled or
+// turned ones) are converted from the decoder's own picture. The pixels are the same either
+// way. False when the picture cannot be decoded.
+bool ReadIntoCanvas(QImageReader& reader, QSize size, Canvas& pixels) {
+  Canvas canvas;
+  QImage image;
+  if (reader.imageFormat() == QImage::Format_RGB32 && !reader.scaledSize().isValid()) {
+    canvas.resize(size.width(), size.height());
+    image = Rgb32ImageOver(canvas);
+  }
+  if (!reader.read(&image)) return false;
+  if (!canvas.empty() && image.constBits() == reinterpret_cast<const uchar*>(canvas.data())) {
+    TakeRgb32Colors(canvas);
+    pixels = std::move(canvas);
+  } else {
+    canvas = Canvas();
+    pixels = CanvasFromImage(image);
+  }
+  return true;
+}
+
 std::string SizeText(QSize size) {
   return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
@@ -94,7 +129,8 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   if (!fs::is_regular_file(path, error)) return RefusePhoto(path, "it is not a file");
   if (fs::file_size(path, error) == 0 || error) return RefusePhoto(path, "the file is empty");
 
-  const bool bmp = HasBmpSignature(FirstBytes(path));
+  const std::string firstBytes = FirstBytes(path);
+  const bool bmp = HasBmpSignature(firstBytes);
   BmpSize header;
   if (bmp) {
     if (Status read = ReadBmpSize(path, header); !read) return read;
@@ -116,13 +152,11 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
     return true;
   }();
   (void)limited;
-  QImageReader reader(QString::fromStdString(path.string()));
-  reader.setDecideFormatFromContent(true);
+  const QByteArray format = PhotoFormatOf(firstBytes);
+  if (format.isEmpty()) return RefusePhoto(path, "it is no BMP, PNG or JPEG picture");
+  QImageReader reader(QString::fromStdString(path.string()), format);
+  reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(true);
-  const QByteArray format = reader.format();
-  if (format != "bmp" && format != "png" && format != "jpeg") {
-    return RefusePhoto(path, "it is no BMP, PNG or JPEG picture");
-  }
   // Of the decoders only libpng writes to the error stream itself.
   DecoderMessages messages(format == "png" ? DecoderMessages::ErrorStream::Captured
                                            : DecoderMessages::ErrorStream::Left);
@@ -160,9 +194,10 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
     reader.setScaledSize(Downscaled(size));
   }
 
-  const QImage image = reader.read();
+  Canvas pixels;
+  const bool decoded = ReadIntoCanvas(reader, size, pixels);
   const std::vector<std::string> said = messages.finish();
-  if (image.isNull()) {
+  if (!decoded) {
     return RefusePhoto(path, "its picture cannot be decoded (" + DecoderDetail(reader, said) + ")");
   }
   for (const std::string& message : said) {
@@ -174,7 +209,7 @@ Status DecodePhoto(const fs::path& path, Photo& photo, std::vector<std::string>*
   if (!bmp && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
     size.transpose();
   }
-  photo = Photo{path, CanvasFromImage(image), size.width(), size.height()};
+  photo = Photo{path, std::move(pixels), size.width(), size.height()};
   if (warnings != nullptr) *warnings = said;
   return Status::Ok();
 }

@@ -3,6 +3,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +70,50 @@ TEST(DecodePhoto, ReadsPngAndJpegByTheirContent) {
     if (std::string(name) != "photo.jpg") {
       EXPECT_EQ(photo.pixels, picture) << name;
     }
+  }
+}
+
+// True when a library whose path holds name is loaded into this process: its code is mapped
+// executable. (Qt maps the start of every plugin file to read what it decodes, without loading.)
+bool LibraryLoaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(" r-xp ") != std::string::npos && line.find(name) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A PNG of 2 x 2 pixels (red, green; blue, white), given as its bytes: Qt's writer would load
+// every image plugin.
+const std::string kSmallPng(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02\x00\x00\x00"
+    "\xfd\xd4\x9a\x73\x00\x00\x00\x16IDAT\x78\xda\x63\xf8\xcf\xc0\xc0\xf0\x9f\x81\x91\x81\xe1\xff"
+    "\xff\xff\x0c\x00\x1e\xf6\x04\xfd\x0b\x31\x7c\x09\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    79);
+
+TEST(DecodePhoto, LoadsAnImagePluginOnlyForAJpeg) {
+  // Qt decodes PNG itself; only the JPEG decoder is a plugin. Each photo is decoded in a fresh
+  // process, which shows the libraries that took: it ends with 0 where the library was not
+  // loaded, 1 where it was, 2 where the photo was not decoded.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TemporaryFolder folder;
+  WriteFile(folder / "photo.png", kSmallPng);
+  WriteFile(folder / "png named.jpg", kSmallPng);
+  const auto decodedLoading = [](const std::filesystem::path& path, const char* library) {
+    Photo photo;
+    if (!DecodePhoto(path, photo).ok()) std::exit(2);
+    std::exit(LibraryLoaded(library) ? 1 : 0);
+  };
+  for (const char* name : {"photo.png", "png named.jpg"}) {
+    EXPECT_EXIT(decodedLoading(folder / name, "imageformats"), ::testing::ExitedWithCode(0), "")
+        << name;
+  }
+  const auto jpeg = SharedFolder() / "photos" / "jpeg" / "kodim03.jpg";
+  if (!SharedFolder().empty() && std::filesystem::exists(jpeg)) {
+    EXPECT_EXIT(decodedLoading(jpeg, "libqjpeg"), ::testing::ExitedWithCode(1), "");
   }
 }
 
@@ -282,6 +329,58 @@ TEST(DecodePhoto, ReadsTheSharedPhotosAlikeInEveryFormat) {
     EXPECT_EQ(bmp.pixels, png.pixels) << name;
     EXPECT_EQ(jpeg.width, bmp.width) << name;
     EXPECT_EQ(jpeg.height, bmp.height) << name;
+  }
+}
+
+// The picture Qt's reader decodes from the file by itself, as the canvas holds it.
+Canvas QtDecoded(const std::filesystem::path& path) {
+  QImageReader reader(QString::fromStdString(path.string()));
+  reader.setAutoTransform(true);
+  return CanvasFromImage(reader.read());
+}
+
+TEST(DecodePhoto, GivesQtsOwnDecodeOfEveryPixelFormat) {
+  // The decoders' 32-bit RGB pictures are decoded into the canvas itself, the others converted:
+  // every kind, under a name whose extension need not match, gives the pixels of Qt's decode.
+  const Canvas gradient = Gradient(7, 5);
+  const QImage rgb = ImageFromCanvas(gradient);
+  struct Case {
+    const char* name;
+    QImage image;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"rgb.png", rgb, "png"},
+      {"alpha.png", rgb.convertToFormat(QImage::Format_ARGB32), "png"},
+      {"grey.png", rgb.convertToFormat(QImage::Format_Grayscale8), "png"},
+      {"palette.png", rgb.convertToFormat(QImage::Format_Indexed8), "png"},
+      {"deep.png", rgb.convertToFormat(QImage::Format_RGBA64), "png"},
+      {"rgb.jpg", rgb, "jpeg"},
+      {"grey.jpg", rgb.convertToFormat(QImage::Format_Grayscale8), "jpeg"},
+      {"png-named.jpg", rgb, "png"},
+  };
+  TemporaryFolder folder;
+  for (const Case& c : cases) {
+    const std::filesystem::path path = folder / c.name;
+    ASSERT_TRUE(c.image.save(QString::fromStdString(path.string()), c.format, 90)) << c.name;
+    Photo photo;
+    ASSERT_TRUE(DecodePhoto(path, photo).ok()) << c.name;
+    EXPECT_EQ(photo.pixels, QtDecoded(path)) << c.name;
+  }
+  EXPECT_EQ(QtDecoded(folder / "rgb.png"), gradient);
+}
+
+TEST(DecodePhoto, GivesQtsOwnDecodeOfTheSharedPhotos) {
+  const auto photos = SharedFolder() / "photos";
+  if (SharedFolder().empty() || !std::filesystem::exists(photos / "png" / "kodim03.png")) {
+    GTEST_SKIP() << "The shared photos are not available";
+  }
+  for (const char* folder : {"png", "jpeg"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(photos / folder)) {
+      Photo photo;
+      ASSERT_TRUE(DecodePhoto(entry.path(), photo).ok()) << entry.path();
+      EXPECT_EQ(photo.pixels, QtDecoded(entry.path())) << entry.path();
+    }
   }
 }
 
