@@ -319,7 +319,8 @@ void PaintExchange::PrintColorMatch_Click() {
   const bool toFile =
       printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
   const Status printed = toFile ? SaveColorMatchChartPdf(printer.outputFileName().toStdString(),
-                                                         lines, title, printer.pageLayout())
+                                                         lines, title.toStdString(),
+                                                         ChartPageOf(printer.pageLayout()))
                                 : PrintColorMatchChart(printer, lines);
   if (!printed) {
     messages_.show(this, ToQString(printed.message()), PrintColorMatch->text(),

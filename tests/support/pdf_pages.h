@@ -10,11 +10,15 @@ namespace tessaro::testing {
 // /MediaBox and inflates its content stream, and collects the text the stream shows and the
 // rectangles it paints.
 
-// One string a Tj operator shows, with the font (its /BaseFont) and size that Tf set.
+// One string a Tj operator shows, with the font and size that Tf set. The font is named by its
+// /BaseFont without the tag of a cut-down font ("ABCDEF+").
 struct PdfTextRun {
   std::string font;
   double size = 0;
   std::string text;  // the string's bytes, its escapes resolved
+  // Whether the font's descriptor holds its TrueType program (/FontFile2), a stream that inflates
+  // to the /Length1 it gives, so that the file prints without the font being installed.
+  bool embedded = false;
 };
 
 // A rectangle an re operator adds to a path, as the content gives it (no transform applied), and
