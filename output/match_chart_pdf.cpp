@@ -86,8 +86,8 @@ class ChartPainter {
     if (line.kind != ChartLine::Kind::Title) x += swatch + kLinePoints * kSwatchGap;
     const PdfFont font = line.kind == ChartLine::Kind::Candidate ? PdfFont::Regular : PdfFont::Bold;
     // The candidates' leading blanks are shown as the indent.
-    const std::string text = WinAnsiText(line.text.substr(std::min(
-        line.text.size(), line.text.find_first_not_of(' '))));
+    const std::string text =
+        WinAnsiText(line.text.substr(std::min(line.text.size(), line.text.find_first_not_of(' '))));
     // The text's line box, from the ascender to the descender, centred in the line.
     const PdfFontMetrics& metrics = MetricsOf(font);
     const double box = (metrics.ascender - metrics.descender) / 1000.0 * points;

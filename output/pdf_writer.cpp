@@ -86,15 +86,13 @@ const PdfFonts& Fonts() {
   return loaded;
 }
 
-const TrueTypeFont& FontOf(PdfFont font) {
-  return Fonts().fonts[IndexOf(font)];
-}
+const TrueTypeFont& FontOf(PdfFont font) { return Fonts().fonts[IndexOf(font)]; }
 
 // The six capital letters before a cut-down font's name, which tell its cut from the whole font
 // and from other cuts.
 std::string SubsetTag(std::string_view program) {
-  uLong sum = crc32(0, reinterpret_cast<const Bytef*>(program.data()),
-                    static_cast<uInt>(program.size()));
+  uLong sum =
+      crc32(0, reinterpret_cast<const Bytef*>(program.data()), static_cast<uInt>(program.size()));
   std::string tag;
   for (int k = 0; k < 6; ++k, sum /= 26) tag += static_cast<char>('A' + sum % 26);
   return tag + "+";

@@ -200,7 +200,8 @@ class TrueTypeReader {
       const std::uint32_t range = *unicodeMap_.u16(rangeAt);
       std::uint32_t glyph = c;
       if (range != 0) {
-        const std::optional<std::uint32_t> listed = unicodeMap_.u16(rangeAt + range + 2 * (c - start));
+        const std::optional<std::uint32_t> listed =
+            unicodeMap_.u16(rangeAt + range + 2 * (c - start));
         if (!listed || *listed == 0) return 0;
         glyph = *listed;
       }
@@ -242,7 +243,8 @@ class TrueTypeReader {
       const int g = glyphOf(c);
       font.glyphOfCode_[static_cast<std::size_t>(code)] = g;
       const std::size_t entry = static_cast<std::size_t>(std::min(g, advanceCount_ - 1));
-      metrics.width[static_cast<std::size_t>(code)] = scaled(static_cast<int>(*hmtx.u16(4 * entry)));
+      metrics.width[static_cast<std::size_t>(code)] =
+          scaled(static_cast<int>(*hmtx.u16(4 * entry)));
       const Bytes outline = glyph(g);
       PdfGlyphBox& box = metrics.box[static_cast<std::size_t>(code)];
       if (outline.size() > 0) {
@@ -294,8 +296,8 @@ class TrueTypeReader {
     head[50] = 0;
     head[51] = 1;  // the long loca format
     font.tables_["head"] = std::move(head);
-    if (const auto post = tables_.find("post"); post != tables_.end() &&
-                                                post->second.has(0, kPostHeader)) {
+    if (const auto post = tables_.find("post");
+        post != tables_.end() && post->second.has(0, kPostHeader)) {
       std::string header(post->second.data().substr(0, kPostHeader));
       SetU32(header, 0, 0x00030000);
       font.tables_["post"] = std::move(header);

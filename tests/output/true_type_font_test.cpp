@@ -15,7 +15,8 @@
 namespace tessaro {
 namespace {
 
-const std::filesystem::path kRegular = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+const std::filesystem::path kRegular =
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 std::uint32_t Big(const std::string& bytes, std::size_t at, int length) {
   std::uint32_t value = 0;
@@ -24,7 +25,8 @@ std::uint32_t Big(const std::string& bytes, std::size_t at, int length) {
 }
 
 void SetBig(std::string& bytes, std::size_t at, int length, std::uint32_t value) {
-  for (int k = length - 1; k >= 0; --k, value >>= 8) bytes[at + k] = static_cast<char>(value & 0xFF);
+  for (int k = length - 1; k >= 0; --k, value >>= 8)
+    bytes[at + k] = static_cast<char>(value & 0xFF);
 }
 
 // Where a table's directory entry lies in the file (its tag, then checksum, offset and length).
@@ -123,16 +125,16 @@ TEST_F(TrueTypeFontTest, RefusesADamagedFont) {
   const std::function<void(std::string&)> damages[] = {
       [](std::string& f) { f.clear(); },
       [](std::string& f) { f.resize(11); },
-      [](std::string& f) { f[0] = 'O'; },                      // a CFF font's tag, OTTO
-      [](std::string& f) { SetBig(f, 4, 2, 0xFFFF); },         // more tables than the file holds
-      [](std::string& f) { SetBig(f, EntryOf(f, "glyf") + 8, 4, 0xFFFFFF00); },  // glyf beyond
+      [](std::string& f) { f[0] = 'O'; },               // a CFF font's tag, OTTO
+      [](std::string& f) { SetBig(f, 4, 2, 0xFFFF); },  // more tables than the file holds
+      [](std::string& f) { SetBig(f, EntryOf(f, "glyf") + 8, 4, 0xFFFFFF00); },   // glyf beyond
       [](std::string& f) { SetBig(f, EntryOf(f, "loca") + 12, 4, 0xFFFFFFFF); },  // loca too long
-      [](std::string& f) { f.replace(EntryOf(f, "OS/2"), 4, "OS/3"); },          // no OS/2
-      [](std::string& f) { f.replace(EntryOf(f, "cmap"), 4, "cmaq"); },          // no cmap
-      [](std::string& f) { SetBig(f, TableAt(f, "head") + 18, 2, 0); },          // no units
-      [](std::string& f) { SetBig(f, TableAt(f, "head") + 50, 2, 2); },          // loca format
-      [](std::string& f) { SetBig(f, TableAt(f, "hhea") + 34, 2, 0); },          // no advances
-      [](std::string& f) { SetBig(f, TableAt(f, "maxp") + 4, 2, 0xFFFF); },      // loca too short
+      [](std::string& f) { f.replace(EntryOf(f, "OS/2"), 4, "OS/3"); },           // no OS/2
+      [](std::string& f) { f.replace(EntryOf(f, "cmap"), 4, "cmaq"); },           // no cmap
+      [](std::string& f) { SetBig(f, TableAt(f, "head") + 18, 2, 0); },           // no units
+      [](std::string& f) { SetBig(f, TableAt(f, "head") + 50, 2, 2); },           // loca format
+      [](std::string& f) { SetBig(f, TableAt(f, "hhea") + 34, 2, 0); },           // no advances
+      [](std::string& f) { SetBig(f, TableAt(f, "maxp") + 4, 2, 0xFFFF); },       // loca too short
       [](std::string& f) { SetBig(f, TableAt(f, "loca") + 4, 2, 0); },  // glyph 1 ends first
       [](std::string& f) {  // every cmap subtable past the table's end
         const std::size_t cmap = TableAt(f, "cmap");
@@ -181,8 +183,8 @@ TEST(TrueTypeFontFile, AMissingOrDamagedFileIsNamedWithWhatIsWrong) {
   testing::WriteFile(text, "not a font\n");
   TrueTypeFont font;
   const Status notRead = ReadTrueTypeFontFile(missing, font);
-  EXPECT_EQ(notRead.message(), "the font " + missing.string() +
-                                   " cannot be read: No such file or directory");
+  EXPECT_EQ(notRead.message(),
+            "the font " + missing.string() + " cannot be read: No such file or directory");
   const Status damaged = ReadTrueTypeFontFile(text, font);
   EXPECT_EQ(damaged.message(),
             "the font " + text.string() + " is damaged: it is not a TrueType font");

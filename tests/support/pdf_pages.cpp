@@ -215,7 +215,8 @@ class ContentReader {
       saved_.pop_back();
     } else if (op == "Tf" && operands_.size() >= 2) {
       const auto font = fonts_.find(operands_[operands_.size() - 2].text);
-      font_ = font != fonts_.end() ? font->second : PdfFontInfo{operands_[operands_.size() - 2].text};
+      font_ =
+          font != fonts_.end() ? font->second : PdfFontInfo{operands_[operands_.size() - 2].text};
       size_ = std::stod(operands_.back().text);
     } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
       std::string shown;
