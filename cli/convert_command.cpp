@@ -11,13 +11,13 @@
 #include "output/color_chart.h"
 #include "output/color_chart_image.h"
 #include "output/mixing_card.h"
+#include "output/match_chart_pdf.h"
 #include "output/output_pictures.h"
 #include "output/paint_symbols.h"
 #include "output/unlabelled_paints.h"
 #include "painting/area_merge.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
-#include "paints/color_match_chart.h"
 #include "paints/color_matcher.h"
 #include "paints/palette_source.h"
 #include "paints/template_library.h"
@@ -354,8 +354,7 @@ PhaseOutcome ConvertCommand::saveMatchChart() {
   ColorMatcher matcher(data_.PaintColors);
   matcher.LoadSwapColors(data_.MasterColors, SelectedSetNames(data_.PaintSets));
   const std::vector<ChartLine> lines = ColorMatchChart(matcher, data_.PhotoName);
-  const QString title = QString::fromStdString(lines[1].text);
-  if (Status s = SaveColorMatchChartPdf(options_.matchChart, lines, title); !s) {
+  if (Status s = SaveColorMatchChartPdf(options_.matchChart, lines, lines[1].text); !s) {
     return PhaseOutcome::FromOther(s);
   }
   outputs_.emplace_back("match_chart", options_.matchChart);

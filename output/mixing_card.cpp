@@ -185,6 +185,7 @@ Status WriteMixingCard(const ProgramData& data, const std::filesystem::path& pat
   if (card.rows.empty()) {
     return Status::Error("Cannot write " + path.string() + ": the palette holds no mixed colours");
   }
+  if (Status fonts = PdfFontsFor(path); !fonts) return fonts;
   const SizeMm page = CardPageMm(paper);
   const MixingCardPages pages(card, page);
   PdfDocument pdf(card.title);

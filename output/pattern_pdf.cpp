@@ -56,7 +56,7 @@ SymbolBoxes SymbolBoxesOf(const PaintSymbols& symbols) {
   for (int p = 1; p <= kSymbolCount; ++p) {
     const auto code =
         static_cast<unsigned char>(symbols.PaintSymbolChars[static_cast<std::size_t>(p)]);
-    const PdfGlyphBox& box = kHelveticaMetrics.box[code];
+    const PdfGlyphBox& box = MetricsOf(PdfFont::Regular).box[code];
     boxes.box[static_cast<std::size_t>(p)] = {Millimetres((box.right - box.left) / 1000.0),
                                               Millimetres((box.top - box.bottom) / 1000.0)};
   }
@@ -346,7 +346,7 @@ void PatternPainter::drawSymbolsBySize(const PatternTile& tile,
     for (const PlacedSymbol* symbol : symbols) {
       const char code = document_.symbols.PaintSymbolChars[static_cast<std::size_t>(symbol->paint)];
       // The glyph's tight box, scaled to the size, is centred on the spot.
-      const PdfGlyphBox& box = kHelveticaMetrics.box[static_cast<unsigned char>(code)];
+      const PdfGlyphBox& box = MetricsOf(PdfFont::Regular).box[static_cast<unsigned char>(code)];
       const double scale = points / 1000;
       content_.textAt(pageX(tileX(tile, symbol->x)) - (box.left + box.right) / 2.0 * scale,
                       pageY(tileY(tile, symbol->y)) - (box.bottom + box.top) / 2.0 * scale);
@@ -656,6 +656,7 @@ PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress) {
 
 Status WritePatternPdf(const std::filesystem::path& path, const PatternDocument& document,
                        const PaperSettings& paper, PatternPdfSummary* summary) {
+  if (Status fonts = PdfFontsFor(path); !fonts) return fonts;
   PatternPdfSummary drawn;
   const std::string bytes = PatternPainter(document, paper).draw(drawn);
   if (Status s = WriteFileAtomically(path, bytes); !s) return s;

@@ -47,6 +47,14 @@ double Advance(char c, const PdfFontMetrics& font) {
 
 }  // namespace
 
+char32_t WinAnsiCharacter(unsigned char code) {
+  if ((code >= 0x20 && code < 0x7F) || code >= 0xA0) return code;
+  for (const auto& [unicode, extra] : kCp1252Extras) {
+    if (extra == code) return unicode;
+  }
+  return 0;
+}
+
 std::u32string CodePoints(std::string_view utf8) {
   std::u32string text;
   text.reserve(utf8.size());

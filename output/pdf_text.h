@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/pdf_font_metrics.h"
+#include "output/true_type_font.h"
 
 namespace tessaro {
 
-// Text for the PDF's standard fonts: in WinAnsiEncoding (one byte a character), measured with the
-// fonts' own widths and broken into lines that fit a width.
+// Text for the PDF's fonts: in WinAnsiEncoding (one byte a character), measured with the fonts'
+// own widths and broken into lines that fit a width.
 
 // The characters of UTF-8 text; a byte that is not valid UTF-8 becomes U+FFFD.
 std::u32string CodePoints(std::string_view utf8);
@@ -18,6 +18,10 @@ std::u32string CodePoints(std::string_view utf8);
 // (curly quotes, dashes, the euro sign, ...). A character the encoding cannot hold, a control
 // character and a byte that is not valid UTF-8 each become "?".
 std::string WinAnsiText(std::string_view utf8);
+
+// The character of a code of WinAnsiEncoding; 0 for a code the encoding leaves empty (the control
+// codes and five of 0x80 to 0x9F).
+char32_t WinAnsiCharacter(unsigned char code);
 
 // The advance of WinAnsi text at a font size, in the units of the size.
 double TextWidth(std::string_view winAnsi, const PdfFontMetrics& font, double size);

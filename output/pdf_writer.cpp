@@ -2,9 +2,11 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <utility>
 
@@ -42,6 +44,65 @@ std::string Deflated(std::string_view data) {
   return packed;
 }
 
+// Where Debian's fonts-liberation puts the fonts; its successor fonts-liberation2 uses the second.
+constexpr std::array<const char*, 2> kFontFolders = {"/usr/share/fonts/truetype/liberation",
+                                                     "/usr/share/fonts/truetype/liberation2"};
+
+struct FontFace {
+  const char* file;
+  const char* name;  // PostScript
+  int stemWidth;     // of the vertical strokes, which the font descriptor must give
+};
+constexpr std::array<FontFace, 2> kFaces = {
+    {{"LiberationSans-Regular.ttf", "LiberationSans", 80},
+     {"LiberationSans-Bold.ttf", "LiberationSans-Bold", 140}}};
+
+const FontFace& FaceOf(PdfFont font) { return kFaces[IndexOf(font)]; }
+
+struct PdfFonts {
+  std::array<TrueTypeFont, 2> fonts;  // by IndexOf
+  Status status = Status::Ok();
+};
+
+Status ReadFace(const FontFace& face, TrueTypeFont& font) {
+  for (const char* folder : kFontFolders) {
+    const std::filesystem::path path = std::filesystem::path(folder) / face.file;
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return ReadTrueTypeFontFile(path, font);
+  }
+  return Status::Error(std::string("the font ") + face.file + " is missing from " +
+                       kFontFolders[0] + ": install the package fonts-liberation");
+}
+
+const PdfFonts& Fonts() {
+  static const PdfFonts loaded = [] {
+    PdfFonts fonts;
+    for (std::size_t k = 0; k < kFaces.size() && fonts.status.ok(); ++k) {
+      fonts.status = ReadFace(kFaces[k], fonts.fonts[k]);
+    }
+    if (!fonts.status) fonts.fonts = {};
+    return fonts;
+  }();
+  return loaded;
+}
+
+const TrueTypeFont& FontOf(PdfFont font) { return Fonts().fonts[IndexOf(font)]; }
+
+// The six capital letters before a cut-down font's name, which tell its cut from the whole font
+// and from other cuts.
+std::string SubsetTag(std::string_view program) {
+  uLong sum =
+      crc32(0, reinterpret_cast<const Bytef*>(program.data()), static_cast<uInt>(program.size()));
+  std::string tag;
+  for (int k = 0; k < 6; ++k, sum /= 26) tag += static_cast<char>('A' + sum % 26);
+  return tag + "+";
+}
+
+std::string BoxText(const PdfGlyphBox& box) {
+  return std::to_string(box.left) + " " + std::to_string(box.bottom) + " " +
+         std::to_string(box.right) + " " + std::to_string(box.top);
+}
+
 // A text string of the Info dictionary: UTF-16BE with its byte order mark, in hex.
 std::string InfoText(std::string_view utf8) {
   std::string text = "<FEFF";
@@ -64,9 +125,12 @@ std::string InfoText(std::string_view utf8) {
 
 }  // namespace
 
-const PdfFontMetrics& MetricsOf(PdfFont font) {
-  return font == PdfFont::Bold ? kHelveticaBoldMetrics : kHelveticaMetrics;
+Status PdfFontsFor(const std::filesystem::path& path) {
+  if (Fonts().status) return Status::Ok();
+  return Status::Error("Cannot write " + path.string() + ": " + Fonts().status.message());
 }
+
+const PdfFontMetrics& MetricsOf(PdfFont font) { return FontOf(font).metrics(); }
 
 void PdfContent::integer(long long value) {
   char digits[24];
@@ -167,6 +231,7 @@ void PdfContent::ellipse(double x, double y, double radiusX, double radiusY) {
 
 void PdfContent::beginText(PdfFont font, double size) {
   out_ += font == PdfFont::Bold ? "BT\n/F2 " : "BT\n/F1 ";
+  font_ = font;
   number(size);
   out_ += "Tf\n";
   textX_ = 0;
@@ -188,6 +253,7 @@ void PdfContent::textAt(double x, double y) {
 void PdfContent::showText(std::string_view winAnsi) {
   out_ += '(';
   for (const char c : winAnsi) {
+    shown_[IndexOf(font_)].set(static_cast<unsigned char>(c));
     if (c == '(' || c == ')' || c == '\\') out_ += '\\';
     out_ += c;
   }
@@ -206,13 +272,6 @@ void PdfContent::image(int image, double x, double y, double width, double heigh
 PdfDocument::PdfDocument(std::string_view title) {
   out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   offsets_.assign(kFixedObjects, 0);
-  for (const auto& [number, name] :
-       {std::pair{kRegularFont, "Helvetica"}, std::pair{kBoldFont, "Helvetica-Bold"}}) {
-    beginObject(number);
-    out_ += "<< /Type /Font /Subtype /Type1 /BaseFont /";
-    out_ += name;
-    out_ += " /Encoding /WinAnsiEncoding >>\nendobj\n";
-  }
   beginObject(kInfo);
   out_ += "<< /Title " + InfoText(title) + " /Creator (Tessaro) /Producer (Tessaro) >>\nendobj\n";
 }
@@ -236,6 +295,31 @@ void PdfDocument::writeStream(std::string_view dictionary, std::string_view data
   out_ += " /Filter /FlateDecode /Length " + std::to_string(packed.size()) + " >>\nstream\n";
   out_ += packed;
   out_ += "\nendstream\nendobj\n";
+}
+
+// A simple TrueType font in WinAnsiEncoding: its cut-down program, descriptor and widths.
+void PdfDocument::writeFont(int number, PdfFont font) {
+  const std::string program = FontOf(font).program(shown_[IndexOf(font)]);
+  const PdfFontMetrics& metrics = MetricsOf(font);
+  const std::string name = SubsetTag(program) + FaceOf(font).name;
+  const int programObject = beginObject();
+  writeStream("/Length1 " + std::to_string(program.size()), program);
+  const int descriptor = beginObject();
+  // Flags 32: the font's characters are those of the standard Latin set.
+  out_ += "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [" +
+          BoxText(metrics.fontBox) + "] /ItalicAngle 0 /Ascent " +
+          std::to_string(metrics.ascender) + " /Descent " + std::to_string(metrics.descender) +
+          " /CapHeight " + std::to_string(metrics.capHeight) + " /StemV " +
+          std::to_string(FaceOf(font).stemWidth) + " /FontFile2 " + Ref(programObject) +
+          " >>\nendobj\n";
+  beginObject(number);
+  out_ += "<< /Type /Font /Subtype /TrueType /BaseFont /" + name +
+          " /FirstChar 32 /LastChar 255 /Widths [";
+  for (std::size_t code = 32; code < 256; ++code) {
+    out_ += std::to_string(metrics.width[code]);
+    out_ += code % 16 == 15 ? '\n' : ' ';
+  }
+  out_ += "] /Encoding /WinAnsiEncoding /FontDescriptor " + Ref(descriptor) + " >>\nendobj\n";
 }
 
 int PdfDocument::writeImage(int width, int height, std::string_view colorSpace,
@@ -266,6 +350,9 @@ int PdfDocument::addIndexedImage(int width, int height, std::string_view palette
 }
 
 void PdfDocument::addPage(double width, double height, const PdfContent& content) {
+  for (const PdfFont font : {PdfFont::Regular, PdfFont::Bold}) {
+    shown_[IndexOf(font)] |= content.codesShown(font);
+  }
   const int contents = beginObject();
   writeStream("", content.bytes());
   pages_.push_back(beginObject());
@@ -278,6 +365,8 @@ void PdfDocument::addPage(double width, double height, const PdfContent& content
 }
 
 std::string PdfDocument::finish() {
+  writeFont(kRegularFont, PdfFont::Regular);
+  writeFont(kBoldFont, PdfFont::Bold);
   beginObject(kResources);
   out_ += "<< /Font << /F1 " + Ref(kRegularFont) + " /F2 " + Ref(kBoldFont) + " >>";
   if (!imageObjects_.empty()) {

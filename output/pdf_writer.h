@@ -1,20 +1,31 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "output/pdf_font_metrics.h"
+#include "output/true_type_font.h"
 #include "program/color.h"
+#include "program/status.h"
 
 namespace tessaro {
 
-// A small writer of PDF files: pages of vector drawing, text in the standard fonts Helvetica and
-// Helvetica-Bold (WinAnsiEncoding, not embedded) and RGB pictures. Coordinates are PDF points
-// (1/72 inch) from the page's bottom-left corner, y upwards, unless a transform says otherwise.
+// A small writer of PDF files: pages of vector drawing, text in Liberation Sans and Liberation
+// Sans Bold (WinAnsiEncoding, embedded) and RGB pictures. Coordinates are PDF points (1/72 inch)
+// from the page's bottom-left corner, y upwards, unless a transform says otherwise.
 
 enum class PdfFont { Regular, Bold };
+constexpr std::size_t IndexOf(PdfFont font) { return font == PdfFont::Bold ? 1 : 0; }
+
+// Whether the fonts could be read, once, from the system's fonts (the package fonts-liberation);
+// a writer of a PDF file asks first. An error says that the file at path cannot be written and
+// names the font file and what is wrong with it.
+Status PdfFontsFor(const std::filesystem::path& path);
+// The metrics of a font; all zero when the fonts could not be read.
 const PdfFontMetrics& MetricsOf(PdfFont font);
 
 enum class PdfLineCap { Butt = 0, Round = 1, Square = 2 };
@@ -56,12 +67,16 @@ class PdfContent {
   void image(int image, double x, double y, double width, double height);
 
   const std::string& bytes() const { return out_; }
+  // The codes shown in a font, whose glyphs the document embeds.
+  const std::bitset<256>& codesShown(PdfFont font) const { return shown_[IndexOf(font)]; }
 
  private:
   void number(double value, int decimals = 2);
   void integer(long long value);
   std::string out_;
   double textX_ = 0, textY_ = 0;  // the start of the current text line
+  PdfFont font_ = PdfFont::Regular;
+  std::array<std::bitset<256>, 2> shown_;  // by IndexOf
 };
 
 // The document: pages in order, pictures shared between them, and the Info dictionary. finish()
@@ -84,10 +99,12 @@ class PdfDocument {
   void beginObject(int number);
   void writeStream(std::string_view dictionary, std::string_view data);
   int writeImage(int width, int height, std::string_view colorSpace, std::string_view data);
+  void writeFont(int number, PdfFont font);
   std::string out_;
   std::vector<std::size_t> offsets_;  // of object k at k - 1; 0 until written
   std::vector<int> pages_;
   std::vector<int> imageObjects_;
+  std::array<std::bitset<256>, 2> shown_;  // by the pages, in Regular and Bold
 };
 
 }  // namespace tessaro

@@ -1,13 +1,10 @@
 #include "paints/color_match_chart.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
-#include "program/atomic_file.h"
 #include "program/print_font.h"
 #include "program/qt_canvas.h"
 
@@ -75,29 +72,14 @@ Status PrintColorMatchChart(QPagedPaintDevice& device, const std::vector<ChartLi
   return Status::Ok();
 }
 
-QPageLayout ChartPageLayout() {
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                     QPageLayout::Millimeter);
-}
-
-Status SaveColorMatchChartPdf(const std::filesystem::path& path,
-                              const std::vector<ChartLine>& lines, const QString& title,
-                              const QPageLayout& layout) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Tessaro"));
-    writer.setResolution(300);
-    writer.setPageLayout(layout);
-    if (Status printed = PrintColorMatchChart(writer, lines); !printed) {
-      return Status::Error("Cannot write " + path.string() + ": " + printed.message());
-    }
-  }
-  const QByteArray& bytes = buffer.data();
-  return WriteFileAtomically(
-      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+ChartPage ChartPageOf(const QPageLayout& layout) {
+  const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+  const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+  return {{paper.width(), paper.height()},
+          margins.left(),
+          margins.top(),
+          margins.right(),
+          margins.bottom()};
 }
 
 }  // namespace tessaro

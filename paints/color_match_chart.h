@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QPageLayout>
-#include <QString>
-#include <filesystem>
 #include <vector>
 
+#include "output/match_chart_pdf.h"
 #include "paints/color_matcher.h"
 #include "program/status.h"
 
@@ -12,19 +11,15 @@ class QPagedPaintDevice;
 
 namespace tessaro {
 
-// The printed colour match chart: the chart's lines in their order, one under the other, each
-// paint line with a swatch of the paint's colour before its text and the candidates indented
-// below it. A paint and its four candidates are kept on one page.
+// The colour match chart on a printer: the chart's lines in their order, one under the other,
+// each paint line with a swatch of the paint's colour before its text and the candidates indented
+// below it. A paint and its four candidates are kept on one page. A chart printed to a file is
+// written by SaveColorMatchChartPdf.
 
-// Draws the lines on device (a printer or a PDF writer), starting a new page where needed.
+// Draws the lines on device, starting a new page where needed.
 Status PrintColorMatchChart(QPagedPaintDevice& device, const std::vector<ChartLine>& lines);
 
-// The page layout of a chart saved as a file: A4 portrait with 15 mm margins.
-QPageLayout ChartPageLayout();
-
-// Writes the chart as a PDF file titled title, through the atomic writer.
-Status SaveColorMatchChartPdf(const std::filesystem::path& path,
-                              const std::vector<ChartLine>& lines, const QString& title,
-                              const QPageLayout& layout = ChartPageLayout());
+// The paper and margins of a print dialog's page layout.
+ChartPage ChartPageOf(const QPageLayout& layout);
 
 }  // namespace tessaro

@@ -318,9 +318,10 @@ void PaintExchange::PrintColorMatch_Click() {
   // A chart printed to a file is written like every other file of the program.
   const bool toFile =
       printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-  const Status printed = toFile ? SaveColorMatchChartPdf(printer.outputFileName().toStdString(),
-                                                         lines, title, printer.pageLayout())
-                                : PrintColorMatchChart(printer, lines);
+  const Status printed =
+      toFile ? SaveColorMatchChartPdf(printer.outputFileName().toStdString(), lines,
+                                      title.toStdString(), ChartPageOf(printer.pageLayout()))
+             : PrintColorMatchChart(printer, lines);
   if (!printed) {
     messages_.show(this, ToQString(printed.message()), PrintColorMatch->text(),
                    MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical);

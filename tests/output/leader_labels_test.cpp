@@ -10,7 +10,7 @@
 
 #include "output/output_fixtures.h"
 #include "output/pattern_pdf.h"
-#include "output/pdf_font_metrics.h"
+#include "output/pdf_writer.h"
 #include "support/pdf_pages.h"
 #include "support/test_folders.h"
 
@@ -52,9 +52,10 @@ struct Box {
   }
 };
 
-// The ink of a one-character run, from the font's glyph boxes.
+// The ink of a one-character run, from the glyph boxes of the font the pattern is set in.
 Box InkOf(const testing::PdfTextRun& run) {
-  const PdfGlyphBox& glyph = kHelveticaMetrics.box[static_cast<unsigned char>(run.text[0])];
+  const PdfGlyphBox& glyph =
+      MetricsOf(PdfFont::Regular).box[static_cast<unsigned char>(run.text[0])];
   const double scale = run.size / 1000;
   return {run.x + glyph.left * scale, run.y + glyph.bottom * scale, run.x + glyph.right * scale,
           run.y + glyph.top * scale};

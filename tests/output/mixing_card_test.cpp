@@ -121,7 +121,7 @@ std::vector<CardPage> CardPages(const std::vector<testing::PdfPage>& pages) {
     const auto& texts = page.texts;
     std::size_t k = 0;
     while (k < texts.size() &&
-           !(texts[k].font == "Helvetica-Bold" && texts[k].text == "Mixing card")) {
+           !(texts[k].font == "LiberationSans-Bold" && texts[k].text == "Mixing card")) {
       ++k;
     }
     if (k == texts.size()) continue;
@@ -129,7 +129,7 @@ std::vector<CardPage> CardPages(const std::vector<testing::PdfPage>& pages) {
     std::vector<std::vector<std::string>> lines;
     // The note under the heading comes before the first row's symbol.
     for (++k; k < texts.size(); ++k) {
-      if (texts[k].font == "Helvetica-Bold") {
+      if (texts[k].font == "LiberationSans-Bold") {
         card.rows.push_back({texts[k].text, {}, {}, {}});
         lines.emplace_back();
       } else if (!lines.empty()) {

@@ -119,9 +119,10 @@ TEST_F(PatternPdf, OutlinesFallOnTheBordersAndSymbolsOnTheirSpots) {
   }
 
   // Each symbol as text, its glyph centred on its spot. pdftotext gives the word box of the
-  // advance width and of Helvetica's line box (ascent 718, descent -207 thousandths of the size);
-  // the glyphs' tight boxes (Helvetica's metrics) lie within them: "1" 102..347 x 0..723 of its
-  // width 556, "A" 17..653 x 0..729 of 667, "0" 43..507 x -23..723 of 556.
+  // advance width and of the font's line box (ascent 728, descent -210 thousandths of the size:
+  // Liberation Sans's OS/2 typographic ascender 1491 and descender -431 of its 2048 units);
+  // the glyphs' tight boxes (from the font's glyf table, in thousandths) lie within them: "1"
+  // 76..507 x 0..688 of its width 556, "A" 2..665 x 0..688 of 667, "0" 39..517 x -10..698 of 556.
   const std::vector<testing::PdfWord> words = PdfPageWords(pdf, 1, error);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   const auto points = [](double pixels) { return pixels / kDpi * 72; };
@@ -131,10 +132,10 @@ TEST_F(PatternPdf, OutlinesFallOnTheBordersAndSymbolsOnTheirSpots) {
     double left, right, width;  // thousandths of the size
     double bottom, top;
   };
-  constexpr double kSize = 14, kAscent = 0.718, kDescent = -0.207;
+  constexpr double kSize = 14, kAscent = 0.728, kDescent = -0.210;
   for (const Glyph& g :
-       {Glyph{"1", 15, 20, 102, 347, 556, 0, 723}, Glyph{"A", 45, 10, 17, 653, 667, 0, 729},
-        Glyph{"0", 45, 30, 43, 507, 556, -23, 723}}) {
+       {Glyph{"1", 15, 20, 76, 507, 556, 0, 688}, Glyph{"A", 45, 10, 2, 665, 667, 0, 688},
+        Glyph{"0", 45, 30, 39, 517, 556, -10, 698}}) {
     const QString text = QString::fromLatin1(g.text);
     // Below the page's label line, in the picture.
     const auto found = std::find_if(words.begin(), words.end(), [&](const testing::PdfWord& w) {
@@ -377,7 +378,7 @@ TEST_F(PatternPdf, ACrowdedPictureIsTiledWithLabelledPages) {
     EXPECT_TRUE(text.contains(label)) << label.toStdString();
   }
   // Page 1 shows the top-left corner: its symbols are printed 4.5 points or larger (a line box
-  // of 4.5 x 0.925 points in Helvetica), and its first symbols sit on the left of the page:
+  // of 4.5 x 0.938 points in Liberation Sans), and its first symbols sit on the left of the page:
   // the first row begins "1", "2", "3" (neighbouring symbols may read as one word).
   const std::vector<testing::PdfWord> words = PdfPageWords(pdf, 1, error);
   const auto row = std::find_if(words.begin(), words.end(), [](const testing::PdfWord& w) {
@@ -385,7 +386,7 @@ TEST_F(PatternPdf, ACrowdedPictureIsTiledWithLabelledPages) {
   });
   ASSERT_NE(row, words.end());
   EXPECT_LT(row->xMin, 12 / 25.4 * 72);
-  EXPECT_GE(row->yMax - row->yMin, 4.5 * 0.925 - 0.1);
+  EXPECT_GE(row->yMax - row->yMin, 4.5 * 0.938 - 0.1);
 }
 
 // Borders that wind over several tiles print on every tile they cross, whole up to the tile's

@@ -49,13 +49,13 @@ std::vector<LegendRow> LegendRows(const std::vector<testing::PdfPage>& pages) {
   for (const testing::PdfPage& page : pages) {
     const auto& texts = page.texts;
     const bool legend = std::any_of(texts.begin(), texts.end(), [](const testing::PdfTextRun& t) {
-      return t.font == "Helvetica-Bold" && t.text == "Paints";
+      return t.font == "LiberationSans-Bold" && t.text == "Paints";
     });
     if (!legend) continue;
     for (std::size_t k = 0; k < texts.size(); ++k) {
-      if (texts[k].font != "Helvetica-Bold" || texts[k].text == "Paints") continue;
+      if (texts[k].font != "LiberationSans-Bold" || texts[k].text == "Paints") continue;
       LegendRow row{texts[k].text, {}};
-      for (std::size_t line = k + 1; line < texts.size() && texts[line].font == "Helvetica";
+      for (std::size_t line = k + 1; line < texts.size() && texts[line].font == "LiberationSans";
            ++line) {
         row.description += (row.description.empty() ? "" : " ") + texts[line].text;
       }

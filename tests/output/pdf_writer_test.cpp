@@ -1,6 +1,7 @@
 // The PDF writer and its text: the file's cross-reference table and streams as a reader finds
 // them, content numbers written short, strings escaped, outside text in WinAnsiEncoding and word
-// wrap by Helvetica's widths (from its AFM: "a" and "b" 556, space 278 thousandths of the size).
+// wrap by Liberation Sans's widths (from its hmtx table: "a" and "b" 1139, space 569 of its 2048
+// units, which round to 556 and 278 thousandths of the size).
 #include "output/pdf_writer.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +84,18 @@ TEST(PdfWriter, TheCrossReferenceTableFindsEveryObjectAndTheStreamsTheirData) {
       streams.push_back(StreamOf(file, offsets[k]));
     }
   }
-  ASSERT_EQ(streams.size(), 3u);
+  ASSERT_EQ(streams.size(), 5u);
   EXPECT_EQ(streams[0], rgb);
   EXPECT_EQ(streams[1], "10 20 m\n30 40 l\nS\nq\n100 0 0 50 0 0 cm\n/Im1 Do\nQ\n");
   EXPECT_EQ(streams[2], "BT\n/F2 9 Tf\n72 700 Td (Paints) Tj\nET\n");
-  EXPECT_NE(file.find("/BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding"), std::string::npos);
+  // Then the programs of the two fonts, TrueType files (version 1.0), each with its length.
+  for (const std::size_t k : {3, 4}) {
+    EXPECT_EQ(streams[k].substr(0, 4), std::string("\0\1\0\0", 4)) << "stream " << k;
+    EXPECT_NE(file.find("/Length1 " + std::to_string(streams[k].size()) + " "), std::string::npos);
+  }
+  EXPECT_NE(file.find("+LiberationSans-Bold /FirstChar 32 /LastChar 255 /Widths ["),
+            std::string::npos);
+  EXPECT_NE(file.find("/Encoding /WinAnsiEncoding /FontDescriptor"), std::string::npos);
   // The title in UTF-16: "Caf", e acute, " ", em dash, " plan".
   EXPECT_NE(file.find("/Title <FEFF0043006100660"
                       "0E90020201400200070006C0061006E>"),

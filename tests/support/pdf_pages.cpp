@@ -79,10 +79,15 @@ std::optional<std::string> StreamData(const std::string& object) {
   return inflated;
 }
 
+struct PdfFontInfo {
+  std::string name;
+  bool embedded = false;
+};
+
 // A content stream's operands and operators, as far as text and rectangles need them.
 class ContentReader {
  public:
-  ContentReader(const std::string& content, const std::map<std::string, std::string>& fonts)
+  ContentReader(const std::string& content, const std::map<std::string, PdfFontInfo>& fonts)
       : content_(content), fonts_(fonts) {}
 
   void read(PdfPage& page) {
@@ -245,7 +250,8 @@ class ContentReader {
       textY_ = v[5];
     } else if (op == "Tf" && operands_.size() >= 2) {
       const auto font = fonts_.find(operands_[operands_.size() - 2].text);
-      font_ = font != fonts_.end() ? font->second : operands_[operands_.size() - 2].text;
+      font_ =
+          font != fonts_.end() ? font->second : PdfFontInfo{operands_[operands_.size() - 2].text};
       size_ = std::stod(operands_.back().text);
     } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
       std::string shown;
@@ -253,15 +259,15 @@ class ContentReader {
         if (operand.isString) shown += operand.text;
       }
       const auto [x, y] = onPage(textX_, textY_);
-      runs_.push_back({font_, size_, shown, x, y});
+      runs_.push_back({font_.name, size_, shown, font_.embedded, x, y});
     }
   }
 
   const std::string& content_;
-  const std::map<std::string, std::string>& fonts_;
+  const std::map<std::string, PdfFontInfo>& fonts_;
   std::size_t at_ = 0;
   std::vector<Operand> operands_;
-  std::string font_;
+  PdfFontInfo font_;
   double size_ = 0;
   std::vector<PdfTextRun> runs_;
   std::array<double, 3> fill_{};              // the fill colour, black at a page's start
@@ -281,13 +287,29 @@ class ContentReader {
   std::vector<PdfLine> lines_;
 };
 
+// Whether the font dictionary's descriptor holds a TrueType program whose data inflates to the
+// length it gives.
+bool Embedded(const std::string& file, const std::string& font) {
+  const std::optional<int> descriptor = ReferenceAfter(font, "FontDescriptor");
+  if (!descriptor) return false;
+  const std::optional<int> program =
+      ReferenceAfter(DictionaryOf(ObjectText(file, *descriptor)), "FontFile2");
+  if (!program) return false;
+  const std::string object = ObjectText(file, *program);
+  std::smatch length;
+  const std::string dictionary = DictionaryOf(object);
+  if (!std::regex_search(dictionary, length, std::regex(R"(/Length1\s+(\d+))"))) return false;
+  const std::optional<std::string> data = StreamData(object);
+  return data && !data->empty() && data->size() == std::stoul(length[1].str());
+}
+
 // The page's fonts by their resource names ("/F1"), each its /BaseFont.
-std::map<std::string, std::string> FontsOf(const std::string& file, const std::string& page) {
+std::map<std::string, PdfFontInfo> FontsOf(const std::string& file, const std::string& page) {
   std::string resources = page;
   if (const auto number = ReferenceAfter(page, "Resources")) {
     resources = DictionaryOf(ObjectText(file, *number));
   }
-  std::map<std::string, std::string> fonts;
+  std::map<std::string, PdfFontInfo> fonts;
   std::smatch list;
   if (!std::regex_search(resources, list, std::regex(R"(/Font\s*<<([^>]*)>>)"))) return fonts;
   const std::string entries = list[1].str();
@@ -296,8 +318,8 @@ std::map<std::string, std::string> FontsOf(const std::string& file, const std::s
        it != std::sregex_iterator(); ++it) {
     std::smatch base;
     const std::string font = DictionaryOf(ObjectText(file, std::stoi((*it)[2].str())));
-    if (std::regex_search(font, base, std::regex(R"(/BaseFont\s*/([\w+-]+))"))) {
-      fonts[(*it)[1].str()] = base[1].str();
+    if (std::regex_search(font, base, std::regex(R"(/BaseFont\s*/(?:[A-Z]{6}\+)?([\w-]+))"))) {
+      fonts[(*it)[1].str()] = {base[1].str(), Embedded(file, font)};
     }
   }
   return fonts;

@@ -10,11 +10,15 @@ namespace tessaro::testing {
 // /MediaBox and inflates its content stream, and collects the text the stream shows, the
 // rectangles it paints and the straight lines it strokes.
 
-// One string a Tj operator shows, with the font (its /BaseFont) and size that Tf set.
+// One string a Tj operator shows, with the font and size that Tf set. The font is named by its
+// /BaseFont without the tag of a cut-down font ("ABCDEF+").
 struct PdfTextRun {
   std::string font;
   double size = 0;
-  std::string text;     // the string's bytes, its escapes resolved
+  std::string text;  // the string's bytes, its escapes resolved
+  // Whether the font's descriptor holds its TrueType program (/FontFile2), a stream that inflates
+  // to the /Length1 it gives, so that the file prints without the font being installed.
+  bool embedded = false;
   double x = 0, y = 0;  // where the run starts on the page: Td and Tm's place, through cm
 };
 

@@ -108,5 +108,40 @@ TEST(PdfPages, ReadsStrokedLinesAndWhereTextRunsStart) {
   EXPECT_DOUBLE_EQ(texts[1].y, 10);
 }
 
+// A font named without its program, as a file may name one of the standard fonts, is read as not
+// embedded; the program's own fonts are, under their names without the cut's tag.
+TEST(PdfPages, TellsAnEmbeddedFontFromOneNamedOnly) {
+  const std::string named =
+      "%PDF-1.4\n"
+      "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font << /F1 "
+      "4 0 R >> >> /Contents 5 0 R >>\nendobj\n"
+      "4 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\nendobj\n"
+      "5 0 obj\n<< /Length 25 >>\nstream\nBT /F1 9 Tf (Paints) Tj ET\nendstream\nendobj\n"
+      "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+  PdfContent content;
+  content.beginText(PdfFont::Bold, 9);
+  content.showText("Paints");
+  content.endText();
+  PdfDocument document("fonts");
+  document.addPage(100, 100, content);
+  const struct {
+    std::string file;
+    const char* font;
+    bool embedded;
+  } cases[] = {{named, "Helvetica", false}, {document.finish(), "LiberationSans-Bold", true}};
+  for (const auto& c : cases) {
+    std::string error;
+    const std::vector<PdfPage> pages = ReadPdfPages(c.file, error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].texts.size(), 1u);
+    EXPECT_EQ(pages[0].texts[0].text, "Paints");
+    EXPECT_EQ(pages[0].texts[0].font, c.font);
+    EXPECT_EQ(pages[0].texts[0].embedded, c.embedded) << c.font;
+  }
+}
+
 }  // namespace
 }  // namespace tessaro::testing
