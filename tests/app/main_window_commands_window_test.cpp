@@ -2,6 +2,7 @@
 // the screen and its keyboard use.
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -187,6 +188,38 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(window.data().PhotoName, before.PhotoName);
     QVERIFY(window.data().WorkFrame == before.WorkFrame);
     QVERIFY(window.FileHeader->isEnabled());
+  }
+
+  // The import window says so when its folder has vanished, instead of showing empty lists
+  // without a word; a folder that is there shows no such message.
+  void theImportWindowSaysWhenItsFolderIsMissing_data() {
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Pictures there") << false;
+    QTest::newRow("Pictures removed") << true;
+  }
+
+  void theImportWindowSaysWhenItsFolderIsMissing() {
+    QFETCH(bool, removed);
+    Started started;
+    QVERIFY(started.ready);
+    const fs::path pictures = started.home.path() / "Pictures";
+    if (removed) fs::remove_all(pictures);
+    bool shown = false;
+    QString text;
+    WhenImportOpens([&](FileImport& import) {
+      auto* missing = import.findChild<QLabel*>("MissingFolder");
+      shown = missing != nullptr && missing->isVisible();
+      if (missing != nullptr) text = missing->text();
+      import.CancelButton->click();
+    });
+    started.window.LoadBMP->trigger();
+
+    QCOMPARE(shown, removed);
+    if (removed) {
+      QCOMPARE(text, QStringLiteral("The folder %1 does not exist. Choose another drive or folder.")
+                         .arg(QString::fromStdString(pictures.string())));
+    }
+    QVERIFY(started.messages.shown.empty());
   }
 
   // Opening a shop returns the picture to the photo. Where that throws away a painting or
