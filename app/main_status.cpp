@@ -61,7 +61,10 @@ MainStatus::MainStatus(QStatusBar* bar) : QObject(bar), bar_(bar) {
 
 void MainStatus::setBusy(bool busy) {
   busy_ = busy;
-  if (busy) return;
+  if (!busy) hideProgress();
+}
+
+void MainStatus::hideProgress() {
   progressBar_->hide();
   if (showingCaption_) bar_->clearMessage();
   showingCaption_ = false;
@@ -98,6 +101,9 @@ void MainStatus::commandGiven() {
 }
 
 void MainStatus::showMessage(const QString& text, const QString& plainText) {
+  // The message comes when the command's work is done: it takes the place of its caption and
+  // progress bar (a tick of further work shows them again).
+  hideProgress();
   // The file names' runs of blanks show as they are.
   message_->setText(QStringLiteral("<span style=\"white-space:pre-wrap\">%1</span>").arg(text));
   message_->setToolTip(plainText);

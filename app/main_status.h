@@ -39,6 +39,8 @@ class MainStatus : public QObject {
  private:
   // Shows text, rich or plain, as the message between commands; plainText is its tooltip.
   void showMessage(const QString& text, const QString& plainText);
+  // Takes away the running command's progress bar and caption.
+  void hideProgress();
   void openSavedFolder();
 
   QStatusBar* bar_;

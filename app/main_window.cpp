@@ -818,7 +818,7 @@ void Main::SavePatternAsPdf_Click() {
   const Status saved = SavePatternPdf(data_, path, dialog.paper(), progress());
   refreshCanvas();
   if (!reportFailure(saved, Caption(SavePatternAsPdf))) return;
-  status_->showSaved({QString::fromStdString(path.filename().string())}, path.parent_path());
+  showSaved({QString::fromStdString(path.filename().string())}, path.parent_path());
 }
 
 bool Main::reportSave(const Status& saved, const QAction* item,
@@ -829,8 +829,19 @@ bool Main::reportSave(const Status& saved, const QAction* item,
     written << QString::fromStdString(
         OutputFileName(data_.PhotoName, data_.StippleSize, picture, data_.pictureFormat));
   }
-  status_->showSaved(written, data_.folder.results());
+  showSaved(written, data_.folder.results());
   return true;
+}
+
+void Main::showSaved(const QStringList& fileNames, const std::filesystem::path& folder) {
+  const int barHeight = statusBar()->height();
+  status_->showSaved(fileNames, folder);
+  // A message of more lines makes the status bar taller; the window grows with it, as far as the
+  // screen's free area allows, so that the picture keeps its room and does not start to scroll.
+  const int taller = statusBar()->heightForWidth(statusBar()->width()) - barHeight;
+  if (taller <= 0) return;
+  const int room = screen()->availableGeometry().height() - (frameGeometry().height() - height());
+  resize(width(), std::max(height(), std::min(height() + taller, room)));
 }
 
 // ---------------------------------------------------------------------------------------------

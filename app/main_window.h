@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -179,6 +180,8 @@ class Main : public QMainWindow {
   // Sizes the window at start-up: to the start-up picture, and at least to a comfortable share
   // of the screen's free area.
   void fitStartWindow();
+  // Names the files written into folder in the status bar.
+  void showSaved(const QStringList& fileNames, const std::filesystem::path& folder);
   // Puts the window's frame, title bar included, at the top-left corner of the screen's free
   // area.
   void placeFrame();

@@ -428,9 +428,14 @@ class MainViewTest : public QObject {
     UrlsOpened opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
 
+    const QSize pictureRoom = started.view().viewport()->size();
+    QTest::qWait(40);  // longer than the ticks' throttle, so that the save shows its caption
     window.SaveItAll->trigger();
     QLabel* label = started.statusMessage();
     QVERIFY(label != nullptr);
+    // The window grows with the status bar: the picture keeps its room and does not scroll.
+    QTRY_COMPARE(started.view().viewport()->size(), pictureRoom);
+    QCOMPARE(started.view().verticalScrollBar()->maximum(), 0);
     const QString results = QString::fromStdString(window.data().folder.results().string());
     const QString saved = QStringLiteral(
                               "Saved \"bands  Easy Painting.BMP\", \"bands Easy Symbol "
