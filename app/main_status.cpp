@@ -12,7 +12,7 @@ namespace tessaro {
 
 namespace {
 
-// "a", "a and b", "a, b and c": the file names in quotes.
+// "a", "a and b", "a, b and c": the names in quotes.
 QString ListOfNames(const QStringList& names) {
   QStringList quoted;
   for (const QString& name : names) quoted << QLatin1Char('"') + name + QLatin1Char('"');
@@ -21,9 +21,19 @@ QString ListOfNames(const QStringList& names) {
   return quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// How long the word that the folder could not be opened covers the saved message.
+constexpr int kOpenFailureMilliseconds = 8000;
+
 }  // namespace
 
 MainStatus::MainStatus(QStatusBar* bar) : QObject(bar), bar_(bar) {
+  // The message between commands is a widget of the bar, which its temporary messages (the
+  // running command's caption, a menu item's tip) cover and uncover again. It wraps rather than
+  // being cut off.
+  message_ = new QLabel(bar);
+  message_->setObjectName(QStringLiteral("StatusMessage"));
+  message_->setWordWrap(true);
+  message_->setTextFormat(Qt::RichText);
   progressBar_ = new QProgressBar(bar);
   progressBar_->setObjectName(QStringLiteral("CommandProgress"));
   progressBar_->setRange(0, 0);  // the commands do not know how far they have come
@@ -34,24 +44,27 @@ MainStatus::MainStatus(QStatusBar* bar) : QObject(bar), bar_(bar) {
   openFolder_->setFlat(true);
   zoom_ = new QLabel(bar);
   zoom_->setObjectName(QStringLiteral("ZoomLevel"));
+  bar->addWidget(message_, 1);
   bar->addPermanentWidget(progressBar_);
   bar->addPermanentWidget(openFolder_);
   bar->addPermanentWidget(zoom_);
   showZoom(1.0);
-  // The bar keeps one height whichever of its parts show, so the picture area never jumps.
-  bar->setFixedHeight(bar->sizeHint().height());
+  // The bar keeps at least one height whichever of its parts show, so that the picture area
+  // does not jump with the progress bar; a message of more lines makes it taller.
+  bar->setMinimumHeight(bar->sizeHint().height());
   progressBar_->hide();
   openFolder_->hide();
 
   connect(openFolder_, &QPushButton::clicked, this, &MainStatus::openSavedFolder);
-  connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
-    if (message != savedMessage_ || message.isEmpty()) openFolder_->hide();
-  });
+  connect(message_, &QLabel::linkActivated, this, &MainStatus::openSavedFolder);
 }
 
 void MainStatus::setBusy(bool busy) {
   busy_ = busy;
-  if (busy) return;
+  if (!busy) hideProgress();
+}
+
+void MainStatus::hideProgress() {
   progressBar_->hide();
   if (showingCaption_) bar_->clearMessage();
   showingCaption_ = false;
@@ -64,12 +77,36 @@ void MainStatus::tick(const QString& caption) {
   showingCaption_ = true;
 }
 
+void MainStatus::showNextStep(const QString& caption) {
+  nextStep_ = caption;
+  savedFolder_.clear();
+  openFolder_->hide();
+  const QString text = caption.isEmpty() ? QString() : QStringLiteral("Next: %1").arg(caption);
+  showMessage(text.toHtmlEscaped(), text);
+}
+
 void MainStatus::showSaved(const QStringList& fileNames, const std::filesystem::path& folder) {
   savedFolder_ = QString::fromStdString(folder.string());
-  savedMessage_ = QStringLiteral("Saved %1 in %2").arg(ListOfNames(fileNames), savedFolder_);
-  showingCaption_ = false;
-  bar_->showMessage(savedMessage_);
+  const QString names = ListOfNames(fileNames);
+  const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
+                           .arg(QUrl::fromLocalFile(savedFolder_).toString(QUrl::FullyEncoded),
+                                savedFolder_.toHtmlEscaped());
+  showMessage(QStringLiteral("Saved %1 in %2").arg(names.toHtmlEscaped(), link),
+              QStringLiteral("Saved %1 in %2").arg(names, savedFolder_));
   openFolder_->show();
+}
+
+void MainStatus::commandGiven() {
+  if (!savedFolder_.isEmpty()) showNextStep(nextStep_);
+}
+
+void MainStatus::showMessage(const QString& text, const QString& plainText) {
+  // The message comes when the command's work is done: it takes the place of its caption and
+  // progress bar (a tick of further work shows them again).
+  hideProgress();
+  // The file names' runs of blanks show as they are.
+  message_->setText(QStringLiteral("<span style=\"white-space:pre-wrap\">%1</span>").arg(text));
+  message_->setToolTip(plainText);
 }
 
 void MainStatus::showZoom(double zoom) {
@@ -78,7 +115,8 @@ void MainStatus::showZoom(double zoom) {
 
 void MainStatus::openSavedFolder() {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(savedFolder_))) {
-    bar_->showMessage(QStringLiteral("No program could open %1").arg(savedFolder_));
+    bar_->showMessage(QStringLiteral("No program could open %1").arg(savedFolder_),
+                      kOpenFailureMilliseconds);
   }
 }
 

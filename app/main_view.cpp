@@ -19,6 +19,9 @@ MainView::MainView(QWidget* pages, std::vector<CanvasView*> views, QWidget* pare
   setObjectName(QStringLiteral("PictureArea"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
+  // The pages grow no larger than the picture: one smaller than the area sits in its middle.
+  pages->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+  setAlignment(Qt::AlignCenter);
   setWidget(pages);
 }
 
@@ -34,9 +37,9 @@ void MainView::setZoom(double zoom) { setZoom(zoom, viewport()->rect().center())
 void MainView::setZoom(double zoom, QPoint anchor) {
   zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
   if (zoom == zoom_) return;
-  // The picture point under the anchor, in canvas pixels.
-  const QPointF picturePoint((horizontalScrollBar()->value() + anchor.x()) / zoom_,
-                             (verticalScrollBar()->value() + anchor.y()) / zoom_);
+  // The picture point under the anchor, in canvas pixels; a picture smaller than the area lies
+  // off the area's corner.
+  const QPointF picturePoint = QPointF(anchor - widget()->pos()) / zoom_;
   zoom_ = zoom;
   for (CanvasView* view : views_) view->setZoom(zoom);
   // The area takes the new picture size now, so that the scroll bars have their new range.

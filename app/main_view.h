@@ -10,8 +10,9 @@ namespace tessaro {
 class CanvasView;
 
 // The main window's picture area: shows the canvas views (one page of pages at a time) and
-// scrolls them where they do not fit. The zoom applies to every view alike and changes only what
-// is shown. Ctrl with the mouse wheel zooms about the point under the pointer.
+// scrolls them where they do not fit; a picture smaller than the area shows in its middle. The
+// zoom applies to every view alike and changes only what is shown. Ctrl with the mouse wheel
+// zooms about the point under the pointer.
 class MainView : public QScrollArea {
   Q_OBJECT
 

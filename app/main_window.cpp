@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,9 @@
 namespace tessaro {
 
 namespace {
+
+// The share of the screen's free area, in each direction, that the window starts with at least.
+constexpr double kStartWindowShare = 2.0 / 3.0;
 
 QString ToQString(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
@@ -159,7 +164,7 @@ void Main::buildMenus() {
   SaveItAll = AddItem(save, QStringLiteral("Save &Everything"), "SaveItAll");
   SavePatternAsPdf =
       AddItem(save, QStringLiteral("Save Pattern as P&DF\u2026"), "SavePatternAsPdf");
-  AddPictureFormatMenu(save, data_.pictureFormat);
+  QMenu* pictureFormats = AddPictureFormatMenu(save, data_.pictureFormat);
 
   auto* difficulty = new QMenu(QStringLiteral("&Difficulty"), this);
   Difficulty = AddMenu(bar, difficulty, "Difficulty");
@@ -188,6 +193,9 @@ void Main::buildMenus() {
       AddItem(tools, QStringLiteral("&Perceptual Color Matching"), "PerceptualMatch", true);
   AddAreaMergeMenu(tools, data_.minimumArea);
   AddMixMenu(tools, data_.mixPaints, [this] { mixChosen(); });
+  // The picture format can be chosen before there is a painting to save, while "Save" is
+  // disabled: the same submenu shows in "Tools" too.
+  tools->addMenu(pictureFormats);
 
   // "About" and "Exit" are commands of their own on the menu bar.
   ShowAbout = bar->addAction(QStringLiteral("&About"));
@@ -195,6 +203,7 @@ void Main::buildMenus() {
   EndItAll = bar->addAction(QStringLiteral("E&xit"));
   EndItAll->setObjectName(QStringLiteral("EndItAll"));
   view_->addViewMenu(bar);
+  buildToolBar();
 
   LoadBMP->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   OpenPhoto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -215,6 +224,7 @@ void Main::buildMenus() {
   const auto connectItem = [this](QAction* action, void (Main::*handler)()) {
     connect(action, &QAction::triggered, this, [this, action, handler] {
       if (action->isCheckable()) action->setChecked(!action->isChecked());
+      status_->commandGiven();
       (this->*handler)();
     });
   };
@@ -245,6 +255,40 @@ void Main::buildMenus() {
   connectItem(PerceptualMatch, &Main::PerceptualMatch_Click);
   connectItem(ShowAbout, &Main::ShowAbout_Click);
   connectItem(EndItAll, &Main::EndItAll_Click);
+}
+
+void Main::buildToolBar() {
+  workflowBar_ = addToolBar(QStringLiteral("Workflow"));
+  workflowBar_->setObjectName(QStringLiteral("WorkflowToolBar"));
+  workflowBar_->setMovable(false);
+  workflowBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The workflow's commands in their order, each with the desktop theme's icon, else Qt's own.
+  const struct {
+    QAction* item;
+    const char* themeIcon;
+    QStyle::StandardPixmap fallback;
+  } steps[] = {
+      {LoadBMP, "document-open", QStyle::SP_DialogOpenButton},
+      {ChangeToStipples, "image-x-generic", QStyle::SP_FileDialogDetailedView},
+      {ColorPickerSelect, "document-edit", QStyle::SP_FileDialogContentsView},
+      {PaintItNow, "applications-graphics", QStyle::SP_MediaPlay},
+      {SaveItAll, "document-save", QStyle::SP_DialogSaveButton},
+      {SavePatternAsPdf, "document-print", QStyle::SP_FileIcon},
+  };
+  for (const auto& step : steps) {
+    step.item->setIcon(QIcon::fromTheme(QString::fromLatin1(step.themeIcon),
+                                        style()->standardIcon(step.fallback)));
+    // The menus look as they did; the icons are the toolbar's.
+    step.item->setIconVisibleInMenu(false);
+    workflowBar_->addAction(step.item);
+  }
+  // The buttons are the menu items themselves, so they follow the items' enabled states. Where
+  // a menu closes its items, the toolbar's buttons close with them: all of them while the menus
+  // are locked, the save commands while "Save" is disabled.
+  connect(FileHeader, &QAction::enabledChanged, workflowBar_, &QWidget::setEnabled);
+  for (QAction* item : {SaveItAll, SavePatternAsPdf}) {
+    connect(PrintMenu, &QAction::enabledChanged, item, &QAction::setEnabled);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +328,7 @@ Main::StartUp Main::startUp(const Status& deliveredData) {
 
   showWorkFrame(false);
   if (data_.CaptureFrame.empty()) showStartupPicture();
-  fitWindowToPicture();
+  fitStartWindow();
 
   LoadBMP->setEnabled(true);
   PaintItNow->setEnabled(false);
@@ -337,16 +381,23 @@ bool Main::reportFailure(const Status& status, const QString& title) {
 
 void Main::SetupMenuItems(int stage) {
   // Items without a value keep their state in that stage.
+  // next: the command the status bar names as the next step, none in the other stage.
   struct StageItems {
     std::optional<bool> loadStipples, paintShop, tools;
     bool change, paint, touchUp, save;
+    QAction* Main::*next;
   };
   static const StageItems kStages[] = {
-      {false, false, false, false, false, false, false},                       // 1 no photo
-      {std::nullopt, true, true, true, false, false, false},                   // 2 photo ready
-      {std::nullopt, std::nullopt, std::nullopt, false, true, true, false},    // 3 stipples
-      {std::nullopt, std::nullopt, std::nullopt, false, false, true, true},    // 4 painted
-      {std::nullopt, std::nullopt, std::nullopt, false, false, false, false},  // 5 other
+      // 1 no photo
+      {false, false, false, false, false, false, false, &Main::LoadBMP},
+      // 2 photo ready
+      {std::nullopt, true, true, true, false, false, false, &Main::ChangeToStipples},
+      // 3 stipples
+      {std::nullopt, std::nullopt, std::nullopt, false, true, true, false, &Main::PaintItNow},
+      // 4 painted
+      {std::nullopt, std::nullopt, std::nullopt, false, false, true, true, &Main::SaveItAll},
+      // 5 other
+      {std::nullopt, std::nullopt, std::nullopt, false, false, false, false, nullptr},
   };
   if (stage < 1 || stage > 5) return;
   // Every stage but the painted one comes with another stipple picture or none; touch-up edits
@@ -361,6 +412,7 @@ void Main::SetupMenuItems(int stage) {
   PaintItNow->setEnabled(items.paint);
   ColorPickerSelect->setEnabled(items.touchUp);
   PrintMenu->setEnabled(items.save);
+  status_->showNextStep(items.next == nullptr ? QString() : Caption(this->*items.next));
 
   // The colour chart lists the painting; in the stages before painting there is none to list,
   // and the chart goes with it.
@@ -422,16 +474,27 @@ void Main::fitWindowToPicture() {
   const QSize decorations = frameGeometry().size() - size();
   const QSize room = available.size() - decorations;
   const QSize picture = frames_->currentWidget()->sizeHint();
-  // At least as wide as the menu bar, so that no menu hides behind its overflow button.
-  const int width = std::max(picture.width(), menuBar()->sizeHint().width());
+  // At least as wide as the menu bar and the toolbar, so that no menu and no command hides
+  // behind an overflow button. The status bar is counted at its height for a line of text.
+  const int width =
+      std::max({picture.width(), menuBar()->sizeHint().width(), workflowBar_->sizeHint().width()});
   const int menuHeight = menuBar()->heightForWidth(std::min(width, room.width()));
-  QSize wanted(width, picture.height() + std::max(menuHeight, 0) + statusBar()->height());
+  QSize wanted(width, picture.height() + std::max(menuHeight, 0) +
+                          workflowBar_->sizeHint().height() + statusBar()->minimumHeight());
   // Where the picture scrolls, its scroll bar takes room beside or below it.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (wanted.height() > room.height()) wanted.rwidth() += scrollBar;
   if (wanted.width() > room.width()) wanted.rheight() += scrollBar;
   resize(wanted.boundedTo(room));
   placeFrame();
+}
+
+void Main::fitStartWindow() {
+  fitWindowToPicture();
+  // A window only the start-up picture's size is small on a large screen: the window starts at
+  // least at a share of the screen's free area, the picture in its middle.
+  const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
+  resize(size().expandedTo(room * kStartWindowShare).boundedTo(room));
 }
 
 void Main::placeFrame() {
@@ -767,7 +830,7 @@ void Main::SavePatternAsPdf_Click() {
   const Status saved = SavePatternPdf(data_, path, dialog.paper(), progress());
   refreshCanvas();
   if (!reportFailure(saved, Caption(SavePatternAsPdf))) return;
-  status_->showSaved({QString::fromStdString(path.filename().string())}, path.parent_path());
+  showSaved({QString::fromStdString(path.filename().string())}, path.parent_path());
 }
 
 bool Main::reportSave(const Status& saved, const QAction* item,
@@ -778,8 +841,19 @@ bool Main::reportSave(const Status& saved, const QAction* item,
     written << QString::fromStdString(
         OutputFileName(data_.PhotoName, data_.StippleSize, picture, data_.pictureFormat));
   }
-  status_->showSaved(written, data_.folder.results());
+  showSaved(written, data_.folder.results());
   return true;
+}
+
+void Main::showSaved(const QStringList& fileNames, const std::filesystem::path& folder) {
+  const int barHeight = statusBar()->height();
+  status_->showSaved(fileNames, folder);
+  // A message of more lines makes the status bar taller; the window grows with it, as far as the
+  // screen's free area allows, so that the picture keeps its room and does not start to scroll.
+  const int taller = statusBar()->heightForWidth(statusBar()->width()) - barHeight;
+  if (taller <= 0) return;
+  const int room = screen()->availableGeometry().height() - (frameGeometry().height() - height());
+  resize(width(), std::max(height(), std::min(height() + taller, room)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -17,6 +18,7 @@
 class QAction;
 class QMenu;
 class QStackedWidget;
+class QToolBar;
 
 namespace tessaro {
 
@@ -31,8 +33,9 @@ class PaintShop;
 class TemplateShop;
 
 // The main window: owns the program's shared data, shows the work picture and carries the menu
-// bar, the program's only navigation. The workflow commands are enabled by stage
-// (SetupMenuItems); long commands lock the top-level menus while they run.
+// bar, with a toolbar of the workflow's commands in their order. The workflow commands are
+// enabled by stage (SetupMenuItems), and the status bar names the next one; long commands lock
+// the top-level menus while they run.
 class Main : public QMainWindow {
   Q_OBJECT
 
@@ -152,6 +155,8 @@ class Main : public QMainWindow {
 
  private:
   void buildMenus();
+  // The toolbar of the workflow's commands, in their order.
+  void buildToolBar();
   void showStartupPicture();
   // Shows a message for a failed operation; true when it succeeded.
   bool reportFailure(const Status& status, const QString& title);
@@ -173,6 +178,11 @@ class Main : public QMainWindow {
   // and true is returned.
   bool reportSave(const Status& saved, const QAction* item,
                   std::initializer_list<OutputPicture> pictures);
+  // Sizes the window at start-up: to the start-up picture, and at least to a comfortable share
+  // of the screen's free area.
+  void fitStartWindow();
+  // Names the files written into folder in the status bar.
+  void showSaved(const QStringList& fileNames, const std::filesystem::path& folder);
   // Puts the window's frame, title bar included, at the top-left corner of the screen's free
   // area.
   void placeFrame();
@@ -203,6 +213,7 @@ class Main : public QMainWindow {
   MainView* view_ = nullptr;
   // The status bar's parts go with the window's children, before the window's own members.
   QPointer<MainStatus> status_;
+  QToolBar* workflowBar_ = nullptr;
   RecentPhotos* recentPhotos_ = nullptr;
   CanvasView* workView_ = nullptr;
   CanvasView* captureView_ = nullptr;

@@ -158,8 +158,13 @@ void Cleanup::buildControls(QWidget* content) {
   redoAction_ = new QAction(QStringLiteral("Redo"), this);
   redoAction_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  addAction(undoAction_);
-  addAction(redoAction_);
+  // "+" and "-" zoom as the buttons do; "=" as well, since "+" needs the Shift key on many
+  // keyboards.
+  zoomInAction_ = new QAction(QStringLiteral("Zoom In"), this);
+  zoomInAction_->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+  zoomOutAction_ = new QAction(QStringLiteral("Zoom Out"), this);
+  zoomOutAction_->setShortcut(QKeySequence(Qt::Key_Minus));
+  addActions({undoAction_, redoAction_, zoomInAction_, zoomOutAction_});
   UndoEdit->setToolTip(QStringLiteral("Undo the last change to the stipples (Ctrl+Z)"));
   RedoEdit->setToolTip(QStringLiteral("Redo the change undone last (Ctrl+Shift+Z or Ctrl+Y)"));
   UndoEdit->setEnabled(false);
@@ -202,6 +207,8 @@ void Cleanup::layOut(QWidget* content) {
 void Cleanup::connectControls() {
   connect(ZoomIn, &QPushButton::clicked, this, &Cleanup::ZoomIn_Click);
   connect(ZoomOut, &QPushButton::clicked, this, &Cleanup::ZoomOut_Click);
+  connect(zoomInAction_, &QAction::triggered, this, &Cleanup::ZoomIn_Click);
+  connect(zoomOutAction_, &QAction::triggered, this, &Cleanup::ZoomOut_Click);
   connect(HScroll, &QScrollBar::valueChanged, this, &Cleanup::HScroll_Change);
   connect(VScroll, &QScrollBar::valueChanged, this, &Cleanup::VScroll_Change);
   connect(NoMarkers, &QRadioButton::toggled, this,

@@ -128,6 +128,8 @@ class Cleanup : public QWidget {
   QUndoStack* undoStack_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
+  QAction* zoomInAction_ = nullptr;
+  QAction* zoomOutAction_ = nullptr;
   QPoint wheelRest_;  // wheel turns not yet worth a whole step
   bool leaving_ = false;
   // The grid opened with held unsaved edits, and no save or reload has replaced it since.

@@ -32,6 +32,9 @@ FileImport::FileImport(const QString& folder, const QString& earlierPick, Messag
     if (volume.isValid() && volume.isReady()) ImportDrive->addItem(volume.rootPath());
   }
   folderLabel_ = new QLabel(this);
+  missingFolder_ = new QLabel(this);
+  missingFolder_->setObjectName(QStringLiteral("MissingFolder"));
+  missingFolder_->setWordWrap(true);
   ImportDir = new QListWidget(this);
   ImportDir->setObjectName(QStringLiteral("ImportDir"));
   ImportFile = new QListWidget(this);
@@ -52,6 +55,7 @@ FileImport::FileImport(const QString& folder, const QString& earlierPick, Messag
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ImportDrive);
   layout->addWidget(folderLabel_);
+  layout->addWidget(missingFolder_);
   layout->addLayout(lists);
   layout->addLayout(buttons);
   resize(560, 380);
@@ -76,6 +80,11 @@ void FileImport::showFolder(const QString& folder) {
   const QDir dir(folder);
   folder_ = dir.absolutePath();
   folderLabel_->setText(QDir::toNativeSeparators(folder_));
+  // A folder removed since it was chosen shows empty lists; the window says why.
+  missingFolder_->setVisible(!dir.exists());
+  missingFolder_->setText(
+      QStringLiteral("The folder %1 does not exist. Choose another drive or folder.")
+          .arg(QDir::toNativeSeparators(folder_)));
   ImportDir->clear();
   if (!dir.isRoot()) ImportDir->addItem(kParentFolder);
   ImportDir->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));

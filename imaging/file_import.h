@@ -49,6 +49,7 @@ class FileImport : public QDialog {
 
   MessageBoxes& messages_;
   QLabel* folderLabel_ = nullptr;
+  QLabel* missingFolder_ = nullptr;  // shown while the folder does not exist
   QString folder_;
   QString picked_;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -65,7 +66,11 @@ PatternPdfDialog::PatternPdfDialog(const QString& suggestedPath, QWidget* parent
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* form = new QFormLayout(this);
-  form->addRow(QStringLiteral("&File:"), fileRow);
+  // The file row is a layout, for which the form makes no label of its own; Alt+F goes to the
+  // name field.
+  auto* fileLabel = new QLabel(QStringLiteral("&File:"), this);
+  fileLabel->setBuddy(path_);
+  form->addRow(fileLabel, fileRow);
   form->addRow(QStringLiteral("&Paper:"), paper_);
   form->addRow(QStringLiteral("&Orientation:"), orientation_);
   form->addRow(buttons);

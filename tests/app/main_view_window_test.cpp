@@ -2,11 +2,13 @@
 // zoom and scroll, progress and save feedback, the file dialog, a dropped file and the recent
 // photos.
 #include <QAction>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,7 +16,9 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 #include <QtTest>
 #include <filesystem>
@@ -57,6 +61,16 @@ struct Started : StartedMain {
   MainView& view() { return *window.findChild<MainView*>("PictureArea"); }
   CanvasView& workView() { return *window.findChild<CanvasView*>("WorkFrame"); }
   QAction* action(const char* name) { return window.findChild<QAction*>(name); }
+  QLabel* statusMessage() { return window.findChild<QLabel*>("StatusMessage"); }
+  // Shows the window with bands.bmp changed to stipples and painted; false when it did not show.
+  bool showPainted() {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return false;
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    window.ChangeToStipples->trigger();
+    window.PaintItNow->trigger();
+    return true;
+  }
 };
 
 // What the enabled workflow items are: the stage the menus are in.
@@ -90,6 +104,37 @@ QStringList MenuCaptions(QMenu* menu) {
   }
   return captions;
 }
+
+int WorkFrameWidth(Main& window) { return window.data().WorkFrame.width(); }
+
+// Whether the item can be given from the menu bar: it and every menu it sits in are enabled.
+bool ReachableInTheMenus(const QAction* item) {
+  if (!item->isEnabled()) return false;
+  for (QObject* holder : item->associatedObjects()) {
+    if (qobject_cast<QMenuBar*>(holder) != nullptr) return true;
+    auto* menu = qobject_cast<QMenu*>(holder);
+    if (menu != nullptr && ReachableInTheMenus(menu->menuAction())) return true;
+  }
+  return false;
+}
+
+// The text a rich-text label shows.
+QString ShownText(const QLabel* label) {
+  QTextDocument shown;
+  shown.setHtml(label->text());
+  return shown.toPlainText();
+}
+
+// Takes the URLs the program asks the desktop to open, instead of the desktop.
+class UrlsOpened : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+
+ public:
+  QList<QUrl> urls;
+};
 
 void WheelOver(QWidget* viewport, QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
   QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -175,6 +220,40 @@ class MainViewTest : public QObject {
     QCOMPARE(view.zoom(), 1.0);
     QCOMPARE(started.workView().size(),
              QSize(window.data().WorkFrame.width(), window.data().WorkFrame.height()));
+  }
+
+  // A picture smaller than the picture area, zoomed out below 100 % or in a window wider than
+  // it, shows in the middle of the area, and zooming in from there keeps the point under the
+  // pointer where it was.
+  void aPictureSmallerThanTheAreaShowsInItsMiddle() {
+    Started started;
+    Main& window = started.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoadPhoto(window, QStringLiteral("bands.bmp"));
+    MainView& view = started.view();
+    const auto centred = [&] {
+      const QRect shown(started.workView().mapTo(view.viewport(), QPoint()),
+                        started.workView().size());
+      const QPoint offset = shown.center() - view.viewport()->rect().center();
+      return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+    };
+
+    view.setZoom(0.5);
+    QTRY_VERIFY(centred());
+    window.resize(window.width() + 200, window.height() + 100);
+    view.setZoom(1.0);
+    QTRY_VERIFY(view.viewport()->width() > started.workView().width());
+    QTRY_VERIFY(centred());
+
+    const QPoint pointer =
+        started.workView().mapTo(view.viewport(), QPoint(started.workView().width() / 4, 10));
+    view.setZoom(1.5, pointer);
+    QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
+    // The picture point under the pointer, a quarter of the way across, stays there.
+    const QPoint under = started.workView().mapFrom(view.viewport(), pointer);
+    QVERIFY2(std::abs(under.x() - qRound(1.5 * WorkFrameWidth(window) / 4)) <= 1,
+             qPrintable(QString::number(under.x())));
   }
 
   // A photo file dropped on the window opens as the import window's pick would; other files, a
@@ -326,7 +405,8 @@ class MainViewTest : public QObject {
 
     window.SaveItAll->trigger();
     QTRY_VERIFY(started.messages.shown.empty());
-    const QString message = window.statusBar()->currentMessage();
+    QVERIFY(started.statusMessage() != nullptr);
+    const QString message = started.statusMessage()->toolTip();
     const QString results = QString::fromStdString(window.data().folder.results().string());
     QVERIFY2(message.startsWith(QStringLiteral("Saved ")), qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral(" in ") + results), qPrintable(message));
@@ -336,10 +416,128 @@ class MainViewTest : public QObject {
       QVERIFY(fs::exists(window.data().folder.results() / name));
     }
     QVERIFY(openFolder->isVisible());
+  }
 
-    // The next message replaces it, and the folder button goes with it.
-    window.statusBar()->showMessage(QStringLiteral("something else"));
-    QVERIFY(!openFolder->isVisible());
+  // The saved message stays whole until the next command: the folder is a link, the full text
+  // the tooltip, and neither opening the folder nor a passing message (a menu item's tip)
+  // takes it away. The next command brings back the next step.
+  void theSavedMessageStaysWholeUntilTheNextCommand() {
+    Started started;
+    Main& window = started.window;
+    QVERIFY(started.showPainted());
+    UrlsOpened opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+
+    const QSize pictureRoom = started.view().viewport()->size();
+    QTest::qWait(40);  // longer than the ticks' throttle, so that the save shows its caption
+    window.SaveItAll->trigger();
+    QLabel* label = started.statusMessage();
+    QVERIFY(label != nullptr);
+    // The window grows with the status bar: the picture keeps its room and does not scroll.
+    QTRY_COMPARE(started.view().viewport()->size(), pictureRoom);
+    QCOMPARE(started.view().verticalScrollBar()->maximum(), 0);
+    const QString results = QString::fromStdString(window.data().folder.results().string());
+    const QString saved = QStringLiteral(
+                              "Saved \"bands  Easy Painting.BMP\", \"bands Easy Symbol "
+                              "Reference.BMP\", \"bands  Easy Color Chart.BMP\" and \"bands "
+                              "Easy PBS.BMP\" in %1")
+                              .arg(results);
+    const auto showsTheSavedMessage = [&] {
+      QCOMPARE(label->toolTip(), saved);
+      QVERIFY(label->isVisible());
+      QCOMPARE(ShownText(label), saved);
+      QVERIFY2(label->text().contains(
+                   QStringLiteral("<a href=\"%1\">").arg(QUrl::fromLocalFile(results).toString())),
+               qPrintable(label->text()));
+      // Whole: the wrapped text has the height it needs, and no line is wider than the label.
+      QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+      QVERIFY(label->wordWrap());
+      QVERIFY(window.findChild<QPushButton*>("OpenResultsFolder")->isVisible());
+    };
+    showsTheSavedMessage();
+    if (QTest::currentTestFailed()) return;
+
+    window.findChild<QPushButton*>("OpenResultsFolder")->click();
+    emit label->linkActivated(QUrl::fromLocalFile(results).toString());
+    QCOMPARE(opened.urls, QList<QUrl>(2, QUrl::fromLocalFile(results)));
+    showsTheSavedMessage();
+    if (QTest::currentTestFailed()) return;
+    window.statusBar()->showMessage(QStringLiteral("a menu item's tip"));
+    window.statusBar()->clearMessage();
+    showsTheSavedMessage();
+    if (QTest::currentTestFailed()) return;
+    // The message is longer than a line of the window: it takes two.
+    QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+    if (QTest::currentTestFailed()) return;
+
+    // Zooming is no command; showing the About box is.
+    window.findChild<QAction*>("ZoomIn")->trigger();
+    QCOMPARE(label->toolTip(), saved);
+    window.ShowAbout->trigger();
+    QCOMPARE(ShownText(label), QStringLiteral("Next: Save Everything"));
+    QVERIFY(!window.findChild<QPushButton*>("OpenResultsFolder")->isVisible());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  }
+
+  // The toolbar holds the workflow's commands in their order, the menu items themselves, and
+  // each button is open exactly where its item can be reached in the menus; the status bar
+  // names the next step of each stage.
+  void theToolbarFollowsTheMenusAndTheStatusBarNamesTheNextStep_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("open");  // the buttons open while the menus are
+    QTest::newRow("started") << QStringList{} << "Next: Load Photo" << QStringList{"LoadBMP"};
+    QTest::newRow("photo") << QStringList{"photo"} << "Next: Change To Stipples"
+                           << QStringList{"LoadBMP", "ChangeToStipples"};
+    QTest::newRow("converted") << QStringList{"photo", "convert"} << "Next: Paint It"
+                               << QStringList{"LoadBMP", "ColorPickerSelect", "PaintItNow"};
+    QTest::newRow("painted") << QStringList{"photo", "convert", "paint"} << "Next: Save Everything"
+                             << QStringList{"LoadBMP", "ColorPickerSelect", "SaveItAll",
+                                            "SavePatternAsPdf"};
+    QTest::newRow("painted, then a difficulty")
+        << QStringList{"photo", "convert", "paint", "medium"} << "Next: Change To Stipples"
+        << QStringList{"LoadBMP", "ChangeToStipples"};
+    QTest::newRow("no difficulty") << QStringList{"easy"} << "Next: Load Photo" << QStringList{};
+  }
+
+  void theToolbarFollowsTheMenusAndTheStatusBarNamesTheNextStep() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, next);
+    QFETCH(QStringList, open);
+    Started started;
+    Main& window = started.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* toolBar = window.findChild<QToolBar*>("WorkflowToolBar");
+    QVERIFY(toolBar != nullptr && toolBar->isVisible());
+    const QList<QAction*> workflow = {window.LoadBMP,           window.ChangeToStipples,
+                                      window.ColorPickerSelect, window.PaintItNow,
+                                      window.SaveItAll,         window.SavePatternAsPdf};
+    QCOMPARE(toolBar->actions(), workflow);
+    for (const QString& step : steps) {
+      if (step == "photo") LoadPhoto(window, QStringLiteral("bands.bmp"));
+      if (step == "convert") window.ChangeToStipples->trigger();
+      if (step == "paint") window.PaintItNow->trigger();
+      if (step == "medium") window.MediumSet->trigger();
+      if (step == "easy") window.EasySet->trigger();
+    }
+    QVERIFY(started.messages.shown.empty());
+    QCOMPARE(ShownText(started.statusMessage()), next);
+    QCOMPARE(started.statusMessage()->toolTip(), next);
+
+    for (const bool locked : {false, true}) {
+      window.LockMenus(!locked);  // locked as while a command runs
+      QStringList reachable;
+      QStringList enabled;
+      for (QAction* item : workflow) {
+        QVERIFY2(!item->icon().isNull(), qPrintable(item->objectName()));
+        if (ReachableInTheMenus(item)) reachable << item->objectName();
+        if (toolBar->widgetForAction(item)->isEnabled()) enabled << item->objectName();
+      }
+      QCOMPARE(enabled, reachable);
+      QCOMPARE(enabled, locked ? QStringList{} : open);
+    }
+    window.LockMenus(true);
   }
 
   // "Save Everything" holds the results folder while it writes, so that another program saving
@@ -347,11 +545,7 @@ class MainViewTest : public QObject {
   void saveEverythingHoldsTheResultsFolderWhileItWrites() {
     Started started;
     Main& window = started.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    LoadPhoto(window, QStringLiteral("bands.bmp"));
-    window.ChangeToStipples->trigger();
-    window.PaintItNow->trigger();
+    QVERIFY(started.showPainted());
     const fs::path results = window.data().folder.results();
     QVERIFY(!IsFolderLocked(results));
 

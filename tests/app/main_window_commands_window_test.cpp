@@ -2,12 +2,14 @@
 // the screen and its keyboard use.
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QtTest>
 #include <filesystem>
@@ -187,6 +189,38 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(window.data().PhotoName, before.PhotoName);
     QVERIFY(window.data().WorkFrame == before.WorkFrame);
     QVERIFY(window.FileHeader->isEnabled());
+  }
+
+  // The import window says so when its folder has vanished, instead of showing empty lists
+  // without a word; a folder that is there shows no such message.
+  void theImportWindowSaysWhenItsFolderIsMissing_data() {
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Pictures there") << false;
+    QTest::newRow("Pictures removed") << true;
+  }
+
+  void theImportWindowSaysWhenItsFolderIsMissing() {
+    QFETCH(bool, removed);
+    Started started;
+    QVERIFY(started.ready);
+    const fs::path pictures = started.home.path() / "Pictures";
+    if (removed) fs::remove_all(pictures);
+    bool shown = false;
+    QString text;
+    WhenImportOpens([&](FileImport& import) {
+      auto* missing = import.findChild<QLabel*>("MissingFolder");
+      shown = missing != nullptr && missing->isVisible();
+      if (missing != nullptr) text = missing->text();
+      import.CancelButton->click();
+    });
+    started.window.LoadBMP->trigger();
+
+    QCOMPARE(shown, removed);
+    if (removed) {
+      QCOMPARE(text, QStringLiteral("The folder %1 does not exist. Choose another drive or folder.")
+                         .arg(QString::fromStdString(pictures.string())));
+    }
+    QVERIFY(started.messages.shown.empty());
   }
 
   // Opening a shop returns the picture to the photo. Where that throws away a painting or
@@ -374,13 +408,15 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(started.messages.shown[0].title, Caption(item));
     QVERIFY2(started.messages.shown[0].text.contains(QString::fromStdString(target.string())),
              qPrintable(started.messages.shown[0].text));
-    const QString status = window.statusBar()->currentMessage();
-    QVERIFY2(!status.contains(QStringLiteral("Saved")), qPrintable(status));
+    const QString status = window.findChild<QLabel*>("StatusMessage")->toolTip();
+    QCOMPARE(status, QStringLiteral("Next: Save Everything"));
     QVERIFY(fs::is_directory(target));
   }
 
   // The window takes the picture's size, a smaller one too, as far as the screen's free area
-  // allows, with its frame at the top-left corner of that area.
+  // allows, with its frame at the top-left corner of that area. A portrait photo is made nearly
+  // as tall as the screen, which leaves too little room for the menu bar, the toolbar and the
+  // status bar: it scrolls up and down, in a window as tall as the free area.
   void theWindowFitsEachPictureAndTheScreen() {
     Started started;
     QVERIFY(started.ready);
@@ -389,19 +425,28 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect available = window.screen()->availableGeometry();
     QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());  // from the start
+    const int toolBarWidth = window.findChild<QToolBar*>("WorkflowToolBar")->sizeHint().width();
 
-    for (const QString photo : {"bands.bmp", "tower.bmp", "bands.bmp"}) {
+    for (const auto& [photo, fits] :
+         {std::pair{"bands.bmp", true}, {"tower.bmp", false}, {"bands.bmp", true}}) {
       LoadPhoto(window, photo);
-      QCOMPARE(window.data().PhotoName + ".bmp", photo.toStdString());
-      // The picture fills the window, which is only as much wider as its menu bar needs.
+      QCOMPARE(window.data().PhotoName + ".bmp", std::string(photo));
+      // The picture fills the window, which is only as much wider as its menu bar and its
+      // toolbar need.
       const QSize picture = WorkFrameSize(window);
-      const QSize expected(std::max(picture.width(), window.menuBar()->sizeHint().width()),
-                           picture.height());
+      const int width =
+          std::max({picture.width(), window.menuBar()->sizeHint().width(), toolBarWidth});
       QScrollArea* area = PictureArea(window);
-      QTRY_COMPARE(area->viewport()->size(), expected);
-      QCOMPARE(area->widget()->size(), expected);
+      QCOMPARE(area->widget()->size(), picture);
+      if (fits) {
+        QTRY_COMPARE(area->viewport()->size(), QSize(width, picture.height()));
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+      } else {
+        QTRY_COMPARE(window.frameGeometry().height(), available.height());
+        QCOMPARE(area->verticalScrollBar()->maximum(),
+                 picture.height() - area->viewport()->height());
+      }
       QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-      QCOMPARE(area->verticalScrollBar()->maximum(), 0);
       QTRY_COMPARE(window.frameGeometry().topLeft(), available.topLeft());
       QVERIFY(available.contains(window.frameGeometry()));
     }

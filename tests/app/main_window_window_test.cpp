@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QImage>
+#include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +110,45 @@ class MainWindowTest : public QObject {
     QVERIFY(data.PaintColors.count() > 0);
     QCOMPARE(data.symbols.PaintSymbolChars[24], '0');
     QVERIFY(!data.CaptureFrame.empty());
+  }
+
+  // The window starts at a comfortable share of the screen's free area, however small the
+  // start-up picture, which shows whole in its middle.
+  void theStartWindowTakesAShareOfTheScreen_data() {
+    QTest::addColumn<QSize>("picture");  // empty: the delivered start-up picture
+    QTest::newRow("delivered picture") << QSize();
+    QTest::newRow("small picture") << QSize(160, 120);
+  }
+
+  void theStartWindowTakesAShareOfTheScreen() {
+    QFETCH(QSize, picture);
+    ProgramHome home;
+    if (!picture.isEmpty()) {
+      QImage small(picture, QImage::Format_RGB32);
+      small.fill(qRgb(90, 120, 200));
+      QVERIFY(small.save(QString::fromStdString((home.path() / "Data" / "Vornela.bmp").string()),
+                         "BMP"));
+    }
+    ScriptedMessages messages;
+    Main window(ProgramFolder(home.path()), messages);
+    QCOMPARE(window.startUp(), Main::StartUp::Ready);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QSize available = window.screen()->availableGeometry().size();
+    QVERIFY(window.width() >= available.width() * 2 / 3);
+    QVERIFY(window.height() >= available.height() * 2 / 3);
+    QVERIFY(window.frameGeometry().width() <= available.width());
+    QVERIFY(window.frameGeometry().height() <= available.height());
+    auto* shown = window.findChild<QWidget*>("CaptureFrame");
+    QWidget* viewport = window.findChild<QScrollArea*>("PictureArea")->viewport();
+    const QRect inView(shown->mapTo(viewport, QPoint()), shown->size());
+    QCOMPARE(shown->size(),
+             QSize(window.data().CaptureFrame.width(), window.data().CaptureFrame.height()));
+    QVERIFY(viewport->rect().contains(inView));
+    const QPoint offset = inView.center() - viewport->rect().center();
+    QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
   }
 
   void missingStartupPictureLeavesThePictureEmpty() {

@@ -262,6 +262,33 @@ class TouchUpWindowTest : public QObject {
     QCOMPARE(open.model().FirstRow, 1);
   }
 
+  // "+" (and "=", its key without Shift) and "-" zoom as the buttons do, within the same limits.
+  void thePlusAndMinusKeysZoom_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::NoModifier) << 3;
+    QTest::newRow("=") << int(Qt::Key_Equal) << int(Qt::NoModifier) << 3;
+    QTest::newRow("-") << int(Qt::Key_Minus) << int(Qt::NoModifier) << 1;
+  }
+
+  void thePlusAndMinusKeysZoom() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, zoom);
+    OpenTouchUp open(8, kEightBySix);
+    open.editor->ZoomIn->click();
+    QCOMPARE(open.model().zoom(), 2);
+
+    QTest::keyClick(open.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(open.model().zoom(), zoom);
+    QCOMPARE(open.editor->ZoomOut->isEnabled(), zoom > 1);
+    QVERIFY(Shows(open.view(), FullReference(open.model())));
+    QTest::keyClick(open.editor, Qt::Key_Minus);
+    QTest::keyClick(open.editor, Qt::Key_Minus);
+    QCOMPARE(open.model().zoom(), 1);
+  }
+
   void symbolsAppearFromTheDifficultysZoom_data() {
     QTest::addColumn<int>("stippleSize");
     QTest::addColumn<int>("firstZoom");

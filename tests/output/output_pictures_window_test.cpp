@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -484,8 +485,8 @@ class OutputPicturesWindowTest : public QObject {
     for (const QString& name : names) {
       const QString path = QString::fromStdString((results() / name.toStdString()).string());
       QVERIFY2(!QImage(path, "PNG").isNull(), qPrintable(path));
-      QVERIFY2(main_->statusBar()->currentMessage().contains(name),
-               qPrintable(main_->statusBar()->currentMessage()));
+      const QString saved = main_->findChild<QLabel*>("StatusMessage")->toolTip();
+      QVERIFY2(saved.contains(name), qPrintable(saved));
     }
     QCOMPARE(
         QImage(QString::fromStdString((results() / "Harbour Easy PBS.PNG").string()), "PNG").size(),
@@ -513,6 +514,24 @@ class OutputPicturesWindowTest : public QObject {
     Main third(ProgramFolder(otherHome.path()), *messages_);
     QVERIFY(item(third, "PictureFormatBmp")->isChecked());
     QVERIFY(third.data().pictureFormat == PictureFormat::Bmp);
+  }
+
+  // "Tools" holds "Picture Format" too, the same submenu as "Save" does: the format can be chosen
+  // before there is a painting to save, while "Save" is disabled.
+  void thePictureFormatCanBeChosenFromToolsBeforePainting() {
+    main_->SetupMenuItems(2);  // as after a new photo
+    QVERIFY(!main_->PrintMenu->isEnabled());
+    QVERIFY(main_->TemplateMenu->isEnabled());
+    auto* formats = main_->findChild<QMenu*>("PictureFormatMenu");
+    QVERIFY(main_->TemplateMenu->menu()->actions().contains(formats->menuAction()));
+    QVERIFY(main_->PrintMenu->menu()->actions().contains(formats->menuAction()));
+    QVERIFY(formats->menuAction()->isEnabled());
+    QCOMPARE(formats->menuAction()->text(), QStringLiteral("Picture &Format"));
+
+    formats->actions().at(1)->trigger();
+    QCOMPARE(formats->actions().at(1)->objectName(), QStringLiteral("PictureFormatPng"));
+    QVERIFY(main_->data().pictureFormat == PictureFormat::Png);
+    QVERIFY(!main_->findChild<QAction*>("PictureFormatBmp")->isChecked());
   }
 
   void aFailedWriteIsReportedWithItsPath() {

@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -157,6 +159,33 @@ class PatternPdfWindowTest : public QObject {
   }
 
   // Cancelling writes nothing; a file that cannot be written is reported with its path.
+  // Each caption of the dialog shows its mnemonic underlined, not as a literal "&", and Alt with
+  // it goes to its field.
+  void theDialogsMnemonicsReachTheirFields_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "PdfPath";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << "Paper";
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << "Orientation";
+  }
+
+  void theDialogsMnemonicsReachTheirFields() {
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    PatternPdfDialog dialog(QStringLiteral("Jetty Easy Pattern.pdf"), main_.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().contains('&')) {
+        QVERIFY2(label->buddy() != nullptr, qPrintable(label->text()));
+      }
+    }
+    dialog.findChild<QPushButton*>("BrowsePdf")->setFocus();
+
+    QTest::keyClick(&dialog, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog.findChild<QWidget*>(field));
+  }
+
   void cancelWritesNothingAndAFailureIsReported() {
     WhenAsked([](PatternPdfDialog& dialog) { dialog.reject(); });
     main_->SavePatternAsPdf->trigger();
