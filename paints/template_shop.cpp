@@ -1,12 +1,15 @@
 #include "paints/template_shop.h"
 
 #include <QCloseEvent>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -15,6 +18,7 @@
 #include "paints/template_deletion.h"
 #include "paints/template_listing_note.h"
 #include "program/canvas_view.h"
+#include "program/window_layout.h"
 
 namespace tessaro {
 
@@ -27,24 +31,40 @@ QString ToQString(std::string_view text) {
 }
 
 template <typename Control>
-Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
+Control* Named(Control* control, const char* name) {
   control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(x, y, width, height);
   return control;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                         int width, int height, const QString& tooltip = {}) {
-  auto* button = Place(new QPushButton(caption, parent), name, x, y, width, height);
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption,
+                         const QString& tooltip = {}) {
+  auto* button = Named(new QPushButton(caption, parent), name);
   button->setToolTip(tooltip);
   return button;
 }
 
+// A label as wide as the design's column at least, wider for a longer text.
+QLabel* NamedLabel(QWidget* parent, const char* name, int width) {
+  auto* label = Named(new QLabel(parent), name);
+  label->setMinimumWidth(width);
+  return label;
+}
+
 // A colour patch: a label that shows nothing but its background colour.
-QLabel* PlacePatch(QWidget* parent, const char* name, int x, int y) {
-  auto* patch = Place(new QLabel(parent), name, x, y, 105, 17);
+QLabel* NamedPatch(QWidget* parent, const char* name) {
+  auto* patch = Named(new QLabel(parent), name);
+  patch->setFixedSize(105, 17);
   patch->setAutoFillBackground(true);
+  KeepRoomWhenHidden(patch);
   return patch;
+}
+
+// A row of controls at their natural widths, left-aligned.
+QHBoxLayout* Row(std::initializer_list<QWidget*> controls) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* control : controls) row->addWidget(control);
+  row->addStretch();
+  return row;
 }
 
 void ShowColor(QLabel* patch, ColorValue color) {
@@ -80,56 +100,11 @@ TemplateShop::TemplateShop(ProgramData& data, MessageBoxes& messages, TemplateSh
 }
 
 void TemplateShop::buildControls() {
-  // The previews come first, so that the patch and the buttons over their lower half stay on
-  // top of them and usable.
-  PortraitImage = Place(new CanvasView(preview_, this), "PortraitImage", 544, 8, 0, 0);
-  LandscapeImage = Place(new CanvasView(preview_, this), "LandscapeImage", 544, 8, 0, 0);
-
-  DecoFrame = Place(new QGroupBox(QStringLiteral("Selected Tessaro Paints"), this), "DecoFrame", 0,
-                    0, 529, 289);
-  TessaroPalette = Place(new CanvasView(masterCanvas_, DecoFrame), "TessaroPalette", 8, 16,
-                         kCataloguePaletteWidth, kCataloguePaletteHeight);
-  AddToTemplate = PlaceButton(this, "AddToTemplate", QStringLiteral("Add To Template"), 8, 296, 129,
-                              17, QStringLiteral("Move the selected paint to the template"));
-  SelectedMasterColor = PlacePatch(this, "SelectedMasterColor", 144, 296);
-  MasterColorMfg = Place(new QLabel(this), "MasterColorMfg", 256, 296, 121, 17);
-  MasterColorName = Place(new QLabel(this), "MasterColorName", 384, 296, 209, 17);
-
-  TemplateFrame = Place(new QGroupBox(QStringLiteral("Selected Template Paints"), this),
-                        "TemplateFrame", 0, 320, 529, 105);
-  TemplatePalette = Place(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette", 0, 16,
-                          kTemplatePaletteWidth, kTemplatePaletteHeight);
-  RemoveFromTemplate =
-      PlaceButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"), 8, 432, 129,
-                  17, QStringLiteral("Remove the selected paint from the template"));
-  SelectedTemplateColor = PlacePatch(this, "SelectedTemplateColor", 144, 432);
-  TemplateColorMfg = Place(new QLabel(this), "TemplateColorMfg", 256, 432, 81, 17);
-  TemplateColorName = Place(new QLabel(this), "TemplateColorName", 344, 432, 217, 17);
-  TemplateColorMfg->hide();
-  TemplateColorName->hide();
-
-  PortraitColor = PlacePatch(this, "PortraitColor", 608, 352);
-  LandscapeColor = PlacePatch(this, "LandscapeColor", 608, 352);
-  PictureAdd =
-      PlaceButton(this, "PictureAdd", QStringLiteral("Add To Template"), 608, 376, 105, 17);
-  PhotoTemplate =
-      PlaceButton(this, "PhotoTemplate", QStringLiteral("Load Template With Current Photo Colors"),
-                  584, 424, 233, 25,
-                  QStringLiteral("Reload the selected template with colors from the "
-                                 "current photo"));
-
-  Label1 = Place(new QLabel(QStringLiteral("Templates"), this), "Label1", 880, 8, 105, 17);
-  TemplateListBox = Place(new QListWidget(this), "TemplateListBox", 880, 24, 105, 160);
-  AddNew = PlaceButton(this, "AddNew", QStringLiteral("Add"), 880, 192, 49, 17,
-                       QStringLiteral("Add a new template"));
-  Delete = PlaceButton(this, "Delete", QStringLiteral("Delete"), 944, 192, 41, 17,
-                       QStringLiteral("Remove the selected template"));
-  QuitTemplates = PlaceButton(this, "QuitTemplates", QStringLiteral("Close"), 896, 424, 81, 25);
-  MixCaption = Place(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption", 880, 232, 105, 17);
-  MixedMasterColor = PlacePatch(this, "MixedMasterColor", 880, 250);
-  MixedMasterHex = Place(new QLabel(this), "MixedMasterHex", 880, 270, 105, 17);
-  for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) mix->hide();
-  setFixedSize(999, 467);
+  auto* columns = new QHBoxLayout(this);
+  columns->addLayout(buildPaintColumn());
+  columns->addWidget(buildPreviewArea(), 0, Qt::AlignTop);
+  columns->addLayout(buildTemplateColumn());
+  columns->setSizeConstraint(QLayout::SetFixedSize);
 
   for (QWidget* canvas :
        {static_cast<QWidget*>(TessaroPalette), static_cast<QWidget*>(TemplatePalette),
@@ -149,6 +124,95 @@ void TemplateShop::buildControls() {
   connect(AddNew, &QPushButton::clicked, this, &TemplateShop::AddNew_Click);
   connect(Delete, &QPushButton::clicked, this, &TemplateShop::Delete_Click);
   connect(QuitTemplates, &QPushButton::clicked, this, &TemplateShop::QuitTemplates_Click);
+}
+
+QBoxLayout* TemplateShop::buildPaintColumn() {
+  DecoFrame = Named(new QGroupBox(QStringLiteral("Selected Tessaro Paints"), this), "DecoFrame");
+  TessaroPalette = Named(new CanvasView(masterCanvas_, DecoFrame), "TessaroPalette");
+  (new QVBoxLayout(DecoFrame))->addWidget(TessaroPalette);
+  AddToTemplate = NamedButton(this, "AddToTemplate", QStringLiteral("Add To Template"),
+                              QStringLiteral("Move the selected paint to the template"));
+  SelectedMasterColor = NamedPatch(this, "SelectedMasterColor");
+  MasterColorMfg = NamedLabel(this, "MasterColorMfg", 121);
+  MasterColorName = NamedLabel(this, "MasterColorName", 209);
+
+  TemplateFrame =
+      Named(new QGroupBox(QStringLiteral("Selected Template Paints"), this), "TemplateFrame");
+  TemplatePalette = Named(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette");
+  (new QVBoxLayout(TemplateFrame))->addWidget(TemplatePalette);
+  RemoveFromTemplate = NamedButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"),
+                                   QStringLiteral("Remove the selected paint from the template"));
+  SelectedTemplateColor = NamedPatch(this, "SelectedTemplateColor");
+  TemplateColorMfg = NamedLabel(this, "TemplateColorMfg", 121);
+  TemplateColorName = NamedLabel(this, "TemplateColorName", 209);
+  TemplateColorMfg->hide();
+  TemplateColorName->hide();
+  for (QWidget* control : {static_cast<QWidget*>(TemplateFrame), static_cast<QWidget*>(TemplateColorMfg), static_cast<QWidget*>(TemplateColorName)}) {
+    KeepRoomWhenHidden(control);
+  }
+
+  auto* column = new QVBoxLayout;
+  column->addWidget(DecoFrame);
+  column->addLayout(
+      Row({AddToTemplate, SelectedMasterColor, MasterColorMfg, MasterColorName}));
+  column->addWidget(TemplateFrame);
+  column->addLayout(
+      Row({RemoveFromTemplate, SelectedTemplateColor, TemplateColorMfg, TemplateColorName}));
+  column->addStretch();
+  return column;
+}
+
+QWidget* TemplateShop::buildPreviewArea() {
+  // The previews come first, so that the patch and the buttons over their lower half stay on
+  // top of them and usable.
+  auto* area = new QWidget(this);
+  PortraitImage = Named(new CanvasView(preview_, area), "PortraitImage");
+  LandscapeImage = Named(new CanvasView(preview_, area), "LandscapeImage");
+  PortraitColor = NamedPatch(area, "PortraitColor");
+  LandscapeColor = NamedPatch(area, "LandscapeColor");
+  PictureAdd = NamedButton(area, "PictureAdd", QStringLiteral("Add To Template"));
+  PhotoTemplate =
+      NamedButton(area, "PhotoTemplate", QStringLiteral("Load Template With Current Photo Colors"),
+                  QStringLiteral("Reload the selected template with colors from the "
+                                 "current photo"));
+  for (QLabel* patch : {PortraitColor, LandscapeColor}) patch->move(64, 344);
+  PictureAdd->setGeometry(64, 368, std::max(105, PictureAdd->sizeHint().width()),
+                          PictureAdd->sizeHint().height());
+  PhotoTemplate->setGeometry(40, 416, std::max(233, PhotoTemplate->sizeHint().width()),
+                             std::max(25, PhotoTemplate->sizeHint().height()));
+  // The previews may reach below the buttons; the area shows as much of them as the window
+  // shows of its other columns.
+  area->setFixedSize(std::max(FitPhotoPreview(true, 0, 0).width, PhotoTemplate->geometry().right() + 1),
+                     PhotoTemplate->geometry().bottom() + 1);
+  return area;
+}
+
+QBoxLayout* TemplateShop::buildTemplateColumn() {
+  Label1 = Named(new QLabel(QStringLiteral("Templates"), this), "Label1");
+  TemplateListBox = Named(new QListWidget(this), "TemplateListBox");
+  TemplateListBox->setMinimumSize(105, 160);
+  FitListToEntries(TemplateListBox);
+  AddNew = NamedButton(this, "AddNew", QStringLiteral("Add"), QStringLiteral("Add a new template"));
+  Delete = NamedButton(this, "Delete", QStringLiteral("Delete"),
+                       QStringLiteral("Remove the selected template"));
+  QuitTemplates = NamedButton(this, "QuitTemplates", QStringLiteral("Close"));
+  MixCaption = Named(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption");
+  MixedMasterColor = NamedPatch(this, "MixedMasterColor");
+  MixedMasterHex = Named(new QLabel(this), "MixedMasterHex");
+  for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) {
+    KeepRoomWhenHidden(mix);
+    mix->hide();
+  }
+
+  auto* column = new QVBoxLayout;
+  column->addWidget(Label1);
+  column->addWidget(TemplateListBox);
+  column->addLayout(Row({AddNew, Delete}));
+  column->addSpacing(16);
+  for (QWidget* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) column->addWidget(mix);
+  column->addStretch();
+  column->addWidget(QuitTemplates);
+  return column;
 }
 
 void TemplateShop::Form_Load() {
@@ -176,7 +240,7 @@ void TemplateShop::showPhotoPreview() {
                    RGB(background.red(), background.green(), background.blue()));
   CanvasView* shown = previewSize_.landscape ? LandscapeImage : PortraitImage;
   CanvasView* hidden = previewSize_.landscape ? PortraitImage : LandscapeImage;
-  shown->setGeometry(544, 8, previewSize_.width, previewSize_.height);
+  shown->setGeometry(0, 0, previewSize_.width, previewSize_.height);
   shown->refresh();
   shown->show();
   hidden->hide();

@@ -14,6 +14,7 @@
 #include "program/program_data.h"
 #include "program/status.h"
 
+class QBoxLayout;
 class QCloseEvent;
 class QGroupBox;
 class QLabel;
@@ -107,6 +108,9 @@ class TemplateShop : public QWidget {
 
  private:
   void buildControls();
+  QBoxLayout* buildPaintColumn();
+  QWidget* buildPreviewArea();
+  QBoxLayout* buildTemplateColumn();
   void Form_Load();
   void showPhotoPreview();
   // Fills the list with the listed names, or with "No Templates" when there are none.

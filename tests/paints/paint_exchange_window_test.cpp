@@ -130,10 +130,15 @@ class PaintExchangeWindowTest : public QObject {
     PaintExchange* window = open();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Paint Exchange"));
-    QCOMPARE(window->size(), QSize(658, 479));
+    // The described size at the least, grown where the texts need more; not resizable.
+    QVERIFY(window->width() >= 658 && window->height() >= 479);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->Am.size(), std::size_t{3});
-    QCOMPARE(window->Am[0]->geometry(), QRect(8, 16, 17, 17));
-    QCOMPARE(window->Am[2]->geometry(), QRect(42, 16, 17, 17));
+    QCOMPARE(window->Am[0]->size(), QSize(17, 17));
+    QCOMPARE(window->Am[2]->geometry(), window->Am[0]->geometry().translated(34, 0));
+    // The swatches sit inside their frame, below its title.
+    const QRect inside = window->ColorFrame->contentsRect();
+    QVERIFY(inside.contains(QRect(window->Am[0]->mapTo(window->ColorFrame, QPoint()), QSize(17, 17))));
     QCOMPARE(window->Am[0]->color(), kRed);
     QCOMPARE(window->Am[1]->toolTip(), QStringLiteral("2. A: Green"));
     QCOMPARE(Entries(window->MfgList), (QStringList{"A", "B", "C"}));

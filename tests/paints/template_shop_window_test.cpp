@@ -167,7 +167,9 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(!main_->PaintItNow->isEnabled());
     QCOMPARE(main_->windowTitle(), QStringLiteral("Tessaro -"));
     QCOMPARE(shop->windowTitle(), QStringLiteral("Template Shop"));
-    QCOMPARE(shop->size(), QSize(999, 467));
+    // The described size at the least, grown where the texts need more; not resizable.
+    QVERIFY(shop->width() >= 999 && shop->height() >= 467);
+    QCOMPARE(shop->minimumSize(), shop->maximumSize());
     QVERIFY(menusLocked());
     QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta"}));
     QCOMPARE(shop->TemplateListBox->currentItem()->text(), QStringLiteral("Alpha"));
@@ -412,7 +414,10 @@ class TemplateShopWindowTest : public QObject {
     QCOMPARE(shop->previewCanvas().pixel(100, 300), RGB(10, 20, 30));
     QVERIFY(shop->previewCanvas().pixel(100, 340) != RGB(10, 20, 30));
     // The buttons over the preview's lower half stay usable.
-    QCOMPARE(shop->childAt(650, 430), static_cast<QWidget*>(shop->PhotoTemplate));
+    const QRect button = shop->PhotoTemplate->geometry();
+    QVERIFY(shop->PortraitImage->geometry().intersects(button));
+    QCOMPARE(shop->childAt(shop->PhotoTemplate->mapTo(shop, shop->PhotoTemplate->rect().center())),
+             static_cast<QWidget*>(shop->PhotoTemplate));
   }
 
   void thePhotoTemplateHoldsEveryPaintOfTheConversion() {
