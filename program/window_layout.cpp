@@ -1,6 +1,7 @@
 #include "program/window_layout.h"
 
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QScrollBar>
 #include <algorithm>
@@ -32,6 +33,17 @@ void FitListToEntries(QListWidget* list) {
   QObject::connect(entries, &QAbstractItemModel::dataChanged, list, fit);
   QObject::connect(entries, &QAbstractItemModel::modelReset, list, fit);
   FitWidth(list, narrowest);
+}
+
+void ClearTitle(QGroupBox* frame) {
+  const QList<QWidget*> inside = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (inside.isEmpty()) return;
+  int top = inside.first()->y();
+  for (const QWidget* control : inside) top = std::min(top, control->y());
+  const int shift = frame->contentsRect().top() - top;
+  if (shift <= 0) return;
+  for (QWidget* control : inside) control->move(control->x(), control->y() + shift);
+  frame->resize(frame->width(), frame->height() + shift);
 }
 
 int WidthForTitle(const QWidget& window, const QString& title) {

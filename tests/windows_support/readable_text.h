@@ -83,6 +83,13 @@ inline void CheckGroupTitle(const QGroupBox* box, QStringList& faults) {
   const int needed = box->fontMetrics().horizontalAdvance(text) +
                      2 * box->fontMetrics().horizontalAdvance(QLatin1Char('M'));
   if (needed > box->width()) faults << Describe(box, text, needed, box->width());
+  // The controls inside the frame start below the title.
+  const int below = box->contentsRect().top();
+  for (const QWidget* inside : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (inside->isVisibleTo(box) && inside->y() < below) {
+      faults << Describe(inside, QStringLiteral("under the title ") + text, below, inside->y());
+    }
+  }
 }
 
 inline void CheckList(const QListWidget* list, QStringList& faults) {
