@@ -197,6 +197,9 @@ void PaintExchange::layOutSwatches() {
     auto* swatch = Named(new ColorSwatch(swatchArea_), QStringLiteral("Am%1").arg(k));
     swatch->setGeometry(layout.spots[k][0] - kSwatchOrigin.x(),
                         layout.spots[k][1] - kSwatchOrigin.y(), layout.size, layout.size);
+    // The selected paint's swatch is marked; choosing another moves the mark.
+    swatch->setCheckable(true);
+    swatch->setAutoExclusive(true);
     const int n = static_cast<int>(k);
     connect(swatch, &ColorSwatch::clicked, this, [this, n] { Am_Click(n); });
     Am.push_back(swatch);
@@ -230,6 +233,7 @@ void PaintExchange::LoadSwapColors() {
 
 void PaintExchange::showSelection() {
   const PaintRecord& paint = matcher_.CurrentColors()[matcher_.SelectedSlot()];
+  Am[static_cast<std::size_t>(matcher_.SelectedSlot() - 1)]->setChecked(true);
   SelectedPaintColor->setColor(paint.color());
   SelectedColorMfg->setText(ToQString(paint.Mfg));
   SelectedColorName->setText(ToQString(paint.ColorName));

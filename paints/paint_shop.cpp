@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "paints/catalogue.h"
+#include "paints/color_swatch.h"
 #include "paints/palette_source.h"
 #include "paints/swatch_grid.h"
 #include "paints/template_library.h"
@@ -75,6 +77,7 @@ void PaintShop::buildControls() {
   DecoFrame = Named(new QGroupBox(QStringLiteral("Selected Paints"), this), "DecoFrame");
   PaintPalette = Named(new CanvasView(palette_, DecoFrame), "PaintPalette");
   PaintPalette->refresh();
+  PaintPalette->installEventFilter(this);
   (new QVBoxLayout(DecoFrame))->addWidget(PaintPalette);
   KeepRoomWhenHidden(DecoFrame);
 
@@ -254,13 +257,25 @@ void PaintShop::UpdatePaintColors() {
                           .arg(templates ? QStringLiteral("Template") : QStringLiteral("Selected"))
                           .arg(data_.PaintColors.count()));
   palette_.fill(kBlack);
+  swatchSize_ = 0;
   if (templates || !data_.PaintColors.empty()) {
-    const int size =
+    swatchSize_ =
         FitSwatchSize(kSwatchSize, data_.PaintColors.count(), kPaletteWidth, kPaletteHeight);
-    DrawSwatchGrid(palette_, data_.PaintColors, size);
+    DrawSwatchGrid(palette_, data_.PaintColors, swatchSize_);
   }
   PaintPalette->refresh();
   DecoFrame->show();
+}
+
+bool PaintShop::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != PaintPalette || event->type() != QEvent::ToolTip || swatchSize_ == 0) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const auto& help = static_cast<const QHelpEvent&>(*event);
+  const int slot = SwatchAt(SwatchGridOrigins(data_.PaintColors.count(), swatchSize_, kPaletteWidth),
+                            swatchSize_, help.pos().x(), help.pos().y());
+  ShowSwatchTooltip(help, PaintPalette, slot > 0 ? &data_.PaintColors[slot] : nullptr);
+  return true;
 }
 
 void PaintShop::LoadTemplates() {

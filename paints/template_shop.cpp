@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 
 #include "mixing/mixed_paint.h"
 #include "mixing/pigment_mix.h"
+#include "paints/color_swatch.h"
 #include "paints/template_deletion.h"
 #include "paints/template_listing_note.h"
 #include "program/canvas_view.h"
@@ -334,6 +336,11 @@ void TemplateShop::UpdateTemplateFrame() {
 }
 
 bool TemplateShop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip &&
+      (watched == TessaroPalette || watched == TemplatePalette)) {
+    showPaletteTooltip(static_cast<QWidget*>(watched), static_cast<const QHelpEvent&>(*event));
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     const QPointF position = static_cast<QMouseEvent*>(event)->position();
     if (watched == TessaroPalette) TessaroPalette_MouseUp(position);
@@ -342,6 +349,14 @@ bool TemplateShop::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PortraitImage) PhotoImage_MouseUp(position, PortraitColor);
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TemplateShop::showPaletteTooltip(QWidget* canvas, const QHelpEvent& event) {
+  const bool master = canvas == TessaroPalette;
+  const int slot = FindSwatch(master ? MasterHits : TemplateHits, event.pos().x(), event.pos().y(),
+                              false);
+  const Palette& paints = master ? data_.MasterColors : open_.TemplatePaints;
+  ShowSwatchTooltip(event, canvas, slot > 0 ? &paints[slot] : nullptr);
 }
 
 void TemplateShop::TessaroPalette_MouseUp(const QPointF& position) {

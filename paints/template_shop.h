@@ -16,6 +16,7 @@
 
 class QBoxLayout;
 class QCloseEvent;
+class QHelpEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -120,6 +121,8 @@ class TemplateShop : public QWidget {
   void TessaroPalette_MouseUp(const QPointF& position);
   // Shows the predicted 1:1 mix of the catalogue paints picked last and before it.
   void showMasterMix();
+  // Names the paint under the pointer on a palette canvas.
+  void showPaletteTooltip(QWidget* canvas, const QHelpEvent& event);
   void TemplatePalette_MouseUp(const QPointF& position);
   // The click handler of the shown photo preview (portrait or landscape) and its colour patch.
   void PhotoImage_MouseUp(const QPointF& position, QLabel* patch);

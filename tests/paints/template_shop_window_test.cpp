@@ -23,6 +23,7 @@
 #include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
+#include "windows_support/tooltips.h"
 
 namespace tessaro {
 
@@ -226,6 +227,26 @@ class TemplateShopWindowTest : public QObject {
     QTRY_VERIFY(!isOpen());
     QVERIFY(!menusLocked());
     QVERIFY(messages_->shown.empty());
+  }
+
+  void theSwatchTooltipsNameMakerColourAndPartNumber() {
+    start();
+    writeTemplate("Alpha", {1, 60});
+    TemplateShop* shop = open();
+    const auto described = [](const PaintRecord& paint) {
+      return QStringLiteral("%1: %2 (%3)")
+          .arg(QString::fromStdString(paint.Mfg), QString::fromStdString(paint.ColorName),
+               QString::fromStdString(paint.PartNumber));
+    };
+    // A marked paint is named too; the template's second swatch is catalogue paint 60.
+    QCOMPARE(testing::TooltipAt(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4)),
+             described(catalogue(5)));
+    QCOMPARE(testing::TooltipAt(shop->TessaroPalette, CatalogueSwatch(60) + QPoint(4, 4)),
+             described(catalogue(60)));
+    QCOMPARE(testing::TooltipAt(shop->TemplatePalette, QPoint(kTemplateEdge + 4, 4)),
+             described(catalogue(60)));
+    QCOMPARE(testing::TooltipAt(shop->TemplatePalette, QPoint(2 * kTemplateEdge + 4, 4)),
+             QString());
   }
 
   void catalogueClicksAddUnmarkedPaintsOnly() {
