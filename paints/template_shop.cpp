@@ -131,7 +131,7 @@ void TemplateShop::buildControls() {
 QBoxLayout* TemplateShop::buildPaintColumn() {
   DecoFrame = Named(new QGroupBox(QStringLiteral("Selected Tessaro Paints"), this), "DecoFrame");
   TessaroPalette = Named(new CanvasView(masterCanvas_, DecoFrame), "TessaroPalette");
-  (new QVBoxLayout(DecoFrame))->addWidget(TessaroPalette);
+  (new QVBoxLayout(DecoFrame))->addWidget(TessaroPalette, 0, Qt::AlignLeft);
   AddToTemplate = NamedButton(this, "AddToTemplate", QStringLiteral("Add To Template"),
                               QStringLiteral("Move the selected paint to the template"));
   SelectedMasterColor = NamedPatch(this, "SelectedMasterColor");
@@ -141,7 +141,7 @@ QBoxLayout* TemplateShop::buildPaintColumn() {
   TemplateFrame =
       Named(new QGroupBox(QStringLiteral("Selected Template Paints"), this), "TemplateFrame");
   TemplatePalette = Named(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette");
-  (new QVBoxLayout(TemplateFrame))->addWidget(TemplatePalette);
+  (new QVBoxLayout(TemplateFrame))->addWidget(TemplatePalette, 0, Qt::AlignLeft);
   RemoveFromTemplate = NamedButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"),
                                    QStringLiteral("Remove the selected paint from the template"));
   SelectedTemplateColor = NamedPatch(this, "SelectedTemplateColor");
@@ -213,7 +213,7 @@ QBoxLayout* TemplateShop::buildTemplateColumn() {
   column->addSpacing(16);
   for (QWidget* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) column->addWidget(mix);
   column->addStretch();
-  column->addWidget(QuitTemplates);
+  column->addWidget(QuitTemplates, 0, Qt::AlignRight);
   return column;
 }
 

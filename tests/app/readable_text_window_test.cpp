@@ -70,7 +70,8 @@ void SaveScreenshot(QWidget* window, const char* picture) {
 void VerifyReadable(QWidget* window, const char* picture) {
   QVERIFY(window != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(window));
-  // The layouts follow a changed text once the posted layout requests have run.
+  // The layouts follow a changed text once the posted layout requests have run (the screens'
+  // platform settings deliver the resizes they cause at once).
   QCoreApplication::processEvents();
   const QStringList faults = UnreadableTexts(*window);
   QVERIFY2(faults.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") +
@@ -134,20 +135,31 @@ class ReadableTextTest : public QObject {
   }
 
   void templateShopAndItsNameEntry() {
+    tessaro::SilentProgress progress;
+    QVERIFY(LoadNewPicture(window().data(), BandsPhoto(), {1280, 1024}, progress).ok());
+    window().SetupMenuItems(2);
     window().RunTemplateShop->trigger();
     auto* shop = window().findChild<TemplateShop*>();
     QVERIFY(shop != nullptr);
     VerifyReadable(shop, nullptr);
-    // A paint with the catalogue's longest maker and colour names picked.
-    const QPoint first = shop->TessaroPalette->rect().topLeft() + QPoint(3, 3);
-    QTest::mouseClick(shop->TessaroPalette, Qt::LeftButton, {}, first);
-    QVERIFY(!shop->MasterColorMfg->text().isEmpty());
-    VerifyReadable(shop, "template-shop-picked");
     shop->AddNew->click();
     auto* entry = shop->findChild<TemplateNameEntry*>();
     QVERIFY(entry != nullptr);
     VerifyReadable(entry, "template-name-entry");
     QVERIFY2(entry->width() >= TitleBarNeeds(*entry), qPrintable(entry->windowTitle()));
+    entry->NewTemplateName->setText(QStringLiteral("Sunset Colours"));
+    entry->AcceptName->click();
+    QCOMPARE(shop->TemplateListBox->currentItem()->text(), QStringLiteral("Sunset Colours"));
+
+    // The first catalogue paint picked and added: its maker and colour name show beside the
+    // buttons of both palettes.
+    const QPoint first = shop->TessaroPalette->rect().topLeft() + QPoint(3, 3);
+    QTest::mouseClick(shop->TessaroPalette, Qt::LeftButton, {}, first);
+    QVERIFY(!shop->MasterColorMfg->text().isEmpty());
+    shop->AddToTemplate->click();
+    QTest::mouseClick(shop->TemplatePalette, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(shop->TemplateColorName->isVisible());
+    VerifyReadable(shop, "template-shop");
   }
 
   void paintExchange() {
