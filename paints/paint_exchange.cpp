@@ -1,9 +1,9 @@
 #include "paints/paint_exchange.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,9 +99,9 @@ void PaintExchange::buildControls() {
   SelectedColorName = NamedLabel(this, "SelectedColorName", kNone, 209);
   SelectedColorPartnumber = NamedLabel(this, "SelectedColorPartnumber", kNone, 81);
   auto* selection = new QHBoxLayout;
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           Label3, SelectedPaintColor, SelectedColorMfg, SelectedColorName,
-           SelectedColorPartnumber}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Label3, SelectedPaintColor, SelectedColorMfg,
+                                       SelectedColorName, SelectedColorPartnumber}) {
     selection->addWidget(control);
   }
   selection->addStretch();

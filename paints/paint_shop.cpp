@@ -1,7 +1,7 @@
 #include "paints/paint_shop.h"
 
-#include <QCloseEvent>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -91,9 +91,11 @@ void PaintShop::buildControls() {
   TemplateList = NamedList(this, "TemplateList");
 
   ModeSelect = Named(new QGroupBox(QStringLiteral("Mode Select"), this), "ModeSelect");
-  MfgSelected = Named(new QRadioButton(QStringLiteral("Use Paint Sets"), ModeSelect), "MfgSelected");
+  MfgSelected =
+      Named(new QRadioButton(QStringLiteral("Use Paint Sets"), ModeSelect), "MfgSelected");
   MfgSelected->setToolTip(QStringLiteral("Use the selected paint sets"));
-  UseTemplate = Named(new QRadioButton(QStringLiteral("Use A Template"), ModeSelect), "UseTemplate");
+  UseTemplate =
+      Named(new QRadioButton(QStringLiteral("Use A Template"), ModeSelect), "UseTemplate");
   UseTemplate->setToolTip(QStringLiteral("Uses the selected template to paint"));
   auto* modes = new QVBoxLayout(ModeSelect);
   modes->addWidget(MfgSelected);
@@ -272,8 +274,9 @@ bool PaintShop::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   const auto& help = static_cast<const QHelpEvent&>(*event);
-  const int slot = SwatchAt(SwatchGridOrigins(data_.PaintColors.count(), swatchSize_, kPaletteWidth),
-                            swatchSize_, help.pos().x(), help.pos().y());
+  const int slot =
+      SwatchAt(SwatchGridOrigins(data_.PaintColors.count(), swatchSize_, kPaletteWidth),
+               swatchSize_, help.pos().x(), help.pos().y());
   ShowSwatchTooltip(help, PaintPalette, slot > 0 ? &data_.PaintColors[slot] : nullptr);
   return true;
 }

@@ -1,7 +1,7 @@
 #include "paints/template_shop.h"
 
-#include <QCloseEvent>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -142,21 +142,22 @@ QBoxLayout* TemplateShop::buildPaintColumn() {
       Named(new QGroupBox(QStringLiteral("Selected Template Paints"), this), "TemplateFrame");
   TemplatePalette = Named(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette");
   (new QVBoxLayout(TemplateFrame))->addWidget(TemplatePalette, 0, Qt::AlignLeft);
-  RemoveFromTemplate = NamedButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"),
-                                   QStringLiteral("Remove the selected paint from the template"));
+  RemoveFromTemplate =
+      NamedButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"),
+                  QStringLiteral("Remove the selected paint from the template"));
   SelectedTemplateColor = NamedPatch(this, "SelectedTemplateColor");
   TemplateColorMfg = NamedLabel(this, "TemplateColorMfg", 121);
   TemplateColorName = NamedLabel(this, "TemplateColorName", 209);
   TemplateColorMfg->hide();
   TemplateColorName->hide();
-  for (QWidget* control : {static_cast<QWidget*>(TemplateFrame), static_cast<QWidget*>(TemplateColorMfg), static_cast<QWidget*>(TemplateColorName)}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{TemplateFrame, TemplateColorMfg, TemplateColorName}) {
     KeepRoomWhenHidden(control);
   }
 
   auto* column = new QVBoxLayout;
   column->addWidget(DecoFrame);
-  column->addLayout(
-      Row({AddToTemplate, SelectedMasterColor, MasterColorMfg, MasterColorName}));
+  column->addLayout(Row({AddToTemplate, SelectedMasterColor, MasterColorMfg, MasterColorName}));
   column->addWidget(TemplateFrame);
   column->addLayout(
       Row({RemoveFromTemplate, SelectedTemplateColor, TemplateColorMfg, TemplateColorName}));
@@ -177,6 +178,8 @@ QWidget* TemplateShop::buildPreviewArea() {
       NamedButton(area, "PhotoTemplate", QStringLiteral("Load Template With Current Photo Colors"),
                   QStringLiteral("Reload the selected template with colors from the "
                                  "current photo"));
+  // The patch and the buttons keep their places relative to the preview's corner, wider where
+  // their captions need it.
   for (QLabel* patch : {PortraitColor, LandscapeColor}) patch->move(64, 344);
   PictureAdd->setGeometry(64, 368, std::max(105, PictureAdd->sizeHint().width()),
                           PictureAdd->sizeHint().height());
@@ -184,8 +187,9 @@ QWidget* TemplateShop::buildPreviewArea() {
                              std::max(25, PhotoTemplate->sizeHint().height()));
   // The previews may reach below the buttons; the area shows as much of them as the window
   // shows of its other columns.
-  area->setFixedSize(std::max(FitPhotoPreview(true, 0, 0).width, PhotoTemplate->geometry().right() + 1),
-                     PhotoTemplate->geometry().bottom() + 1);
+  area->setFixedSize(
+      std::max(FitPhotoPreview(true, 0, 0).width, PhotoTemplate->geometry().right() + 1),
+      PhotoTemplate->geometry().bottom() + 1);
   return area;
 }
 
@@ -353,8 +357,8 @@ bool TemplateShop::eventFilter(QObject* watched, QEvent* event) {
 
 void TemplateShop::showPaletteTooltip(QWidget* canvas, const QHelpEvent& event) {
   const bool master = canvas == TessaroPalette;
-  const int slot = FindSwatch(master ? MasterHits : TemplateHits, event.pos().x(), event.pos().y(),
-                              false);
+  const int slot =
+      FindSwatch(master ? MasterHits : TemplateHits, event.pos().x(), event.pos().y(), false);
   const Palette& paints = master ? data_.MasterColors : open_.TemplatePaints;
   ShowSwatchTooltip(event, canvas, slot > 0 ? &paints[slot] : nullptr);
 }

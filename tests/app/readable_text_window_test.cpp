@@ -82,7 +82,6 @@ void VerifyReadable(QWidget* window, const char* picture) {
   SaveScreenshot(window, picture);
 }
 
-
 }  // namespace
 
 class ReadableTextTest : public QObject {
@@ -92,9 +91,7 @@ class ReadableTextTest : public QObject {
 
   tessaro::Main& window() { return main_->window; }
 
-  void startPainted() {
-    QVERIFY(tessaro::testing::PaintForSaving(window(), BandsPhoto()));
-  }
+  void startPainted() { QVERIFY(tessaro::testing::PaintForSaving(window(), BandsPhoto())); }
 
  private slots:
   void init() {

@@ -156,7 +156,8 @@ class PaintExchangeWindowTest : public QObject {
     QCOMPARE(window->Am[2]->geometry(), window->Am[0]->geometry().translated(34, 0));
     // The swatches sit inside their frame, below its title.
     const QRect inside = window->ColorFrame->contentsRect();
-    QVERIFY(inside.contains(QRect(window->Am[0]->mapTo(window->ColorFrame, QPoint()), QSize(17, 17))));
+    QVERIFY(
+        inside.contains(QRect(window->Am[0]->mapTo(window->ColorFrame, QPoint()), QSize(17, 17))));
     QCOMPARE(window->Am[0]->color(), kRed);
     QCOMPARE(window->Am[1]->toolTip(), QStringLiteral("2. A: Green (A2)"));
     QCOMPARE(Entries(window->MfgList), (QStringList{"A", "B", "C"}));

@@ -156,7 +156,10 @@ class PaintShopWindowTest : public QObject {
     const struct {
       QPoint at;
       int paint;
-    } cases[] = {{{2, 2}, 1}, {{17 + 16, 16}, 2}, {{2, 17 + 2}, 37}, {{8 + 110 % 36 * 17, 3 * 17 + 8}, 111},
+    } cases[] = {{{2, 2}, 1},
+                 {{17 + 16, 16}, 2},
+                 {{2, 17 + 2}, 37},
+                 {{8 + 110 % 36 * 17, 3 * 17 + 8}, 111},
                  {{8 + 111 % 36 * 17, 3 * 17 + 8}, 0}};
     for (const auto& c : cases) {
       const QString expected =

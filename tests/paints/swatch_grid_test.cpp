@@ -51,7 +51,7 @@ TEST(SwatchGridTest, FindsTheSwatchUnderAPoint) {
   struct Case {
     int x, y, slot;
   };
-  const Case cases[] = {{0, 0, 1},  {9, 9, 1},  {10, 0, 2}, {19, 9, 2}, {0, 10, 3},
+  const Case cases[] = {{0, 0, 1},  {9, 9, 1},  {10, 0, 2},  {19, 9, 2}, {0, 10, 3},
                         {9, 19, 3}, {20, 5, 0}, {10, 10, 0}, {0, 20, 0}, {-1, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(SwatchAt(origins, 10, c.x, c.y), c.slot) << c.x << "," << c.y;

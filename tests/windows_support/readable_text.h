@@ -104,7 +104,8 @@ inline void CheckList(const QListWidget* list, QStringList& faults) {
 
 inline void CheckComboBox(const QComboBox* combo, QStringList& faults) {
   const int needed = combo->sizeHint().width();
-  if (needed > combo->width()) faults << Describe(combo, combo->currentText(), needed, combo->width());
+  if (needed > combo->width())
+    faults << Describe(combo, combo->currentText(), needed, combo->width());
 }
 
 // Every shown control of window whose text does not fit, one line each.
