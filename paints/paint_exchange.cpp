@@ -46,7 +46,7 @@ Control* Named(Control* control, const char* name) {
   return Named(control, QString::fromLatin1(name));
 }
 
-// A label as wide as the design's column at least, wider for a longer text.
+// A label at least as wide as its column, wider for a longer text.
 QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text, int width) {
   auto* label = Named(new QLabel(text, parent), name);
   label->setMinimumWidth(width);

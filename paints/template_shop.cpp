@@ -45,7 +45,7 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
   return button;
 }
 
-// A label as wide as the design's column at least, wider for a longer text.
+// A label at least as wide as its column, wider for a longer text.
 QLabel* NamedLabel(QWidget* parent, const char* name, int width) {
   auto* label = Named(new QLabel(parent), name);
   label->setMinimumWidth(width);

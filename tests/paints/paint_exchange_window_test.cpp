@@ -148,7 +148,7 @@ class PaintExchangeWindowTest : public QObject {
     PaintExchange* window = open();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Paint Exchange"));
-    // The described size at the least, grown where the texts need more; not resizable.
+    // The window's first size at the least, grown where the texts need more; not resizable.
     QVERIFY(window->width() >= 658 && window->height() >= 479);
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->Am.size(), std::size_t{3});

@@ -168,7 +168,7 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(!main_->PaintItNow->isEnabled());
     QCOMPARE(main_->windowTitle(), QStringLiteral("Tessaro -"));
     QCOMPARE(shop->windowTitle(), QStringLiteral("Template Shop"));
-    // The described size at the least, grown where the texts need more; not resizable.
+    // The window's first size at the least, grown where the texts need more; not resizable.
     QVERIFY(shop->width() >= 999 && shop->height() >= 467);
     QCOMPARE(shop->minimumSize(), shop->maximumSize());
     QVERIFY(menusLocked());
