@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "editor/auto_clean.h"
 #include "editor/repaint_command.h"
@@ -21,6 +22,7 @@
 #include "editor/zoom_view.h"
 #include "output/chart_text.h"
 #include "program/busy_pointer.h"
+#include "program/window_layout.h"
 #include "stipple/stipple_file.h"
 
 namespace tessaro {
@@ -197,7 +199,10 @@ void Cleanup::layOut(QWidget* content) {
   for (const auto& [control, place] : places) control->setGeometry(ToQRect(place));
   QRadioButton* const options[] = {NoMarkers, MarkLoners, MarkSelectedPaint};
   for (int i = 0; i < 3; ++i) options[i]->setGeometry(16, l.markerOptionTops[i], 113, 17);
-  content->setFixedSize(l.clientWidth, l.clientHeight);
+  for (QGroupBox* frame : {MarkFrame, SymbolSelect, AutoClean, ZoomFrame}) ClearTitle(frame);
+  const QRect controls = content->childrenRect();
+  content->setFixedSize(std::max(l.clientWidth, controls.right() + 1),
+                        std::max(l.clientHeight, controls.bottom() + 1));
   // A window larger than the screen scrolls its contents, so that every control stays reachable.
   const QSize room = screen->availableSize() - QSize(0, kTitleBarHeight);
   setFixedSize(content->size().boundedTo(room));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "paints/swatch_grid.h"
 #include "paints/template_library.h"
 
 namespace tessaro {
@@ -73,7 +74,7 @@ SwatchLayout LayOutSwatches(int count) {
 }
 
 std::string SwatchTooltip(int i, const PaintRecord& paint) {
-  return std::to_string(i) + ". " + paint.Mfg + ": " + paint.ColorName;
+  return std::to_string(i) + ". " + SwatchDescription(paint);
 }
 
 ColorMatcher::ColorMatcher(const Palette& paintColors)

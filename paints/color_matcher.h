@@ -32,7 +32,7 @@ inline constexpr int kSwatchFrameHeight = 65;
 // rows cannot hold form one more row that does not wrap.
 SwatchLayout LayOutSwatches(int count);
 
-// The tooltip of current paint i (from 1): "i. Mfg: ColorName".
+// The tooltip of current paint i (from 1): "i. Mfg: ColorName (PartNumber)".
 std::string SwatchTooltip(int i, const PaintRecord& paint);
 
 // The number of candidate rows of the window.

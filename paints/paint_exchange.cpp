@@ -1,8 +1,10 @@
 #include "paints/paint_exchange.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -10,12 +12,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <initializer_list>
 #include <utility>
 
 #include "paints/catalogue.h"
 #include "paints/color_match_chart.h"
 #include "paints/color_swatch.h"
 #include "program/busy_pointer.h"
+#include "program/window_layout.h"
 
 namespace tessaro {
 
@@ -26,21 +30,35 @@ const QString kRemove = QStringLiteral("<<");
 const QString kNone = QStringLiteral("None");
 const QString kCaption = QStringLiteral("Paint Exchange");
 
-// The rows of "Color Matches" start at these heights inside their frame.
-constexpr int kRowY[kMatchRows] = {16, 48, 80, 112};
+// The corner of the swatch places inside their frame.
+const QPoint kSwatchOrigin(8, 16);
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 template <typename Control>
-Control* Place(Control* control, const QString& name, int x, int y, int width, int height) {
+Control* Named(Control* control, const QString& name) {
   control->setObjectName(name);
-  control->setGeometry(x, y, width, height);
   return control;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
-                   int width = 121) {
-  return Place(new QLabel(text, parent), QString::fromLatin1(name), x, y, width, 17);
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+  return Named(control, QString::fromLatin1(name));
+}
+
+// A label at least as wide as its column, wider for a longer text.
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text, int width) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->setMinimumWidth(width);
+  return label;
+}
+
+// A patch that shows a paint's colour; it takes no clicks.
+ColorSwatch* NamedSwatch(QWidget* parent, const QString& name) {
+  auto* swatch = Named(new ColorSwatch(parent), name);
+  swatch->setFixedSize(81, 25);
+  swatch->setEnabled(false);
+  return swatch;
 }
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
@@ -67,52 +85,84 @@ PaintExchange::PaintExchange(ProgramData& data, MessageBoxes& messages, MainWind
 }
 
 void PaintExchange::buildControls() {
-  ColorFrame = Place(new QGroupBox(QStringLiteral("Current Paint Colors"), this),
-                     QStringLiteral("ColorFrame"), 8, 0, kSwatchFrameWidth, kSwatchFrameHeight);
+  ColorFrame = Named(new QGroupBox(QStringLiteral("Current Paint Colors"), this), "ColorFrame");
+  // The swatches take the places worked out for the frame's inside, below its title.
+  swatchArea_ = new QWidget(ColorFrame);
+  swatchArea_->setFixedSize(kSwatchFrameWidth - kSwatchOrigin.x(),
+                            kSwatchFrameHeight - kSwatchOrigin.y());
+  (new QVBoxLayout(ColorFrame))->addWidget(swatchArea_);
+  KeepRoomWhenHidden(ColorFrame);
 
-  Label3 = PlaceLabel(this, "Label3", QStringLiteral("Selected Paint:"), 8, 88, 80);
-  SelectedPaintColor =
-      Place(new ColorSwatch(this), QStringLiteral("SelectedPaintColor"), 88, 88, 81, 25);
-  SelectedPaintColor->setEnabled(false);
-  SelectedColorMfg = PlaceLabel(this, "SelectedColorMfg", kNone, 176, 88, 81);
-  SelectedColorName = PlaceLabel(this, "SelectedColorName", kNone, 264, 88, 209);
-  SelectedColorPartnumber = PlaceLabel(this, "SelectedColorPartnumber", kNone, 480, 88, 81);
+  Label3 = Named(new QLabel(QStringLiteral("Selected Paint:"), this), "Label3");
+  SelectedPaintColor = NamedSwatch(this, QStringLiteral("SelectedPaintColor"));
+  SelectedColorMfg = NamedLabel(this, "SelectedColorMfg", kNone, 81);
+  SelectedColorName = NamedLabel(this, "SelectedColorName", kNone, 209);
+  SelectedColorPartnumber = NamedLabel(this, "SelectedColorPartnumber", kNone, 81);
+  auto* selection = new QHBoxLayout;
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Label3, SelectedPaintColor, SelectedColorMfg,
+                                       SelectedColorName, SelectedColorPartnumber}) {
+    selection->addWidget(control);
+  }
+  selection->addStretch();
 
-  Frame1 = Place(new QGroupBox(QStringLiteral("Color Matches"), this), QStringLiteral("Frame1"), 8,
-                 128, 641, 145);
+  Frame1 = Named(new QGroupBox(QStringLiteral("Color Matches"), this), "Frame1");
+  auto* matches = new QGridLayout(Frame1);
   for (int j = 0; j < kMatchRows; ++j) {
-    const int y = kRowY[j];
     const QString row = QString::number(j);
-    Exchange[j] = Place(new QPushButton(QStringLiteral("Exchange"), Frame1),
-                        QStringLiteral("Exchange%1").arg(j + 1), 8, y, 65, 25);
-    MatchColor[j] =
-        Place(new ColorSwatch(Frame1), QStringLiteral("MatchColor") + row, 80, y, 81, 25);
-    MatchColor[j]->setEnabled(false);
-    MatchMfg[j] =
-        Place(new QLabel(kNone, Frame1), QStringLiteral("MatchMfg") + row, 168, y, 153, 17);
-    MatchColorName[j] =
-        Place(new QLabel(kNone, Frame1), QStringLiteral("MatchColorName") + row, 328, y, 209, 17);
-    MatchPartNumber[j] =
-        Place(new QLabel(kNone, Frame1), QStringLiteral("MatchPartNumber") + row, 552, y, 81, 17);
+    Exchange[j] = new QPushButton(QStringLiteral("Exchange"), Frame1);
+    Exchange[j]->setObjectName(QStringLiteral("Exchange%1").arg(j + 1));
+    MatchColor[j] = NamedSwatch(Frame1, QStringLiteral("MatchColor") + row);
+    MatchMfg[j] = NamedLabel(Frame1, "MatchMfg" + row, kNone, 153);
+    MatchColorName[j] = NamedLabel(Frame1, "MatchColorName" + row, kNone, 209);
+    MatchPartNumber[j] = NamedLabel(Frame1, "MatchPartNumber" + row, kNone, 81);
+    QWidget* columns[] = {Exchange[j], MatchColor[j], MatchMfg[j], MatchColorName[j],
+                          MatchPartNumber[j]};
+    for (int column = 0; column < 5; ++column) matches->addWidget(columns[column], j, column);
     connect(Exchange[j], &QPushButton::clicked, this, [this, j] { Exchange_Click(j + 1); });
   }
+  matches->setColumnStretch(5, 1);
 
-  Label1 = PlaceLabel(this, "Label1", QStringLiteral("Paint Sets"), 8, 288);
-  MfgList = Place(new QListWidget(this), QStringLiteral("MfgList"), 8, 312, 121, 160);
-  Transfer = Place(new QPushButton(kAdd, this), QStringLiteral("Transfer"), 136, 376, 49, 25);
+  Label1 = Named(new QLabel(QStringLiteral("Paint Sets"), this), "Label1");
+  MfgList = Named(new QListWidget(this), "MfgList");
+  Transfer = Named(new QPushButton(kAdd, this), "Transfer");
   Transfer->setToolTip(QStringLiteral("Move Paint Sets into and out of Selected Sets"));
-  Label2 = PlaceLabel(this, "Label2", QStringLiteral("Selected Sets"), 192, 288);
-  SelectedPaintsList =
-      Place(new QListWidget(this), QStringLiteral("SelectedPaintsList"), 192, 312, 121, 160);
-  MakeTemplate = Place(new QPushButton(QStringLiteral("Send Colors To Template"), this),
-                       QStringLiteral("MakeTemplate"), 544, 312, 105, 33);
-  Accept = Place(new QPushButton(QStringLiteral("Accept"), this), QStringLiteral("Accept"), 544,
-                 368, 105, 33);
-  PrintColorMatch = Place(new QPushButton(QStringLiteral("Print Color Match Chart"), this),
-                          QStringLiteral("PrintColorMatch"), 360, 424, 121, 33);
-  Command1 = Place(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("Command1"), 544,
-                   424, 105, 33);
-  setFixedSize(658, 479);
+  Label2 = Named(new QLabel(QStringLiteral("Selected Sets"), this), "Label2");
+  SelectedPaintsList = Named(new QListWidget(this), "SelectedPaintsList");
+  MakeTemplate =
+      Named(new QPushButton(QStringLiteral("Send Colors To Template"), this), "MakeTemplate");
+  Accept = Named(new QPushButton(QStringLiteral("Accept"), this), "Accept");
+  PrintColorMatch =
+      Named(new QPushButton(QStringLiteral("Print Color Match Chart"), this), "PrintColorMatch");
+  Command1 = Named(new QPushButton(QStringLiteral("Close"), this), "Command1");
+
+  auto* sets = new QGridLayout;
+  sets->addWidget(Label1, 0, 0);
+  sets->addWidget(MfgList, 1, 0);
+  sets->addWidget(Transfer, 1, 1, Qt::AlignVCenter);
+  sets->addWidget(Label2, 0, 2);
+  sets->addWidget(SelectedPaintsList, 1, 2);
+  for (QListWidget* list : {MfgList, SelectedPaintsList}) {
+    list->setMinimumSize(121, 160);
+    FitListToEntries(list);
+  }
+  auto* commands = new QGridLayout;
+  commands->addWidget(MakeTemplate, 0, 1);
+  commands->addWidget(Accept, 1, 1);
+  commands->setRowStretch(2, 1);
+  commands->addWidget(PrintColorMatch, 3, 0);
+  commands->addWidget(Command1, 3, 1);
+  auto* lower = new QHBoxLayout;
+  lower->addLayout(sets);
+  lower->addStretch();
+  lower->addLayout(commands);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ColorFrame);
+  layout->addLayout(selection);
+  layout->addWidget(Frame1);
+  layout->addLayout(lower);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(MfgList, &QListWidget::itemClicked, this, &PaintExchange::MfgList_Click);
   connect(SelectedPaintsList, &QListWidget::itemClicked, this,
@@ -144,8 +194,12 @@ void PaintExchange::Form_Load() {
 void PaintExchange::layOutSwatches() {
   const SwatchLayout layout = LayOutSwatches(matcher_.CurrentColors().count());
   for (std::size_t k = 0; k < layout.spots.size(); ++k) {
-    auto* swatch = Place(new ColorSwatch(ColorFrame), QStringLiteral("Am%1").arg(k),
-                         layout.spots[k][0], layout.spots[k][1], layout.size, layout.size);
+    auto* swatch = Named(new ColorSwatch(swatchArea_), QStringLiteral("Am%1").arg(k));
+    swatch->setGeometry(layout.spots[k][0] - kSwatchOrigin.x(),
+                        layout.spots[k][1] - kSwatchOrigin.y(), layout.size, layout.size);
+    // The selected paint's swatch is marked; choosing another moves the mark.
+    swatch->setCheckable(true);
+    swatch->setAutoExclusive(true);
     const int n = static_cast<int>(k);
     connect(swatch, &ColorSwatch::clicked, this, [this, n] { Am_Click(n); });
     Am.push_back(swatch);
@@ -179,6 +233,7 @@ void PaintExchange::LoadSwapColors() {
 
 void PaintExchange::showSelection() {
   const PaintRecord& paint = matcher_.CurrentColors()[matcher_.SelectedSlot()];
+  Am[static_cast<std::size_t>(matcher_.SelectedSlot() - 1)]->setChecked(true);
   SelectedPaintColor->setColor(paint.color());
   SelectedColorMfg->setText(ToQString(paint.Mfg));
   SelectedColorName->setText(ToQString(paint.ColorName));

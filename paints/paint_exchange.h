@@ -105,6 +105,7 @@ class PaintExchange : public QWidget {
   PrintSetup printSetup_;
   ColorMatcher matcher_;
   QString PendingSetName;
+  QWidget* swatchArea_ = nullptr;
 };
 
 }  // namespace tessaro

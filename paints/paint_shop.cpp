@@ -1,8 +1,11 @@
 #include "paints/paint_shop.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,12 +13,14 @@
 #include <utility>
 
 #include "paints/catalogue.h"
+#include "paints/color_swatch.h"
 #include "paints/palette_source.h"
 #include "paints/swatch_grid.h"
 #include "paints/template_library.h"
 #include "paints/template_listing_note.h"
 #include "program/busy_pointer.h"
 #include "program/canvas_view.h"
+#include "program/window_layout.h"
 
 namespace tessaro {
 
@@ -33,22 +38,23 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Adds an entry whose tooltip shows its whole text, which the narrow lists may cut.
+// Adds an entry whose tooltip shows its whole text.
 void AddEntry(QListWidget* list, const QString& text) {
   list->addItem(text);
   list->item(list->count() - 1)->setToolTip(text);
 }
 
 template <typename Control>
-Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
+Control* Named(Control* control, const char* name) {
   control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(x, y, width, height);
   return control;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = Place(new QLabel(text, parent), name, x, y, 121, 17);
-  return label;
+QListWidget* NamedList(QWidget* parent, const char* name) {
+  auto* list = Named(new QListWidget(parent), name);
+  list->setMinimumSize(121, 160);
+  FitListToEntries(list);
+  return list;
 }
 
 }  // namespace
@@ -68,31 +74,56 @@ PaintShop::PaintShop(ProgramData& data, MessageBoxes& messages, std::function<vo
 }
 
 void PaintShop::buildControls() {
-  DecoFrame =
-      Place(new QGroupBox(QStringLiteral("Selected Paints"), this), "DecoFrame", 8, 8, 633, 353);
-  PaintPalette = Place(new CanvasView(palette_, DecoFrame), "PaintPalette", 8, 16, kPaletteWidth,
-                       kPaletteHeight);
+  DecoFrame = Named(new QGroupBox(QStringLiteral("Selected Paints"), this), "DecoFrame");
+  PaintPalette = Named(new CanvasView(palette_, DecoFrame), "PaintPalette");
   PaintPalette->refresh();
+  PaintPalette->installEventFilter(this);
+  (new QVBoxLayout(DecoFrame))->addWidget(PaintPalette);
+  KeepRoomWhenHidden(DecoFrame);
 
-  Label1 = PlaceLabel(this, "Label1", QStringLiteral("Paint Sets"), 8, 368);
-  MfgList = Place(new QListWidget(this), "MfgList", 8, 392, 121, 160);
-  Transfer = Place(new QPushButton(kAdd, this), "Transfer", 136, 456, 49, 25);
+  Label1 = Named(new QLabel(QStringLiteral("Paint Sets"), this), "Label1");
+  MfgList = NamedList(this, "MfgList");
+  Transfer = Named(new QPushButton(kAdd, this), "Transfer");
   Transfer->setToolTip(QStringLiteral("Move Paint Sets into and out of Selected Sets"));
-  Label2 = PlaceLabel(this, "Label2", QStringLiteral("Selected Sets"), 192, 368);
-  SelectedPaintsList = Place(new QListWidget(this), "SelectedPaintsList", 192, 392, 121, 160);
-  Label3 = PlaceLabel(this, "Label3", QStringLiteral("Templates"), 360, 368);
-  TemplateList = Place(new QListWidget(this), "TemplateList", 360, 392, 121, 160);
+  Label2 = Named(new QLabel(QStringLiteral("Selected Sets"), this), "Label2");
+  SelectedPaintsList = NamedList(this, "SelectedPaintsList");
+  Label3 = Named(new QLabel(QStringLiteral("Templates"), this), "Label3");
+  TemplateList = NamedList(this, "TemplateList");
 
-  ModeSelect =
-      Place(new QGroupBox(QStringLiteral("Mode Select"), this), "ModeSelect", 496, 376, 137, 89);
-  MfgSelected = Place(new QRadioButton(QStringLiteral("Use Paint Sets"), ModeSelect), "MfgSelected",
-                      8, 24, 121, 25);
+  ModeSelect = Named(new QGroupBox(QStringLiteral("Mode Select"), this), "ModeSelect");
+  MfgSelected =
+      Named(new QRadioButton(QStringLiteral("Use Paint Sets"), ModeSelect), "MfgSelected");
   MfgSelected->setToolTip(QStringLiteral("Use the selected paint sets"));
-  UseTemplate = Place(new QRadioButton(QStringLiteral("Use A Template"), ModeSelect), "UseTemplate",
-                      8, 48, 121, 25);
+  UseTemplate =
+      Named(new QRadioButton(QStringLiteral("Use A Template"), ModeSelect), "UseTemplate");
   UseTemplate->setToolTip(QStringLiteral("Uses the selected template to paint"));
-  AllDone = Place(new QPushButton(QStringLiteral("Continue"), this), "AllDone", 536, 528, 97, 25);
-  setFixedSize(649, 561);
+  auto* modes = new QVBoxLayout(ModeSelect);
+  modes->addWidget(MfgSelected);
+  modes->addWidget(UseTemplate);
+  AllDone = Named(new QPushButton(QStringLiteral("Continue"), this), "AllDone");
+
+  auto* lists = new QGridLayout;
+  lists->addWidget(Label1, 0, 0);
+  lists->addWidget(MfgList, 1, 0);
+  lists->addWidget(Transfer, 1, 1, Qt::AlignVCenter);
+  lists->addWidget(Label2, 0, 2);
+  lists->addWidget(SelectedPaintsList, 1, 2);
+  lists->setColumnMinimumWidth(3, 24);
+  lists->addWidget(Label3, 0, 4);
+  lists->addWidget(TemplateList, 1, 4);
+  auto* choices = new QVBoxLayout;
+  choices->addWidget(ModeSelect);
+  choices->addStretch();
+  choices->addWidget(AllDone, 0, Qt::AlignRight);
+  auto* lower = new QHBoxLayout;
+  lower->addLayout(lists);
+  lower->addStretch();
+  lower->addLayout(choices);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(DecoFrame);
+  layout->addLayout(lower);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connectClicks(MfgList, &PaintShop::MfgList_Click);
   connectClicks(SelectedPaintsList, &PaintShop::SelectedPaintsList_Click);
@@ -228,13 +259,26 @@ void PaintShop::UpdatePaintColors() {
                           .arg(templates ? QStringLiteral("Template") : QStringLiteral("Selected"))
                           .arg(data_.PaintColors.count()));
   palette_.fill(kBlack);
+  swatchSize_ = 0;
   if (templates || !data_.PaintColors.empty()) {
-    const int size =
+    swatchSize_ =
         FitSwatchSize(kSwatchSize, data_.PaintColors.count(), kPaletteWidth, kPaletteHeight);
-    DrawSwatchGrid(palette_, data_.PaintColors, size);
+    DrawSwatchGrid(palette_, data_.PaintColors, swatchSize_);
   }
   PaintPalette->refresh();
   DecoFrame->show();
+}
+
+bool PaintShop::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != PaintPalette || event->type() != QEvent::ToolTip || swatchSize_ == 0) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const auto& help = static_cast<const QHelpEvent&>(*event);
+  const int slot =
+      SwatchAt(SwatchGridOrigins(data_.PaintColors.count(), swatchSize_, kPaletteWidth),
+               swatchSize_, help.pos().x(), help.pos().y());
+  ShowSwatchTooltip(help, PaintPalette, slot > 0 ? &data_.PaintColors[slot] : nullptr);
+  return true;
 }
 
 void PaintShop::LoadTemplates() {

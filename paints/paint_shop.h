@@ -62,6 +62,8 @@ class PaintShop : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Tooltips over the palette name the paint of the swatch under the pointer.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildControls();
@@ -85,6 +87,7 @@ class PaintShop : public QWidget {
   MessageBoxes& messages_;
   std::function<void()> continued_;
   Canvas palette_;
+  int swatchSize_ = 0;  // the edge of the swatches drawn on palette_; 0 while none are
   QString PendingSetName;
   bool PaintShopLoading = false;
   bool handedBack_ = false;

@@ -36,6 +36,22 @@ std::vector<SwatchOrigin> SwatchGridOrigins(int count, int swatchSize, int width
   return origins;
 }
 
+int SwatchAt(const std::vector<SwatchOrigin>& origins, int swatchSize, int x, int y) {
+  for (std::size_t i = 1; i < origins.size(); ++i) {
+    const SwatchOrigin& at = origins[i];
+    if (at.x <= x && x < at.x + swatchSize && at.y <= y && y < at.y + swatchSize) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
+std::string SwatchDescription(const PaintRecord& paint) {
+  std::string text = paint.Mfg + ": " + paint.ColorName;
+  if (!paint.PartNumber.empty()) text += " (" + paint.PartNumber + ")";
+  return text;
+}
+
 void DrawSwatch(Canvas& canvas, int x, int y, int swatchSize, ColorValue color) {
   canvas.outlineColor = kWhite;
   canvas.fillColor = color;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "program/canvas.h"
@@ -28,6 +29,13 @@ struct SwatchOrigin {
 // from the top-left corner along the row, a row ending where the next swatch would reach the
 // right edge.
 std::vector<SwatchOrigin> SwatchGridOrigins(int count, int swatchSize, int width);
+
+// The slot (1..) of the swatch of edge swatchSize that holds the canvas point (x, y), among the
+// SwatchGridOrigins origins; 0 off every swatch.
+int SwatchAt(const std::vector<SwatchOrigin>& origins, int swatchSize, int x, int y);
+
+// A paint as its swatch's tooltip names it: maker, colour name and part number.
+std::string SwatchDescription(const PaintRecord& paint);
 
 // Draws paints 1..count as swatches of edge swatchSize at their SwatchGridOrigins. The rest of
 // the canvas is left.

@@ -1,12 +1,15 @@
 #include "paints/template_name_entry.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "paints/template_library.h"
+#include "program/window_layout.h"
 
 namespace tessaro {
 
@@ -20,15 +23,23 @@ TemplateNameEntry::TemplateNameEntry(const ProgramFolder& folder, MessageBoxes& 
 
   NewTemplateName = new QLineEdit(this);
   NewTemplateName->setObjectName(QStringLiteral("NewTemplateName"));
-  NewTemplateName->setGeometry(8, 8, 225, 25);
   NeverMind = new QPushButton(QStringLiteral("Cancel"), this);
   NeverMind->setObjectName(QStringLiteral("NeverMind"));
-  NeverMind->setGeometry(8, 48, 81, 25);
   AcceptName = new QPushButton(QStringLiteral("OK"), this);
   AcceptName->setObjectName(QStringLiteral("AcceptName"));
-  AcceptName->setGeometry(152, 48, 81, 25);
   AcceptName->setDefault(true);
-  setFixedSize(243, 85);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(NeverMind);
+  buttons->addStretch();
+  buttons->addWidget(AcceptName);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(NewTemplateName);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  NewTemplateName->setMinimumWidth(std::max(225, WidthForTitle(*this, windowTitle()) -
+                                                     layout->contentsMargins().left() -
+                                                     layout->contentsMargins().right()));
 
   connect(AcceptName, &QPushButton::clicked, this, &TemplateNameEntry::AcceptName_Click);
   connect(NeverMind, &QPushButton::clicked, this, &TemplateNameEntry::NeverMind_Click);

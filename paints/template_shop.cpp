@@ -1,23 +1,29 @@
 #include "paints/template_shop.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
 #include "mixing/mixed_paint.h"
 #include "mixing/pigment_mix.h"
 #include "paints/catalogue.h"
+#include "paints/color_swatch.h"
 #include "paints/template_deletion.h"
 #include "paints/template_listing_note.h"
 #include "program/canvas_view.h"
+#include "program/window_layout.h"
 #include "stipple/conversion.h"
 #include "stipple/worker_threads.h"
 
@@ -32,24 +38,40 @@ QString ToQString(std::string_view text) {
 }
 
 template <typename Control>
-Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
+Control* Named(Control* control, const char* name) {
   control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(x, y, width, height);
   return control;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                         int width, int height, const QString& tooltip = {}) {
-  auto* button = Place(new QPushButton(caption, parent), name, x, y, width, height);
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption,
+                         const QString& tooltip = {}) {
+  auto* button = Named(new QPushButton(caption, parent), name);
   button->setToolTip(tooltip);
   return button;
 }
 
+// A label at least as wide as its column, wider for a longer text.
+QLabel* NamedLabel(QWidget* parent, const char* name, int width) {
+  auto* label = Named(new QLabel(parent), name);
+  label->setMinimumWidth(width);
+  return label;
+}
+
 // A colour patch: a label that shows nothing but its background colour.
-QLabel* PlacePatch(QWidget* parent, const char* name, int x, int y) {
-  auto* patch = Place(new QLabel(parent), name, x, y, 105, 17);
+QLabel* NamedPatch(QWidget* parent, const char* name) {
+  auto* patch = Named(new QLabel(parent), name);
+  patch->setFixedSize(105, 17);
   patch->setAutoFillBackground(true);
+  KeepRoomWhenHidden(patch);
   return patch;
+}
+
+// A row of controls at their natural widths, left-aligned.
+QHBoxLayout* Row(std::initializer_list<QWidget*> controls) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* control : controls) row->addWidget(control);
+  row->addStretch();
+  return row;
 }
 
 void ShowColor(QLabel* patch, ColorValue color) {
@@ -85,65 +107,11 @@ TemplateShop::TemplateShop(ProgramData& data, MessageBoxes& messages, TemplateSh
 }
 
 void TemplateShop::buildControls() {
-  // The previews come first, so that the patch and the buttons over their lower half stay on
-  // top of them and usable.
-  PortraitImage = Place(new CanvasView(preview_, this), "PortraitImage", 544, 8, 0, 0);
-  LandscapeImage = Place(new CanvasView(preview_, this), "LandscapeImage", 544, 8, 0, 0);
-
-  DecoFrame = Place(new QGroupBox(QStringLiteral("Selected Tessaro Paints"), this), "DecoFrame", 0,
-                    0, 529, 289);
-  TessaroPalette = Place(new CanvasView(masterCanvas_, DecoFrame), "TessaroPalette", 8, 16,
-                         kCataloguePaletteWidth, kCataloguePaletteHeight);
-  AddToTemplate = PlaceButton(this, "AddToTemplate", QStringLiteral("Add To Template"), 8, 296, 129,
-                              17, QStringLiteral("Move the selected paint to the template"));
-  SelectedMasterColor = PlacePatch(this, "SelectedMasterColor", 144, 296);
-  MasterColorMfg = Place(new QLabel(this), "MasterColorMfg", 256, 296, 121, 17);
-  MasterColorName = Place(new QLabel(this), "MasterColorName", 384, 296, 209, 17);
-
-  TemplateFrame = Place(new QGroupBox(QStringLiteral("Selected Template Paints"), this),
-                        "TemplateFrame", 0, 320, 529, 105);
-  TemplatePalette = Place(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette", 0, 16,
-                          kTemplatePaletteWidth, kTemplatePaletteHeight);
-  RemoveFromTemplate =
-      PlaceButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"), 8, 432, 129,
-                  17, QStringLiteral("Remove the selected paint from the template"));
-  SelectedTemplateColor = PlacePatch(this, "SelectedTemplateColor", 144, 432);
-  TemplateColorMfg = Place(new QLabel(this), "TemplateColorMfg", 256, 432, 81, 17);
-  TemplateColorName = Place(new QLabel(this), "TemplateColorName", 344, 432, 217, 17);
-  TemplateColorMfg->hide();
-  TemplateColorName->hide();
-
-  PortraitColor = PlacePatch(this, "PortraitColor", 608, 352);
-  LandscapeColor = PlacePatch(this, "LandscapeColor", 608, 352);
-  PictureAdd =
-      PlaceButton(this, "PictureAdd", QStringLiteral("Add To Template"), 608, 376, 105, 17);
-  PhotoTemplate =
-      PlaceButton(this, "PhotoTemplate", QStringLiteral("Load Template With Current Photo Colors"),
-                  584, 424, 233, 25,
-                  QStringLiteral("Reload the selected template with colors from the "
-                                 "current photo"));
-
-  Label1 = Place(new QLabel(QStringLiteral("Templates"), this), "Label1", 880, 8, 105, 17);
-  TemplateListBox = Place(new QListWidget(this), "TemplateListBox", 880, 24, 105, 160);
-  AddNew = PlaceButton(this, "AddNew", QStringLiteral("Add"), 880, 192, 49, 17,
-                       QStringLiteral("Add a new template"));
-  Delete = PlaceButton(this, "Delete", QStringLiteral("Delete"), 944, 192, 41, 17,
-                       QStringLiteral("Remove the selected template"));
-  PaintsToBuyLabel = Place(new QLabel(QStringLiteral("Paints To Buy"), this), "PaintsToBuyLabel",
-                           872, 240, 73, 21);
-  PaintsToBuy = Place(new QSpinBox(this), "PaintsToBuy", 944, 240, 49, 21);
-  PaintsToBuy->setRange(1, 100);
-  PaintsToBuy->setValue(12);
-  SuggestPaintsToBuy = PlaceButton(
-      this, "SuggestPaintsToBuy", QStringLiteral("Suggest Paints To Buy"), 872, 264, 121, 25,
-      QStringLiteral("Make a new template of the paints of the selected paint sets that, alone "
-                     "and mixed two at a time, come nearest to the current photo"));
-  QuitTemplates = PlaceButton(this, "QuitTemplates", QStringLiteral("Close"), 896, 424, 81, 25);
-  MixCaption = Place(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption", 880, 304, 105, 17);
-  MixedMasterColor = PlacePatch(this, "MixedMasterColor", 880, 322);
-  MixedMasterHex = Place(new QLabel(this), "MixedMasterHex", 880, 342, 105, 17);
-  for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) mix->hide();
-  setFixedSize(999, 467);
+  auto* columns = new QHBoxLayout(this);
+  columns->addLayout(buildPaintColumn());
+  columns->addWidget(buildPreviewArea(), 0, Qt::AlignTop);
+  columns->addLayout(buildTemplateColumn());
+  columns->setSizeConstraint(QLayout::SetFixedSize);
 
   for (QWidget* canvas :
        {static_cast<QWidget*>(TessaroPalette), static_cast<QWidget*>(TemplatePalette),
@@ -164,6 +132,111 @@ void TemplateShop::buildControls() {
   connect(SuggestPaintsToBuy, &QPushButton::clicked, this, &TemplateShop::SuggestPaintsToBuy_Click);
   connect(Delete, &QPushButton::clicked, this, &TemplateShop::Delete_Click);
   connect(QuitTemplates, &QPushButton::clicked, this, &TemplateShop::QuitTemplates_Click);
+}
+
+QBoxLayout* TemplateShop::buildPaintColumn() {
+  DecoFrame = Named(new QGroupBox(QStringLiteral("Selected Tessaro Paints"), this), "DecoFrame");
+  TessaroPalette = Named(new CanvasView(masterCanvas_, DecoFrame), "TessaroPalette");
+  (new QVBoxLayout(DecoFrame))->addWidget(TessaroPalette, 0, Qt::AlignLeft);
+  AddToTemplate = NamedButton(this, "AddToTemplate", QStringLiteral("Add To Template"),
+                              QStringLiteral("Move the selected paint to the template"));
+  SelectedMasterColor = NamedPatch(this, "SelectedMasterColor");
+  MasterColorMfg = NamedLabel(this, "MasterColorMfg", 121);
+  MasterColorName = NamedLabel(this, "MasterColorName", 209);
+
+  TemplateFrame =
+      Named(new QGroupBox(QStringLiteral("Selected Template Paints"), this), "TemplateFrame");
+  TemplatePalette = Named(new CanvasView(templateCanvas_, TemplateFrame), "TemplatePalette");
+  (new QVBoxLayout(TemplateFrame))->addWidget(TemplatePalette, 0, Qt::AlignLeft);
+  RemoveFromTemplate =
+      NamedButton(this, "RemoveFromTemplate", QStringLiteral("Remove From Template"),
+                  QStringLiteral("Remove the selected paint from the template"));
+  SelectedTemplateColor = NamedPatch(this, "SelectedTemplateColor");
+  TemplateColorMfg = NamedLabel(this, "TemplateColorMfg", 121);
+  TemplateColorName = NamedLabel(this, "TemplateColorName", 209);
+  TemplateColorMfg->hide();
+  TemplateColorName->hide();
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{TemplateFrame, TemplateColorMfg, TemplateColorName}) {
+    KeepRoomWhenHidden(control);
+  }
+
+  auto* column = new QVBoxLayout;
+  column->addWidget(DecoFrame);
+  column->addLayout(Row({AddToTemplate, SelectedMasterColor, MasterColorMfg, MasterColorName}));
+  column->addWidget(TemplateFrame);
+  column->addLayout(
+      Row({RemoveFromTemplate, SelectedTemplateColor, TemplateColorMfg, TemplateColorName}));
+  column->addStretch();
+  return column;
+}
+
+QWidget* TemplateShop::buildPreviewArea() {
+  // The previews come first, so that the patch and the buttons over their lower half stay on
+  // top of them and usable.
+  auto* area = new QWidget(this);
+  PortraitImage = Named(new CanvasView(preview_, area), "PortraitImage");
+  LandscapeImage = Named(new CanvasView(preview_, area), "LandscapeImage");
+  PortraitColor = NamedPatch(area, "PortraitColor");
+  LandscapeColor = NamedPatch(area, "LandscapeColor");
+  PictureAdd = NamedButton(area, "PictureAdd", QStringLiteral("Add To Template"));
+  PhotoTemplate =
+      NamedButton(area, "PhotoTemplate", QStringLiteral("Load Template With Current Photo Colors"),
+                  QStringLiteral("Reload the selected template with colors from the "
+                                 "current photo"));
+  // The patch and the buttons keep their places relative to the preview's corner, wider where
+  // their captions need it.
+  for (QLabel* patch : {PortraitColor, LandscapeColor}) patch->move(64, 344);
+  PictureAdd->setGeometry(64, 368, std::max(105, PictureAdd->sizeHint().width()),
+                          PictureAdd->sizeHint().height());
+  PhotoTemplate->setGeometry(40, 416, std::max(233, PhotoTemplate->sizeHint().width()),
+                             std::max(25, PhotoTemplate->sizeHint().height()));
+  // The previews may reach below the buttons; the area shows as much of them as the window
+  // shows of its other columns.
+  area->setFixedSize(
+      std::max(FitPhotoPreview(true, 0, 0).width, PhotoTemplate->geometry().right() + 1),
+      PhotoTemplate->geometry().bottom() + 1);
+  return area;
+}
+
+QBoxLayout* TemplateShop::buildTemplateColumn() {
+  Label1 = Named(new QLabel(QStringLiteral("Templates"), this), "Label1");
+  TemplateListBox = Named(new QListWidget(this), "TemplateListBox");
+  TemplateListBox->setMinimumSize(105, 160);
+  FitListToEntries(TemplateListBox);
+  AddNew = NamedButton(this, "AddNew", QStringLiteral("Add"), QStringLiteral("Add a new template"));
+  Delete = NamedButton(this, "Delete", QStringLiteral("Delete"),
+                       QStringLiteral("Remove the selected template"));
+  PaintsToBuyLabel =
+      Named(new QLabel(QStringLiteral("Paints To Buy"), this), "PaintsToBuyLabel");
+  PaintsToBuy = Named(new QSpinBox(this), "PaintsToBuy");
+  PaintsToBuy->setRange(1, 100);
+  PaintsToBuy->setValue(12);
+  SuggestPaintsToBuy = NamedButton(
+      this, "SuggestPaintsToBuy", QStringLiteral("Suggest Paints To Buy"),
+      QStringLiteral("Make a new template of the paints of the selected paint sets that, alone "
+                     "and mixed two at a time, come nearest to the current photo"));
+  QuitTemplates = NamedButton(this, "QuitTemplates", QStringLiteral("Close"));
+  MixCaption = Named(new QLabel(QStringLiteral("Mix 1:1"), this), "MixCaption");
+  MixedMasterColor = NamedPatch(this, "MixedMasterColor");
+  MixedMasterHex = Named(new QLabel(this), "MixedMasterHex");
+  for (QLabel* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) {
+    KeepRoomWhenHidden(mix);
+    mix->hide();
+  }
+
+  auto* column = new QVBoxLayout;
+  column->addWidget(Label1);
+  column->addWidget(TemplateListBox);
+  column->addLayout(Row({AddNew, Delete}));
+  column->addSpacing(16);
+  column->addLayout(Row({PaintsToBuyLabel, PaintsToBuy}));
+  column->addWidget(SuggestPaintsToBuy);
+  column->addSpacing(16);
+  for (QWidget* mix : {MixCaption, MixedMasterColor, MixedMasterHex}) column->addWidget(mix);
+  column->addStretch();
+  column->addWidget(QuitTemplates, 0, Qt::AlignRight);
+  return column;
 }
 
 void TemplateShop::Form_Load() {
@@ -191,7 +264,7 @@ void TemplateShop::showPhotoPreview() {
                    RGB(background.red(), background.green(), background.blue()));
   CanvasView* shown = previewSize_.landscape ? LandscapeImage : PortraitImage;
   CanvasView* hidden = previewSize_.landscape ? PortraitImage : LandscapeImage;
-  shown->setGeometry(544, 8, previewSize_.width, previewSize_.height);
+  shown->setGeometry(0, 0, previewSize_.width, previewSize_.height);
   shown->refresh();
   shown->show();
   hidden->hide();
@@ -285,6 +358,11 @@ void TemplateShop::UpdateTemplateFrame() {
 }
 
 bool TemplateShop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip &&
+      (watched == TessaroPalette || watched == TemplatePalette)) {
+    showPaletteTooltip(static_cast<QWidget*>(watched), static_cast<const QHelpEvent&>(*event));
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     const QPointF position = static_cast<QMouseEvent*>(event)->position();
     if (watched == TessaroPalette) TessaroPalette_MouseUp(position);
@@ -293,6 +371,14 @@ bool TemplateShop::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PortraitImage) PhotoImage_MouseUp(position, PortraitColor);
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TemplateShop::showPaletteTooltip(QWidget* canvas, const QHelpEvent& event) {
+  const bool master = canvas == TessaroPalette;
+  const int slot =
+      FindSwatch(master ? MasterHits : TemplateHits, event.pos().x(), event.pos().y(), false);
+  const Palette& paints = master ? data_.MasterColors : open_.TemplatePaints;
+  ShowSwatchTooltip(event, canvas, slot > 0 ? &paints[slot] : nullptr);
 }
 
 void TemplateShop::TessaroPalette_MouseUp(const QPointF& position) {

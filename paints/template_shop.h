@@ -18,7 +18,9 @@
 #include "program/program_data.h"
 #include "program/status.h"
 
+class QBoxLayout;
 class QCloseEvent;
+class QHelpEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -121,6 +123,9 @@ class TemplateShop : public QWidget {
 
  private:
   void buildControls();
+  QBoxLayout* buildPaintColumn();
+  QWidget* buildPreviewArea();
+  QBoxLayout* buildTemplateColumn();
   void Form_Load();
   void showPhotoPreview();
   // Fills the list with the listed names, or with "No Templates" when there are none.
@@ -130,6 +135,8 @@ class TemplateShop : public QWidget {
   void TessaroPalette_MouseUp(const QPointF& position);
   // Shows the predicted 1:1 mix of the catalogue paints picked last and before it.
   void showMasterMix();
+  // Names the paint under the pointer on a palette canvas.
+  void showPaletteTooltip(QWidget* canvas, const QHelpEvent& event);
   void TemplatePalette_MouseUp(const QPointF& position);
   // The click handler of the shown photo preview (portrait or landscape) and its colour patch.
   void PhotoImage_MouseUp(const QPointF& position, QLabel* patch);

@@ -1,8 +1,21 @@
 #include "program/message_boxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+#include "program/window_layout.h"
 
 namespace tessaro {
+
+void WidenForTitle(QMessageBox& box) {
+  // The box sizes itself to its text, not to its title: a spacer across its grid keeps it as wide
+  // as the title needs.
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(WidthForTitle(box, box.windowTitle()), 0, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text,
                                           const QString& title, Buttons buttons, Icon icon) {
@@ -21,6 +34,8 @@ MessageBoxes::Answer QtMessageBoxes::show(QWidget* parent, const QString& text,
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
   }
+  // Last: setting the icon or the buttons lays the box out anew.
+  WidenForTitle(box);
   switch (box.exec()) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace tessaro {
@@ -18,6 +19,9 @@ class MessageBoxes {
   virtual Answer show(QWidget* parent, const QString& text, const QString& title,
                       Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
 };
+
+// Widens the box, its title set, so that the title bar shows the whole title.
+void WidenForTitle(QMessageBox& box);
 
 class QtMessageBoxes final : public MessageBoxes {
  public:

@@ -14,6 +14,7 @@
 #include "output/pattern_pdf_dialog.h"
 #include "support/pdf_pages.h"
 #include "support/test_folders.h"
+#include "windows_support/modal_driver.h"
 #include "windows_support/painted_main.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
@@ -45,15 +46,7 @@ class PatternPdfWindowTest : public QObject {
 
   // Hands the dialog to answer once it shows.
   static void WhenAsked(const std::function<void(PatternPdfDialog&)>& answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-      auto* dialog = qobject_cast<PatternPdfDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      poll->stop();
-      poll->deleteLater();
-      answer(*dialog);
-    });
-    poll->start(10);
+    testing::WhenModalShows<PatternPdfDialog>(answer);
   }
 
   // Names the file, the paper and the orientation (by their command-line names) and saves.

@@ -96,7 +96,7 @@ TEST(SwatchLayout, NoPaintsAndHugePalettesStayInRange) {
 }
 
 TEST(SwatchLayout, TooltipNamesNumberMakerAndColour) {
-  EXPECT_EQ(SwatchTooltip(3, Paint(1, 2, 3, "Golden", "Red", "1001")), "3. Golden: Red");
+  EXPECT_EQ(SwatchTooltip(3, Paint(1, 2, 3, "Golden", "Red", "1001")), "3. Golden: Red (1001)");
 }
 
 TEST(ColorMatcher, EachRowSearchesFromTheColourFoundLast) {

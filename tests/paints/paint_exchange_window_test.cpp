@@ -125,17 +125,41 @@ class PaintExchangeWindowTest : public QObject {
     home_.reset();
   }
 
+  // The selected paint's swatch is marked in the selection colour; one swatch at a time.
+  void marksTheSelectedSwatch() {
+    startConverted();
+    PaintExchange* window = open();
+    QVERIFY(window != nullptr);
+    const QColor mark = window->palette().color(QPalette::Highlight);
+    const auto pixel = [](ColorSwatch* swatch, int x, int y) {
+      return swatch->grab().toImage().pixelColor(x, y);
+    };
+    QVERIFY(pixel(window->Am[0], 0, 0) != mark);
+    window->Am[0]->click();
+    QCOMPARE(pixel(window->Am[0], 0, 0), mark);
+    QCOMPARE(pixel(window->Am[0], 8, 8), QColor(200, 30, 30));
+    window->Am[2]->click();
+    QCOMPARE(pixel(window->Am[2], 0, 0), mark);
+    QCOMPARE(pixel(window->Am[0], 0, 0), QColor(200, 30, 30));
+  }
+
   void showsTheFinalPaintsAndTheirChainedAlternatives() {
     startConverted();
     PaintExchange* window = open();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Paint Exchange"));
-    QCOMPARE(window->size(), QSize(658, 479));
+    // The window's first size at the least, grown where the texts need more; not resizable.
+    QVERIFY(window->width() >= 658 && window->height() >= 479);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
     QCOMPARE(window->Am.size(), std::size_t{3});
-    QCOMPARE(window->Am[0]->geometry(), QRect(8, 16, 17, 17));
-    QCOMPARE(window->Am[2]->geometry(), QRect(42, 16, 17, 17));
+    QCOMPARE(window->Am[0]->size(), QSize(17, 17));
+    QCOMPARE(window->Am[2]->geometry(), window->Am[0]->geometry().translated(34, 0));
+    // The swatches sit inside their frame, below its title.
+    const QRect inside = window->ColorFrame->contentsRect();
+    QVERIFY(
+        inside.contains(QRect(window->Am[0]->mapTo(window->ColorFrame, QPoint()), QSize(17, 17))));
     QCOMPARE(window->Am[0]->color(), kRed);
-    QCOMPARE(window->Am[1]->toolTip(), QStringLiteral("2. A: Green"));
+    QCOMPARE(window->Am[1]->toolTip(), QStringLiteral("2. A: Green (A2)"));
     QCOMPARE(Entries(window->MfgList), (QStringList{"A", "B", "C"}));
     QCOMPARE(Entries(window->SelectedPaintsList), QStringList{"A"});
     for (const QPushButton* button : window->Exchange) QVERIFY(!button->isEnabled());
@@ -190,7 +214,7 @@ class PaintExchangeWindowTest : public QObject {
 
     click(window->Exchange[0]);
     QCOMPARE(window->Am[0]->color(), RGB(190, 20, 30));
-    QCOMPARE(window->Am[0]->toolTip(), QStringLiteral("1. B: Deep Red"));
+    QCOMPARE(window->Am[0]->toolTip(), QStringLiteral("1. B: Deep Red (B2)"));
     click(window->Exchange[1]);  // the same paint is replaced again
     QCOMPARE(window->Am[0]->color(), kRedToo);
     QCOMPARE(window->SelectedColorName->text(), QStringLiteral("Red Too"));

@@ -19,6 +19,7 @@
 #include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
+#include "windows_support/tooltips.h"
 
 namespace tessaro {
 
@@ -145,6 +146,30 @@ class PaintShopWindowTest : public QObject {
     for (int i : {1, 2, 36, 37, 111}) verifySwatch(shop, data().PaintColors, i, 17, 36);
     QCOMPARE(shop->paletteCanvas().pixel(8 + 111 % 36 * 17, 3 * 17 + 8), kBlack);
     QVERIFY(messages_->shown.empty());
+  }
+
+  void theSwatchTooltipsNameMakerColourAndPartNumber() {
+    start();
+    PaintShop* shop = open();
+    QVERIFY(shop != nullptr);
+    // 111 swatches of 17 in rows of 36; past the last one there is no paint.
+    const struct {
+      QPoint at;
+      int paint;
+    } cases[] = {{{2, 2}, 1},
+                 {{17 + 16, 16}, 2},
+                 {{2, 17 + 2}, 37},
+                 {{8 + 110 % 36 * 17, 3 * 17 + 8}, 111},
+                 {{8 + 111 % 36 * 17, 3 * 17 + 8}, 0}};
+    for (const auto& c : cases) {
+      const QString expected =
+          c.paint == 0 ? QString()
+                       : QStringLiteral("%1: %2 (%3)")
+                             .arg(QString::fromStdString(data().PaintColors[c.paint].Mfg),
+                                  QString::fromStdString(data().PaintColors[c.paint].ColorName),
+                                  QString::fromStdString(data().PaintColors[c.paint].PartNumber));
+      QCOMPARE(testing::TooltipAt(shop->PaintPalette, c.at), expected);
+    }
   }
 
   void listsTheTemplatesAsEveryTemplateListDoes() {

@@ -43,5 +43,30 @@ TEST(SwatchGridTest, DrawsOutlinedSwatchesRowByRowAndLeavesTheRest) {
   EXPECT_EQ(canvas.pixel(0, 51), RGB(1, 2, 3));
 }
 
+// Each swatch holds its origin and the pixels up to one short of the next; between and after
+// the swatches there is none.
+TEST(SwatchGridTest, FindsTheSwatchUnderAPoint) {
+  // Three swatches of 10 on a 25-pixel canvas: two in the first row, the third below.
+  const std::vector<SwatchOrigin> origins = SwatchGridOrigins(3, 10, 25);
+  struct Case {
+    int x, y, slot;
+  };
+  const Case cases[] = {{0, 0, 1},  {9, 9, 1},  {10, 0, 2},  {19, 9, 2}, {0, 10, 3},
+                        {9, 19, 3}, {20, 5, 0}, {10, 10, 0}, {0, 20, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SwatchAt(origins, 10, c.x, c.y), c.slot) << c.x << "," << c.y;
+  }
+}
+
+TEST(SwatchGridTest, DescribesAPaintByMakerNameAndPartNumber) {
+  PaintRecord paint;
+  paint.Mfg = "FolkArt Acrylic Colors";
+  paint.ColorName = "Lipstick Red";
+  paint.PartNumber = "437";
+  EXPECT_EQ(SwatchDescription(paint), "FolkArt Acrylic Colors: Lipstick Red (437)");
+  paint.PartNumber.clear();
+  EXPECT_EQ(SwatchDescription(paint), "FolkArt Acrylic Colors: Lipstick Red");
+}
+
 }  // namespace
 }  // namespace tessaro

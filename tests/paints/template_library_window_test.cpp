@@ -64,12 +64,19 @@ class TemplateLibraryWindowTest : public QObject {
     TemplateNameEntry dialog(ProgramFolder(home_->path()), messages_, {});
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter A New Template Name"));
     QVERIFY(!dialog.isModal());
-    QCOMPARE(dialog.size(), QSize(243, 85));
-    QCOMPARE(dialog.NewTemplateName->geometry(), QRect(8, 8, 225, 25));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.width() >= 243);
+    QVERIFY(dialog.NewTemplateName->width() >= 225);
+    // The name field above, "Cancel" at its left and "OK" at its right edge below it.
+    const QRect field = dialog.NewTemplateName->geometry();
     QCOMPARE(dialog.NeverMind->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog.NeverMind->geometry(), QRect(8, 48, 81, 25));
     QCOMPARE(dialog.AcceptName->text(), QStringLiteral("OK"));
-    QCOMPARE(dialog.AcceptName->geometry(), QRect(152, 48, 81, 25));
+    const QRect cancel = dialog.NeverMind->geometry();
+    const QRect ok = dialog.AcceptName->geometry();
+    QVERIFY(cancel.top() > field.bottom() && ok.top() == cancel.top());
+    QCOMPARE(cancel.left(), field.left());
+    QCOMPARE(ok.right(), field.right());
   }
 
   void createsAnEmptyTemplate() {

@@ -25,6 +25,7 @@
 #include "support/test_folders.h"
 #include "windows_support/program_home.h"
 #include "windows_support/scripted_messages.h"
+#include "windows_support/tooltips.h"
 
 namespace tessaro {
 
@@ -169,7 +170,9 @@ class TemplateShopWindowTest : public QObject {
     QVERIFY(!main_->PaintItNow->isEnabled());
     QCOMPARE(main_->windowTitle(), QStringLiteral("Tessaro -"));
     QCOMPARE(shop->windowTitle(), QStringLiteral("Template Shop"));
-    QCOMPARE(shop->size(), QSize(999, 467));
+    // The window's first size at the least, grown where the texts need more; not resizable.
+    QVERIFY(shop->width() >= 999 && shop->height() >= 467);
+    QCOMPARE(shop->minimumSize(), shop->maximumSize());
     QVERIFY(menusLocked());
     QCOMPARE(entries(shop->TemplateListBox), (QStringList{"Alpha", "Beta"}));
     QCOMPARE(shop->TemplateListBox->currentItem()->text(), QStringLiteral("Alpha"));
@@ -226,6 +229,26 @@ class TemplateShopWindowTest : public QObject {
     QTRY_VERIFY(!isOpen());
     QVERIFY(!menusLocked());
     QVERIFY(messages_->shown.empty());
+  }
+
+  void theSwatchTooltipsNameMakerColourAndPartNumber() {
+    start();
+    writeTemplate("Alpha", {1, 60});
+    TemplateShop* shop = open();
+    const auto described = [](const PaintRecord& paint) {
+      return QStringLiteral("%1: %2 (%3)")
+          .arg(QString::fromStdString(paint.Mfg), QString::fromStdString(paint.ColorName),
+               QString::fromStdString(paint.PartNumber));
+    };
+    // A marked paint is named too; the template's second swatch is catalogue paint 60.
+    QCOMPARE(testing::TooltipAt(shop->TessaroPalette, CatalogueSwatch(5) + QPoint(4, 4)),
+             described(catalogue(5)));
+    QCOMPARE(testing::TooltipAt(shop->TessaroPalette, CatalogueSwatch(60) + QPoint(4, 4)),
+             described(catalogue(60)));
+    QCOMPARE(testing::TooltipAt(shop->TemplatePalette, QPoint(kTemplateEdge + 4, 4)),
+             described(catalogue(60)));
+    QCOMPARE(testing::TooltipAt(shop->TemplatePalette, QPoint(2 * kTemplateEdge + 4, 4)),
+             QString());
   }
 
   void catalogueClicksAddUnmarkedPaintsOnly() {
@@ -414,7 +437,10 @@ class TemplateShopWindowTest : public QObject {
     QCOMPARE(shop->previewCanvas().pixel(100, 300), RGB(10, 20, 30));
     QVERIFY(shop->previewCanvas().pixel(100, 340) != RGB(10, 20, 30));
     // The buttons over the preview's lower half stay usable.
-    QCOMPARE(shop->childAt(650, 430), static_cast<QWidget*>(shop->PhotoTemplate));
+    const QRect button = shop->PhotoTemplate->geometry();
+    QVERIFY(shop->PortraitImage->geometry().intersects(button));
+    QCOMPARE(shop->childAt(shop->PhotoTemplate->mapTo(shop, shop->PhotoTemplate->rect().center())),
+             static_cast<QWidget*>(shop->PhotoTemplate));
   }
 
   void thePhotoTemplateHoldsEveryPaintOfTheConversion() {

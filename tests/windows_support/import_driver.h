@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
 
 #include "app/main_window.h"
 #include "imaging/file_import.h"
+#include "windows_support/modal_driver.h"
 
 namespace tessaro::testing {
 
@@ -29,15 +29,7 @@ inline void WriteBandsPhoto(const std::filesystem::path& path, int width = 640, 
 
 // Runs act on the import window once it shows; the window must have closed when act is done.
 inline void WhenImportOpens(const std::function<void(FileImport&)>& act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    auto* import = qobject_cast<FileImport*>(QApplication::activeModalWidget());
-    if (import == nullptr) return;
-    poll->stop();
-    poll->deleteLater();
-    act(*import);
-  });
-  poll->start(10);
+  WhenModalShows<FileImport>(act);
 }
 
 inline void Click(QListWidget* list, const QString& text) {
