@@ -285,6 +285,11 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Orientation of the PDF's pages: auto (the picture's), portrait or landscape "
                      "(default auto)."),
       QStringLiteral("WAY"), QStringLiteral("auto"));
+  const QCommandLineOption pdfLabels(
+      QStringLiteral("pdf-labels"),
+      QStringLiteral("What labels the areas in the PDF: numbers (the paints' numbers, the "
+                     "default) or symbols (those of the paint-by-symbol sheet)."),
+      QStringLiteral("KIND"), QStringLiteral("numbers"));
   const QCommandLineOption jobs(
       QStringLiteral("jobs"),
       QStringLiteral("Photos converted at a time when several are given, and the processors "
@@ -305,8 +310,8 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Parts of each colour of a mix, as 2:1 or 2:1:1 (default one each)."),
       QStringLiteral("A:B[:C]"));
   parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, pdf, paper, orientation, jobs, minArea, format,
-                     parts});
+                     report, fidelity, matchChart, pdf, paper, orientation, pdfLabels, jobs, minArea,
+                     format, parts});
   parser.addPositionalArgument(QStringLiteral("command"),
                                QStringLiteral("convert, templates or mix"));
   parser.addPositionalArgument(QStringLiteral("photo"),
@@ -419,6 +424,10 @@ int main(int argc, char* argv[]) {
     return Fail(ExitCode::Usage, "--orientation must be auto, portrait or landscape");
   }
   options.paper.orientation = *chosenOrientation;
+  const std::optional<PatternLabels> chosenLabels =
+      PatternLabelsNamed(parser.value(pdfLabels).toStdString());
+  if (!chosenLabels) return Fail(ExitCode::Usage, "--pdf-labels must be numbers or symbols");
+  options.paper.labels = *chosenLabels;
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
   for (const std::filesystem::path& path : {options.photo, options.out, options.report,
                                             options.matchChart, options.pdf, requestedHome}) {

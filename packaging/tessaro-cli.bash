@@ -8,6 +8,7 @@ _tessaro_cli() {
     --format) mapfile -t COMPREPLY < <(compgen -W "bmp png" -- "$cur"); return ;;
     --paper) mapfile -t COMPREPLY < <(compgen -W "a4 letter a3 a2" -- "$cur"); return ;;
     --orientation) mapfile -t COMPREPLY < <(compgen -W "auto portrait landscape" -- "$cur"); return ;;
+    --pdf-labels) mapfile -t COMPREPLY < <(compgen -W "numbers symbols" -- "$cur"); return ;;
     --match) mapfile -t COMPREPLY < <(compgen -W "rgb perceptual" -- "$cur"); return ;;
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
     --min-area) mapfile -t COMPREPLY < <(compgen -W "0 2 3 4 6 8" -- "$cur"); return ;;
@@ -22,7 +23,7 @@ _tessaro_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
       --template --screen --out --format --save-stipples --report --fidelity --match-chart --pdf
-      --paper --orientation --jobs --min-area --parts" -- "$cur")
+      --paper --orientation --pdf-labels --jobs --min-area --parts" -- "$cur")
     return
   fi
   local word command=""

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -79,7 +80,19 @@ std::optional<std::string> StreamData(const std::string& object) {
   return inflated;
 }
 
-// A content stream's operands and operators, as far as text and rectangles need them.
+// An affine transform [a b c d e f] of PDF: (x, y) goes to (a x + c y + e, b x + d y + f).
+struct Transform {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  PdfPoint apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+  // This transform applied after first.
+  Transform after(const Transform& first) const {
+    return {first.a * a + first.b * c, first.a * b + first.b * d,
+            first.c * a + first.d * c, first.c * b + first.d * d,
+            first.e * a + first.f * c + e, first.e * b + first.f * d + f};
+  }
+};
+
+// A content stream's operands and operators, as far as text, rectangles and paths need them.
 class ContentReader {
  public:
   ContentReader(const std::string& content, const std::map<std::string, std::string>& fonts)
@@ -104,6 +117,8 @@ class ContentReader {
     }
     page.texts = std::move(runs_);
     page.rectangles = std::move(rectangles_);
+    page.points = std::move(points_);
+    page.strokedSegments = std::move(segments_);
   }
 
  private:
@@ -172,6 +187,19 @@ class ContentReader {
 
   // Paints the rectangles of the current path, which then ends.
   void paint(bool filled, bool stroked) {
+    if (clipping_) clipTo(pathPoints_);
+    clipping_ = false;
+    if (filled || stroked) {
+      // What lies outside the clip is not painted: the points are taken to its edge.
+      for (PdfPoint& point : pathPoints_) {
+        point.x = std::clamp(point.x, clip_.left, clip_.right);
+        point.y = std::clamp(point.y, clip_.bottom, clip_.top);
+      }
+      points_.insert(points_.end(), pathPoints_.begin(), pathPoints_.end());
+      if (stroked) segments_.insert(segments_.end(), pathSegments_.begin(), pathSegments_.end());
+    }
+    pathPoints_.clear();
+    pathSegments_.clear();
     for (PdfRectangle& rectangle : path_) {
       rectangle.filled = filled;
       rectangle.stroked = stroked;
@@ -183,6 +211,20 @@ class ContentReader {
       if (filled || stroked) rectangles_.push_back(rectangle);
     }
     path_.clear();
+  }
+
+  // The clip becomes its intersection with the box around points.
+  void clipTo(const std::vector<PdfPoint>& points) {
+    if (points.empty()) return;
+    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const PdfPoint& point : points) {
+      box.left = std::min(box.left, point.x);
+      box.right = std::max(box.right, point.x);
+      box.bottom = std::min(box.bottom, point.y);
+      box.top = std::max(box.top, point.y);
+    }
+    clip_ = {std::max(clip_.left, box.left), std::max(clip_.bottom, box.bottom),
+             std::min(clip_.right, box.right), std::min(clip_.top, box.top)};
   }
 
   void apply(const std::string& op) {
@@ -200,14 +242,53 @@ class ContentReader {
       rectangle.width = v[2];
       rectangle.height = v[3];
       path_.push_back(rectangle);
+      for (const auto& [x, y] : {std::pair{v[0], v[1]}, std::pair{v[0] + v[2], v[1]},
+                                 std::pair{v[0], v[1] + v[3]}, std::pair{v[0] + v[2], v[1] + v[3]}}) {
+        pathPoints_.push_back(ctm_.apply(x, y));
+      }
+    } else if ((op == "m" || op == "l") && operands_.size() >= 2) {
+      const std::vector<double> v = numbers(2);
+      const PdfPoint point = ctm_.apply(v[0], v[1]);
+      if (op == "l" && !pathPoints_.empty()) pathSegments_.push_back({current_, point});
+      current_ = point;
+      pathPoints_.push_back(point);
+    } else if (op == "c" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      for (std::size_t k = 0; k < 6; k += 2) pathPoints_.push_back(ctm_.apply(v[k], v[k + 1]));
+      current_ = pathPoints_.back();
+    } else if (op == "cm" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      ctm_ = ctm_.after(Transform{v[0], v[1], v[2], v[3], v[4], v[5]});
+    } else if (op == "Do") {
+      // A picture fills the unit square of the current transform.
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{1.0, 1.0}}) {
+        points_.push_back(ctm_.apply(x, y));
+      }
+    } else if (op == "BT") {
+      lineStart_ = Transform{};
+    } else if (op == "Td" && operands_.size() >= 2) {
+      const std::vector<double> v = numbers(2);
+      // The step is in the line's own space: it moves before the line matrix applies.
+      lineStart_ = lineStart_.after(Transform{1, 0, 0, 1, v[0], v[1]});
+    } else if (op == "Tm" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      lineStart_ = Transform{v[0], v[1], v[2], v[3], v[4], v[5]};
     } else if (op == "rg" && operands_.size() >= 3) {
       const std::vector<double> v = numbers(3);
       fill_ = {v[0], v[1], v[2]};
+    } else if (op == "W" || op == "W*") {
+      clipping_ = true;
     } else if (op == "q") {
       saved_.push_back(fill_);
+      savedTransforms_.push_back(ctm_);
+      savedClips_.push_back(clip_);
     } else if (op == "Q" && !saved_.empty()) {
       fill_ = saved_.back();
       saved_.pop_back();
+      ctm_ = savedTransforms_.back();
+      savedTransforms_.pop_back();
+      clip_ = savedClips_.back();
+      savedClips_.pop_back();
     } else if (op == "Tf" && operands_.size() >= 2) {
       const auto font = fonts_.find(operands_[operands_.size() - 2].text);
       font_ = font != fonts_.end() ? font->second : operands_[operands_.size() - 2].text;
@@ -217,7 +298,7 @@ class ContentReader {
       for (const Operand& operand : operands_) {
         if (operand.isString) shown += operand.text;
       }
-      runs_.push_back({font_, size_, shown});
+      runs_.push_back({font_, size_, shown, ctm_.apply(lineStart_.e, lineStart_.f)});
     }
   }
 
@@ -232,6 +313,21 @@ class ContentReader {
   std::vector<std::array<double, 3>> saved_;  // by q, for Q
   std::vector<PdfRectangle> path_;            // the current path's rectangles
   std::vector<PdfRectangle> rectangles_;
+  struct Box {
+    double left, bottom, right, top;
+  };
+  static constexpr double kEverywhere = 1e9;
+  Box clip_{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};  // its box, in page space
+  std::vector<Box> savedClips_;                                      // by q, for Q
+  bool clipping_ = false;                     // W came: the path ends as the new clip
+  Transform ctm_;                             // the current transform
+  std::vector<Transform> savedTransforms_;    // by q, for Q
+  Transform lineStart_;                       // the text line matrix
+  PdfPoint current_;                          // the current point of the path, in page space
+  std::vector<PdfPoint> pathPoints_;          // of the current path, in page space
+  std::vector<PdfSegment> pathSegments_;      // the current path's straight pieces
+  std::vector<PdfPoint> points_;
+  std::vector<PdfSegment> segments_;
 };
 
 // The page's fonts by their resource names ("/F1"), each its /BaseFont.
@@ -299,6 +395,13 @@ std::optional<PdfPage> ReadPage(const std::string& file, const std::string& dict
 }
 
 }  // namespace
+
+std::string PdfCatalogue(const std::string& file) {
+  const std::size_t trailer = file.rfind("trailer");
+  if (trailer == std::string::npos) return {};
+  const std::optional<int> root = ReferenceAfter(file.substr(trailer), "Root");
+  return root ? DictionaryOf(ObjectText(file, *root)) : std::string();
+}
 
 std::vector<PdfPage> ReadPdfPages(const std::string& file, std::string& error) {
   const std::size_t trailer = file.rfind("trailer");

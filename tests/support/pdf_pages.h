@@ -7,14 +7,25 @@ namespace tessaro::testing {
 
 // A small reader of the PDF files the program writes, for tests that check what a file holds
 // without a viewer: it follows the catalogue's page tree to each page, takes the page's
-// /MediaBox and inflates its content stream, and collects the text the stream shows and the
-// rectangles it paints.
+// /MediaBox and inflates its content stream, and collects the text the stream shows, the
+// rectangles it paints and, in page space (the content's transforms applied), where each text
+// starts and every point of every painted path and picture.
+
+struct PdfPoint {
+  double x = 0, y = 0;
+};
 
 // One string a Tj operator shows, with the font (its /BaseFont) and size that Tf set.
 struct PdfTextRun {
   std::string font;
   double size = 0;
   std::string text;  // the string's bytes, its escapes resolved
+  PdfPoint origin;   // the start of its baseline, in page space
+};
+
+// A straight piece of a stroked path (a line from m or l to l), in page space.
+struct PdfSegment {
+  PdfPoint from, to;
 };
 
 // A rectangle an re operator adds to a path, as the content gives it (no transform applied), and
@@ -32,9 +43,18 @@ struct PdfPage {
   double height() const { return top - bottom; }
   std::vector<PdfTextRun> texts;         // in the order the content shows them
   std::vector<PdfRectangle> rectangles;  // in the order the content paints them
+  // Every point of the paths the content paints (not those it only clips with): ends of lines,
+  // curves' points and control points, rectangles' corners, each taken to the edge of the box
+  // around the clip where it lies outside; and the corners of its pictures.
+  std::vector<PdfPoint> points;
+  std::vector<PdfSegment> strokedSegments;
 };
 
 // The pages of the file in order; empty, with error set, when the file cannot be followed.
 std::vector<PdfPage> ReadPdfPages(const std::string& file, std::string& error);
+
+// The dictionary of the file's catalogue (its /Root), nested dictionaries included; empty when
+// the file names none.
+std::string PdfCatalogue(const std::string& file);
 
 }  // namespace tessaro::testing

@@ -1,6 +1,7 @@
-// The tests' PDF reader on the rectangles of a page the program's writer made: how each was
-// painted and in which fill colour, since the mixing card's tests rely on it to tell a swatch
-// from an empty test box.
+// The tests' PDF reader on pages the program's writer made: how each rectangle was painted and in
+// which fill colour, since the mixing card's tests rely on it to tell a swatch from an empty test
+// box; and where, in page space, the painted paths' points and the texts' starts are, since the
+// pattern's tests check them against the paper's edges.
 #include "support/pdf_pages.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,66 @@ TEST(PdfPages, ReadsEachRectangleWithHowItWasPaintedAndItsFillColour) {
     EXPECT_EQ(read[k].red, expected[k].red) << "rectangle " << k;
     EXPECT_EQ(read[k].blue, 0) << "rectangle " << k;
   }
+}
+
+TEST(PdfPages, PlacesPathsAndTextsInPageSpace) {
+  PdfContent content;
+  content.save();
+  // Scaled by 2 and moved by (10, 20); both apply to what follows, until Q.
+  content.transform(2, 0, 0, 2, 10, 20);
+  content.moveTo(1, 1);
+  content.lineTo(4, 1);
+  content.stroke();
+  content.rectangle(0, 0, 1, 1);
+  content.clip();
+  // Clipped to (10, 20) .. (12, 22): the line's ends are taken to its edge.
+  content.moveTo(0, 0);
+  content.lineTo(3, 0.5);
+  content.stroke();
+  content.restore();
+  content.rectangle(50, 60, 5, 5);
+  content.fill();
+  content.beginText(PdfFont::Regular, 9);
+  content.textAt(30, 40);
+  content.showText("a");
+  content.textAt(35, 38);
+  content.showText("b");
+  content.endText();
+  PdfDocument document("places");
+  document.addPage(100, 100, content);
+
+  std::string error;
+  const std::vector<PdfPage> pages = ReadPdfPages(document.finish(), error);
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_EQ(pages.size(), 1u);
+  const PdfPage& page = pages[0];
+  ASSERT_EQ(page.strokedSegments.size(), 2u);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].from.x, 12);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].from.y, 22);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].to.x, 18);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].to.y, 22);
+  // The line's two ends, the clipped line's ends at the clip's edge and the filled rectangle's
+  // four corners; the clip itself adds none.
+  const std::vector<std::pair<double, double>> points = {
+      {12, 22}, {18, 22}, {10, 20}, {12, 21}, {50, 60}, {55, 60}, {50, 65}, {55, 65}};
+  ASSERT_EQ(page.points.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_DOUBLE_EQ(page.points[k].x, points[k].first) << "point " << k;
+    EXPECT_DOUBLE_EQ(page.points[k].y, points[k].second) << "point " << k;
+  }
+  ASSERT_EQ(page.texts.size(), 2u);
+  EXPECT_DOUBLE_EQ(page.texts[0].origin.x, 30);
+  EXPECT_DOUBLE_EQ(page.texts[0].origin.y, 40);
+  EXPECT_DOUBLE_EQ(page.texts[1].origin.x, 35);
+  EXPECT_DOUBLE_EQ(page.texts[1].origin.y, 38);
+}
+
+TEST(PdfPages, GivesTheCatalogueWithItsNestedDictionaries) {
+  PdfDocument document("catalogue");
+  document.addPage(100, 100, PdfContent());
+  const std::string catalogue = PdfCatalogue(document.finish());
+  EXPECT_NE(catalogue.find("/Type /Catalog"), std::string::npos) << catalogue;
+  EXPECT_EQ(PdfCatalogue("not a PDF"), "");
 }
 
 }  // namespace
