@@ -258,10 +258,10 @@ TEST(PatternPdfLabels, TheLegendGivesEachPaintsNumberAndItsAreasToPaint) {
   }
 }
 
-// A picture of 160 x 110 areas of 4 x 4 pixels, each of one of the fifty paints: too crowded for
+// A picture of 240 x 160 areas of 4 x 4 pixels, each of one of the fifty paints: too crowded for
 // one page, so it is tiled.
 PatternDocument CrowdedDocument() {
-  constexpr int kSide = 4, kColumns = 160, kRows = 110;
+  constexpr int kSide = 4, kColumns = 240, kRows = 160;
   PatternDocument document;
   document.title = "crowded \u2014 Hard pattern";
   PatternGeometry& g = document.geometry;
@@ -299,7 +299,8 @@ std::vector<testing::PdfPage> WrittenPages(const PatternDocument& document,
 }
 
 // Every text's start and its top (a size above the baseline), every point of every painted path
-// and picture, on every page, at least 5 mm inside the paper.
+// and picture, on every page, at least 5 mm inside the paper, as far as they print: a label
+// beyond its tile is clipped away.
 TEST(PatternPdfPrint, KeepsEverythingFiveMillimetresInsideThePaper) {
   constexpr double kEdge = 5 * 72 / 25.4;
   // Tiled pages have registration marks in the margins too.
@@ -309,7 +310,7 @@ TEST(PatternPdfPrint, KeepsEverythingFiveMillimetresInsideThePaper) {
   } cases[] = {
       {{Paper::A4, PaperOrientation::Auto, PatternLabels::Numbers}, true},
       {{Paper::Letter, PaperOrientation::Portrait, PatternLabels::Symbols}, true},
-      {{Paper::A3, PaperOrientation::Landscape, PatternLabels::Numbers}, false},
+      {{Paper::A2, PaperOrientation::Landscape, PatternLabels::Numbers}, false},
   };
   const PatternDocument document = CrowdedDocument();
   for (const auto& [paper, tiled] : cases) {
@@ -317,6 +318,7 @@ TEST(PatternPdfPrint, KeepsEverythingFiveMillimetresInsideThePaper) {
     const std::vector<testing::PdfPage> pages = WrittenPages(document, paper, nullptr, &summary);
     const std::string name = PaperName(paper.paper);
     ASSERT_EQ(summary.layout.tiles.size() > 1, tiled) << name;
+    std::size_t points = 0;
     for (std::size_t n = 0; n < pages.size(); ++n) {
       const testing::PdfPage& page = pages[n];
       const std::string where = name + " page " + std::to_string(n + 1);
@@ -324,17 +326,22 @@ TEST(PatternPdfPrint, KeepsEverythingFiveMillimetresInsideThePaper) {
         return x >= page.left + kEdge && x <= page.right - kEdge && y >= page.bottom + kEdge &&
                y <= page.top - kEdge;
       };
-      ASSERT_FALSE(page.points.empty()) << where;
+      points += page.points.size();
       for (const testing::PdfPoint& point : page.points) {
         EXPECT_TRUE(inside(point.x, point.y)) << where << ": " << point.x << ", " << point.y;
       }
       for (const testing::PdfTextRun& text : page.texts) {
-        EXPECT_TRUE(inside(text.origin.x, text.origin.y) &&
-                    inside(text.origin.x, text.origin.y + text.size))
+        const testing::PdfBox& clip = text.clip;
+        const double x = std::clamp(text.origin.x, clip.left, clip.right);
+        const double y = std::clamp(text.origin.y, clip.bottom, clip.top);
+        const double top = std::clamp(text.origin.y + text.size, clip.bottom, clip.top);
+        EXPECT_TRUE(inside(x, y) && inside(x, top))
             << where << ": \"" << text.text << "\" at " << text.origin.x << ", "
             << text.origin.y;
       }
     }
+    // The outlines, the swatches and the pictures at least.
+    EXPECT_GT(points, 1000u) << name;
   }
 }
 

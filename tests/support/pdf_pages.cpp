@@ -216,7 +216,7 @@ class ContentReader {
   // The clip becomes its intersection with the box around points.
   void clipTo(const std::vector<PdfPoint>& points) {
     if (points.empty()) return;
-    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+    PdfBox box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const PdfPoint& point : points) {
       box.left = std::min(box.left, point.x);
       box.right = std::max(box.right, point.x);
@@ -298,7 +298,7 @@ class ContentReader {
       for (const Operand& operand : operands_) {
         if (operand.isString) shown += operand.text;
       }
-      runs_.push_back({font_, size_, shown, ctm_.apply(lineStart_.e, lineStart_.f)});
+      runs_.push_back({font_, size_, shown, ctm_.apply(lineStart_.e, lineStart_.f), clip_});
     }
   }
 
@@ -313,12 +313,8 @@ class ContentReader {
   std::vector<std::array<double, 3>> saved_;  // by q, for Q
   std::vector<PdfRectangle> path_;            // the current path's rectangles
   std::vector<PdfRectangle> rectangles_;
-  struct Box {
-    double left, bottom, right, top;
-  };
-  static constexpr double kEverywhere = 1e9;
-  Box clip_{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};  // its box, in page space
-  std::vector<Box> savedClips_;                                      // by q, for Q
+  PdfBox clip_;                               // the box around the clip, in page space
+  std::vector<PdfBox> savedClips_;            // by q, for Q
   bool clipping_ = false;                     // W came: the path ends as the new clip
   Transform ctm_;                             // the current transform
   std::vector<Transform> savedTransforms_;    // by q, for Q

@@ -15,12 +15,19 @@ struct PdfPoint {
   double x = 0, y = 0;
 };
 
+// A box in page space; by default one that holds the whole page.
+struct PdfBox {
+  static constexpr double kEverywhere = 1e9;
+  double left = -kEverywhere, bottom = -kEverywhere, right = kEverywhere, top = kEverywhere;
+};
+
 // One string a Tj operator shows, with the font (its /BaseFont) and size that Tf set.
 struct PdfTextRun {
   std::string font;
   double size = 0;
   std::string text;  // the string's bytes, its escapes resolved
   PdfPoint origin;   // the start of its baseline, in page space
+  PdfBox clip;       // the box around the clip it is shown in: nothing outside it prints
 };
 
 // A straight piece of a stroked path (a line from m or l to l), in page space.

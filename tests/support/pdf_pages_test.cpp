@@ -103,6 +103,8 @@ TEST(PdfPages, PlacesPathsAndTextsInPageSpace) {
     EXPECT_DOUBLE_EQ(page.points[k].y, points[k].second) << "point " << k;
   }
   ASSERT_EQ(page.texts.size(), 2u);
+  // Shown after Q: no clip.
+  EXPECT_EQ(page.texts[0].clip.right, PdfBox::kEverywhere);
   EXPECT_DOUBLE_EQ(page.texts[0].origin.x, 30);
   EXPECT_DOUBLE_EQ(page.texts[0].origin.y, 40);
   EXPECT_DOUBLE_EQ(page.texts[1].origin.x, 35);
