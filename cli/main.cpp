@@ -309,9 +309,9 @@ int main(int argc, char* argv[]) {
       QStringLiteral("parts"),
       QStringLiteral("Parts of each colour of a mix, as 2:1 or 2:1:1 (default one each)."),
       QStringLiteral("A:B[:C]"));
-  parser.addOptions({home, level, paints, sample, match, templateName, screen, out, saveStipples,
-                     report, fidelity, matchChart, pdf, paper, orientation, pdfLabels, jobs, minArea,
-                     format, parts});
+  parser.addOptions({home,        level,        paints, sample,   match,      templateName, screen,
+                     out,         saveStipples, report, fidelity, matchChart, pdf,          paper,
+                     orientation, pdfLabels,    jobs,   minArea,  format,     parts});
   parser.addPositionalArgument(QStringLiteral("command"),
                                QStringLiteral("convert, templates or mix"));
   parser.addPositionalArgument(QStringLiteral("photo"),

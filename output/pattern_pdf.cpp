@@ -377,8 +377,7 @@ PatternPainter::LabelOrigin PatternPainter::originOf(const PatternTile& tile,
 }
 
 void PatternPainter::drawLabelBars(const PatternTile& tile,
-                                   const std::vector<const PlacedSymbol*>& symbols,
-                                   double points) {
+                                   const std::vector<const PlacedSymbol*>& symbols, double points) {
   const double scale = points / 1000;
   bool any = false;
   for (const PlacedSymbol* symbol : symbols) {
@@ -623,12 +622,10 @@ std::string PatternPainter::draw(PatternPdfSummary& summary) {
   const double numberWidth = TextWidthMm("50", PdfFont::Bold, kLegendPoints + 1) * 1.15;
   const FlowStyle legendStyle{kLegendPoints, numberWidth, symbolWidth};
   // A listed area shows the label the drawing would have shown.
-  const double listedWidth =
-      paper_.labels == PatternLabels::Numbers ? numberWidth : symbolWidth;
+  const double listedWidth = paper_.labels == PatternLabels::Numbers ? numberWidth : symbolWidth;
   const FlowStyle listStyle{kListPoints, 0, listedWidth};
-  const double fullWidth =
-      layout_.page.width - 2 * kPageMarginMm - kSwatchWidthMm - kFlowGapMm -
-      LabelColumnsMm(legendStyle);
+  const double fullWidth = layout_.page.width - 2 * kPageMarginMm - kSwatchWidthMm - kFlowGapMm -
+                           LabelColumnsMm(legendStyle);
   // The rows are measured at the widest column; flow() then splits them into columns only when
   // every row fits a narrower one unbroken.
   const std::vector<FlowRow> legend = legendRows(legendStyle, fullWidth);

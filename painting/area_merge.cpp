@@ -246,15 +246,15 @@ std::optional<MergeAdvice> AdviseMerge(const ProgramData& data) {
 }
 
 std::string MergeAdviceText(const MergeAdvice& advice) {
-  const int share = static_cast<int>(std::lround(100.0 * advice.before.singleStipples /
-                                                 std::max(advice.before.areas, 1)));
+  const int share = static_cast<int>(
+      std::lround(100.0 * advice.before.singleStipples / std::max(advice.before.areas, 1)));
   const int after = advice.after.areas;
   return std::to_string(advice.before.singleStipples) + " of the " +
          std::to_string(advice.before.areas) + " areas (" + std::to_string(share) +
          " %) are single stipples; \"Merge Areas Smaller Than " +
          std::to_string(kAdvisedMinimumArea) + "\" would leave " + std::to_string(after) +
-         (after == 1 ? " area, " : " areas, ") +
-         std::to_string(advice.before.areas - after) + " fewer.";
+         (after == 1 ? " area, " : " areas, ") + std::to_string(advice.before.areas - after) +
+         " fewer.";
 }
 
 void DropUnusedPaints(Grid<StippleCell>& grid, int columns, int rows, Palette& paints) {

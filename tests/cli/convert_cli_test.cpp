@@ -1016,9 +1016,10 @@ TEST_F(ConvertCli, SuggestsTheMergeWhenThePatternIsMostlySpecks) {
   const CliRun plain =
       convert(scratch / "noise.bmp", {"--level", "hard", "--screen", "320x240", "--pdf", pdf});
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
-  const std::regex note("tessaro-cli: warning: [^\\n]*noise\\.bmp: [0-9]+ of the [0-9]+ areas "
-                        "\\([0-9]+ %\\) are single stipples; \"Merge Areas Smaller Than 3\" "
-                        "would leave [0-9]+ areas?, [0-9]+ fewer\\. \\(--min-area 3\\)\n");
+  const std::regex note(
+      "tessaro-cli: warning: [^\\n]*noise\\.bmp: [0-9]+ of the [0-9]+ areas "
+      "\\([0-9]+ %\\) are single stipples; \"Merge Areas Smaller Than 3\" "
+      "would leave [0-9]+ areas?, [0-9]+ fewer\\. \\(--min-area 3\\)\n");
   EXPECT_TRUE(std::regex_match(plain.err, note)) << plain.err;
   const CliRun merged = convert(scratch / "noise.bmp", {"--level", "hard", "--screen", "320x240",
                                                         "--min-area", "3", "--pdf", pdf});

@@ -160,10 +160,10 @@ TEST(PatternPdfLegend, GivesEachMixedColoursRecipeInItsRow) {
     ASSERT_GE(shown.size(), row.description.size() + row.recipe.size()) << shown;
     EXPECT_EQ(shown.substr(0, row.description.size()), row.description);
     EXPECT_EQ(shown.substr(shown.size() - row.recipe.size()), row.recipe);
-    EXPECT_TRUE(std::regex_match(shown.substr(row.description.size(), shown.size() -
-                                                                          row.description.size() -
-                                                                          row.recipe.size()),
-                                 areas))
+    EXPECT_TRUE(
+        std::regex_match(shown.substr(row.description.size(),
+                                      shown.size() - row.description.size() - row.recipe.size()),
+                         areas))
         << shown;
   }
 }
@@ -336,8 +336,7 @@ TEST(PatternPdfPrint, KeepsEverythingFiveMillimetresInsideThePaper) {
         const double y = std::clamp(text.origin.y, clip.bottom, clip.top);
         const double top = std::clamp(text.origin.y + text.size, clip.bottom, clip.top);
         EXPECT_TRUE(inside(x, y) && inside(x, top))
-            << where << ": \"" << text.text << "\" at " << text.origin.x << ", "
-            << text.origin.y;
+            << where << ": \"" << text.text << "\" at " << text.origin.x << ", " << text.origin.y;
       }
     }
     // The outlines, the swatches and the pictures at least.
@@ -363,17 +362,17 @@ TEST(PatternPdfPrint, ShowsTheTrueScaleAndAsksViewersNotToScale) {
     });
     EXPECT_TRUE(bar) << "page " << n + 1;
     const auto& texts = drawing[n].texts;
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                            [](const auto& t) { return t.text == "5 cm"; }))
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "5 cm"; }))
         << "page " << n + 1;
     const bool note = std::any_of(texts.begin(), texts.end(), [](const auto& t) {
       return t.text == "Print at actual size (100 %)";
     });
     EXPECT_EQ(note, n == 0) << "page " << n + 1;
   }
-  EXPECT_TRUE(std::regex_search(
-      testing::PdfCatalogue(file),
-      std::regex(R"(/ViewerPreferences\s*<<\s*/PrintScaling\s*/None\s*>>)")))
+  EXPECT_TRUE(
+      std::regex_search(testing::PdfCatalogue(file),
+                        std::regex(R"(/ViewerPreferences\s*<<\s*/PrintScaling\s*/None\s*>>)")))
       << testing::PdfCatalogue(file);
 }
 

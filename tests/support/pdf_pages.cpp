@@ -86,8 +86,8 @@ struct Transform {
   PdfPoint apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
   // This transform applied after first.
   Transform after(const Transform& first) const {
-    return {first.a * a + first.b * c, first.a * b + first.b * d,
-            first.c * a + first.d * c, first.c * b + first.d * d,
+    return {first.a * a + first.b * c,     first.a * b + first.b * d,
+            first.c * a + first.d * c,     first.c * b + first.d * d,
             first.e * a + first.f * c + e, first.e * b + first.f * d + f};
   }
 };
@@ -242,8 +242,9 @@ class ContentReader {
       rectangle.width = v[2];
       rectangle.height = v[3];
       path_.push_back(rectangle);
-      for (const auto& [x, y] : {std::pair{v[0], v[1]}, std::pair{v[0] + v[2], v[1]},
-                                 std::pair{v[0], v[1] + v[3]}, std::pair{v[0] + v[2], v[1] + v[3]}}) {
+      for (const auto& [x, y] :
+           {std::pair{v[0], v[1]}, std::pair{v[0] + v[2], v[1]}, std::pair{v[0], v[1] + v[3]},
+            std::pair{v[0] + v[2], v[1] + v[3]}}) {
         pathPoints_.push_back(ctm_.apply(x, y));
       }
     } else if ((op == "m" || op == "l") && operands_.size() >= 2) {
@@ -313,15 +314,15 @@ class ContentReader {
   std::vector<std::array<double, 3>> saved_;  // by q, for Q
   std::vector<PdfRectangle> path_;            // the current path's rectangles
   std::vector<PdfRectangle> rectangles_;
-  PdfBox clip_;                               // the box around the clip, in page space
-  std::vector<PdfBox> savedClips_;            // by q, for Q
-  bool clipping_ = false;                     // W came: the path ends as the new clip
-  Transform ctm_;                             // the current transform
-  std::vector<Transform> savedTransforms_;    // by q, for Q
-  Transform lineStart_;                       // the text line matrix
-  PdfPoint current_;                          // the current point of the path, in page space
-  std::vector<PdfPoint> pathPoints_;          // of the current path, in page space
-  std::vector<PdfSegment> pathSegments_;      // the current path's straight pieces
+  PdfBox clip_;                             // the box around the clip, in page space
+  std::vector<PdfBox> savedClips_;          // by q, for Q
+  bool clipping_ = false;                   // W came: the path ends as the new clip
+  Transform ctm_;                           // the current transform
+  std::vector<Transform> savedTransforms_;  // by q, for Q
+  Transform lineStart_;                     // the text line matrix
+  PdfPoint current_;                        // the current point of the path, in page space
+  std::vector<PdfPoint> pathPoints_;        // of the current path, in page space
+  std::vector<PdfSegment> pathSegments_;    // the current path's straight pieces
   std::vector<PdfPoint> points_;
   std::vector<PdfSegment> segments_;
 };

@@ -95,8 +95,8 @@ TEST(PdfPages, PlacesPathsAndTextsInPageSpace) {
   EXPECT_DOUBLE_EQ(page.strokedSegments[0].to.y, 22);
   // The line's two ends, the clipped line's ends at the clip's edge and the filled rectangle's
   // four corners; the clip itself adds none.
-  const std::vector<std::pair<double, double>> points = {
-      {12, 22}, {18, 22}, {10, 20}, {12, 21}, {50, 60}, {55, 60}, {50, 65}, {55, 65}};
+  const std::vector<std::pair<double, double>> points = {{12, 22}, {18, 22}, {10, 20}, {12, 21},
+                                                         {50, 60}, {55, 60}, {50, 65}, {55, 65}};
   ASSERT_EQ(page.points.size(), points.size());
   for (std::size_t k = 0; k < points.size(); ++k) {
     EXPECT_DOUBLE_EQ(page.points[k].x, points[k].first) << "point " << k;
