@@ -811,8 +811,10 @@ void Main::SaveItAll_Click() {
 
 void Main::SavePatternAsPdf_Click() {
   const std::filesystem::path results = data_.folder.results();
+  const std::optional<MergeAdvice> advice = AdviseMerge(data_);
   PatternPdfDialog dialog(
-      ToQString(results / PatternPdfFileName(data_.PhotoName, data_.StippleSize)), this);
+      ToQString(results / PatternPdfFileName(data_.PhotoName, data_.StippleSize)), this,
+      advice ? QString::fromStdString(MergeAdviceText(*advice)) : QString());
   if (dialog.exec() != QDialog::Accepted) return;
   // A bare name goes into the results folder.
   const std::filesystem::path path = results / dialog.path().toStdString();

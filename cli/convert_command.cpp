@@ -431,6 +431,11 @@ PhaseOutcome ConvertCommand::savePatternPdf() {
     return PhaseOutcome::FromOther(s);
   }
   outputs_.emplace_back("pdf", options_.pdf);
+  // A pattern of mostly single stipples prints as specks a few millimetres wide.
+  if (const std::optional<MergeAdvice> advice = AdviseMerge(data_); warned && advice) {
+    warned(options_.photo.string() + ": " + MergeAdviceText(*advice) + " (--min-area " +
+           std::to_string(kAdvisedMinimumArea) + ")");
+  }
   return PhaseOutcome::Done();
 }
 

@@ -386,6 +386,11 @@ int main(int argc, char* argv[]) {
       QStringLiteral("Orientation of the PDF's pages: auto (the picture's), portrait or landscape "
                      "(default auto)."),
       QStringLiteral("WAY"), QStringLiteral("auto"));
+  const QCommandLineOption pdfLabels(
+      QStringLiteral("pdf-labels"),
+      QStringLiteral("What labels the areas in the PDF: numbers (the paints' numbers, the "
+                     "default) or symbols (those of the paint-by-symbol sheet)."),
+      QStringLiteral("KIND"), QStringLiteral("numbers"));
   const QCommandLineOption jobs(
       QStringLiteral("jobs"),
       QStringLiteral("Photos converted at a time when several are given, and the processors "
@@ -413,10 +418,10 @@ int main(int argc, char* argv[]) {
       QStringLiteral("name"),
       QStringLiteral("suggest-paints: the name of the new template the paints are written to."),
       QStringLiteral("NAME"));
-  parser.addOptions({home,    level, paints,       sample, match,    mix,        templateName,
-                     screen,  out,   saveStipples, report, fidelity, matchChart, pdf,
-                     mixCard, paper, orientation,  jobs,   minArea,  format,     parts,
-                     count,   name});
+  parser.addOptions({home,    level, paints,       sample,    match,    mix,        templateName,
+                     screen,  out,   saveStipples, report,    fidelity, matchChart, pdf,
+                     mixCard, paper, orientation,  pdfLabels, jobs,     minArea,    format,
+                     parts,   count, name});
   parser.addPositionalArgument(QStringLiteral("command"),
                                QStringLiteral("convert, templates, mix or suggest-paints"));
   parser.addPositionalArgument(QStringLiteral("photo"),
@@ -547,6 +552,10 @@ int main(int argc, char* argv[]) {
     return Fail(ExitCode::Usage, "--orientation must be auto, portrait or landscape");
   }
   options.paper.orientation = *chosenOrientation;
+  const std::optional<PatternLabels> chosenLabels =
+      PatternLabelsNamed(parser.value(pdfLabels).toStdString());
+  if (!chosenLabels) return Fail(ExitCode::Usage, "--pdf-labels must be numbers or symbols");
+  options.paper.labels = *chosenLabels;
   const std::filesystem::path requestedHome = parser.value(home).toStdString();
   if (const std::string lost =
           LostRelativePath({options.photo, options.out, options.report, options.matchChart,

@@ -14,6 +14,27 @@ constexpr std::array<std::pair<PaperOrientation, const char*>, 3> kOrientations 
     {{PaperOrientation::Auto, "auto"},
      {PaperOrientation::Portrait, "portrait"},
      {PaperOrientation::Landscape, "landscape"}}};
+constexpr std::array<std::pair<PatternLabels, const char*>, 2> kLabels = {
+    {{PatternLabels::Numbers, "numbers"}, {PatternLabels::Symbols, "symbols"}}};
+
+template <typename Choice, std::size_t N>
+std::optional<Choice> ChoiceNamed(const std::array<std::pair<Choice, const char*>, N>& choices,
+                                  std::string_view name) {
+  for (const auto& [choice, text] : choices) {
+    if (name == text) return choice;
+  }
+  return std::nullopt;
+}
+
+// The choice's name; an unknown value has the first choice's.
+template <typename Choice, std::size_t N>
+const char* NameOfChoice(const std::array<std::pair<Choice, const char*>, N>& choices,
+                         Choice choice) {
+  for (const auto& [known, text] : choices) {
+    if (known == choice) return text;
+  }
+  return choices.front().second;
+}
 
 bool HasSymbol(int paint) { return paint >= 1 && paint <= kSymbolCount; }
 
@@ -31,33 +52,20 @@ int TilesAlong(double pictureMm, double roomMm) {
 
 }  // namespace
 
-std::optional<Paper> PaperNamed(std::string_view name) {
-  for (const auto& [paper, text] : kPapers) {
-    if (name == text) return paper;
-  }
-  return std::nullopt;
-}
-
-const char* PaperName(Paper paper) {
-  for (const auto& [known, text] : kPapers) {
-    if (known == paper) return text;
-  }
-  return "a4";
-}
+std::optional<Paper> PaperNamed(std::string_view name) { return ChoiceNamed(kPapers, name); }
+const char* PaperName(Paper paper) { return NameOfChoice(kPapers, paper); }
 
 std::optional<PaperOrientation> OrientationNamed(std::string_view name) {
-  for (const auto& [orientation, text] : kOrientations) {
-    if (name == text) return orientation;
-  }
-  return std::nullopt;
+  return ChoiceNamed(kOrientations, name);
+}
+const char* OrientationName(PaperOrientation orientation) {
+  return NameOfChoice(kOrientations, orientation);
 }
 
-const char* OrientationName(PaperOrientation orientation) {
-  for (const auto& [known, text] : kOrientations) {
-    if (known == orientation) return text;
-  }
-  return "auto";
+std::optional<PatternLabels> PatternLabelsNamed(std::string_view name) {
+  return ChoiceNamed(kLabels, name);
 }
+const char* PatternLabelsName(PatternLabels labels) { return NameOfChoice(kLabels, labels); }
 
 SizeMm PaperSizeMm(Paper paper) {
   switch (paper) {

@@ -22,9 +22,18 @@ const char* PaperName(Paper paper);
 std::optional<PaperOrientation> OrientationNamed(std::string_view name);
 const char* OrientationName(PaperOrientation orientation);
 
+// What labels each area on the printed drawing: its paint's number (1..50), which reads the same
+// at every size, or its paint's symbol, as on the paint-by-symbol sheet.
+enum class PatternLabels { Numbers, Symbols };
+
+// "numbers", "symbols".
+std::optional<PatternLabels> PatternLabelsNamed(std::string_view name);
+const char* PatternLabelsName(PatternLabels labels);
+
 struct PaperSettings {
   Paper paper = Paper::A4;
   PaperOrientation orientation = PaperOrientation::Auto;
+  PatternLabels labels = PatternLabels::Numbers;
 };
 
 struct SizeMm {

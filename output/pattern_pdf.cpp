@@ -10,9 +10,11 @@
 #include "output/color_chart.h"
 #include "output/leader_labels.h"
 #include "output/output_pictures.h"
+#include "output/pattern_labels.h"
 #include "output/pdf_text.h"
 #include "output/pdf_writer.h"
 #include "output/print_page.h"
+#include "output/print_scale.h"
 #include "program/atomic_file.h"
 
 namespace tessaro {
@@ -24,6 +26,12 @@ constexpr ColorValue kOutlineColor = RGB(105, 105, 105);
 constexpr ColorValue kSymbolColor = RGB(45, 45, 45);
 constexpr ColorValue kMarkColor = kBlack;
 constexpr double kMarkLinePoints = 0.25;
+// A registration mark sits this far beside the picture, its line along the seam reaching this far
+// from its centre: in the margin, clear of the picture and of the paper's unprintable edge.
+constexpr double kRegistrationOffsetMm = 2.5;
+constexpr double kRegistrationLineMm = 2.2;
+constexpr double kRegistrationRadiusMm = 1.6;
+static_assert(kRegistrationOffsetMm + kRegistrationLineMm + kPrintableEdgeMm < kPageMarginMm);
 // Symbol sizes are rounded to this step, so that the PDF holds few font sizes.
 constexpr double kPointStep = 0.25;
 
@@ -49,14 +57,11 @@ constexpr double kSwatchHeightMm = 4.5;
 
 double Millimetres(double points) { return points * kMmPerPoint; }
 
-// The paints' symbols as the font prints them: tight boxes for the layout, in millimetres at one
-// point.
-SymbolBoxes SymbolBoxesOf(const PaintSymbols& symbols) {
+// The paints' labels as printed: tight boxes for the layout, in millimetres at one point.
+SymbolBoxes SymbolBoxesOf(const PatternLabelSet& labels) {
   SymbolBoxes boxes;
   for (int p = 1; p <= kSymbolCount; ++p) {
-    const auto code =
-        static_cast<unsigned char>(symbols.PaintSymbolChars[static_cast<std::size_t>(p)]);
-    const PdfGlyphBox& box = MetricsOf(PdfFont::Regular).box[code];
+    const PdfGlyphBox& box = labels[static_cast<std::size_t>(p)].box;
     boxes.box[static_cast<std::size_t>(p)] = {Millimetres((box.right - box.left) / 1000.0),
                                               Millimetres((box.top - box.bottom) / 1000.0)};
   }
@@ -142,6 +147,7 @@ int AddPicture(PdfDocument& pdf, const Canvas& picture) {
 struct FlowRow {
   ColorValue swatch = kBlack;
   bool hasSwatch = false;
+  std::string number;  // WinAnsi; legend rows only
   std::string symbol;  // WinAnsi
   std::string text;    // WinAnsi
   double height = 0;   // mm
@@ -155,14 +161,24 @@ struct FlowPages {
 
 // How a flowed block is set: the text's size, and the width kept for the symbol before it.
 struct FlowStyle {
-  double points = 0;       // of the text; the symbol is bold and a point larger
+  double points = 0;       // of the text; the number and the symbol are bold and a point larger
+  double numberWidth = 0;  // mm; 0 for rows without a number
   double symbolWidth = 0;  // mm
 };
+
+// The width of the number and symbol columns, each with the gap after it.
+double LabelColumnsMm(const FlowStyle& style) {
+  return (style.numberWidth > 0 ? style.numberWidth + kFlowGapMm : 0) + style.symbolWidth +
+         kFlowGapMm;
+}
 
 class PatternPainter {
  public:
   PatternPainter(const PatternDocument& document, const PaperSettings& paper)
-      : document_(document), paper_(paper), pdf_(document.title) {}
+      : document_(document),
+        paper_(paper),
+        labels_(PatternLabelsOf(document.symbols, paper.labels)),
+        pdf_(document.title) {}
 
   std::string draw(PatternPdfSummary& summary);
 
@@ -185,6 +201,8 @@ class PatternPainter {
   void drawOutlines(const PatternTile& tile);
   void drawSymbols(const PatternTile& tile);
   void drawSymbolsBySize(const PatternTile& tile, const std::vector<const PlacedSymbol*>& shown);
+  void drawLabelBars(const PatternTile& tile, const std::vector<const PlacedSymbol*>& symbols,
+                     double points);
   void drawLeaders(const PatternTile& tile);
   void drawListedMarks(const PatternTile& tile);
   void drawAlignmentMarks(const PatternTile& tile);
@@ -198,9 +216,16 @@ class PatternPainter {
   std::vector<FlowRow> legendRows(const FlowStyle& style, double width) const;
   std::vector<FlowRow> listedRows(const FlowStyle& style, double width) const;
   int tileOf(double x, double y) const;
+  // Where a label's text starts so that the label is centred on its symbol's spot, in points.
+  struct LabelOrigin {
+    double x = 0, y = 0;
+  };
+  LabelOrigin originOf(const PatternTile& tile, const PlacedSymbol& symbol,
+                       const PatternLabel& label, double points) const;
 
   const PatternDocument& document_;
   PaperSettings paper_;
+  PatternLabelSet labels_;
   PdfDocument pdf_;
   PdfContent content_;  // of the page being drawn
   PatternLayout layout_;
@@ -258,6 +283,8 @@ void PatternPainter::drawTile(const PatternTile& tile) {
   drawListedMarks(tile);
   content_.restore();
   if (tiled) drawAlignmentMarks(tile);
+  DrawScaleBar(content_, layout_.page);
+  if (page_ == 1) DrawActualSizeNote(content_);
 }
 
 // Adds to the page the runs of border that reach into shown (canvas pixels): a tile's page then
@@ -344,15 +371,13 @@ void PatternPainter::drawSymbolsBySize(const PatternTile& tile,
     const double points = steps * kPointStep;
     content_.beginText(PdfFont::Regular, points);
     for (const PlacedSymbol* symbol : symbols) {
-      const char code = document_.symbols.PaintSymbolChars[static_cast<std::size_t>(symbol->paint)];
-      // The glyph's tight box, scaled to the size, is centred on the spot.
-      const PdfGlyphBox& box = MetricsOf(PdfFont::Regular).box[static_cast<unsigned char>(code)];
-      const double scale = points / 1000;
-      content_.textAt(pageX(tileX(tile, symbol->x)) - (box.left + box.right) / 2.0 * scale,
-                      pageY(tileY(tile, symbol->y)) - (box.bottom + box.top) / 2.0 * scale);
-      content_.showText(std::string_view(&code, 1));
+      const PatternLabel& label = labels_[static_cast<std::size_t>(symbol->paint)];
+      const LabelOrigin origin = originOf(tile, *symbol, label, points);
+      content_.textAt(origin.x, origin.y);
+      content_.showText(label.text);
     }
     content_.endText();
+    drawLabelBars(tile, symbols, points);
   }
 }
 
@@ -374,6 +399,34 @@ void PatternPainter::drawLeaders(const PatternTile& tile) {
     content_.lineTo(pageX(tileX(tile, leader.toX)), pageY(tileY(tile, leader.toY)));
   }
   content_.stroke();
+}
+
+// The label's tight box, its bars included, scaled to the size, is centred on the spot.
+PatternPainter::LabelOrigin PatternPainter::originOf(const PatternTile& tile,
+                                                     const PlacedSymbol& symbol,
+                                                     const PatternLabel& label,
+                                                     double points) const {
+  const double scale = points / 1000;
+  const PdfGlyphBox& box = label.box;
+  return {pageX(tileX(tile, symbol.x)) - (box.left + box.right) / 2.0 * scale,
+          pageY(tileY(tile, symbol.y)) - (box.bottom + box.top) / 2.0 * scale};
+}
+
+void PatternPainter::drawLabelBars(const PatternTile& tile,
+                                   const std::vector<const PlacedSymbol*>& symbols, double points) {
+  const double scale = points / 1000;
+  bool any = false;
+  for (const PlacedSymbol* symbol : symbols) {
+    const PatternLabel& label = labels_[static_cast<std::size_t>(symbol->paint)];
+    if (label.bars.empty()) continue;
+    const LabelOrigin origin = originOf(tile, *symbol, label, points);
+    for (const PdfGlyphBox& bar : label.bars) {
+      content_.rectangle(origin.x + bar.left * scale, origin.y + bar.bottom * scale,
+                         (bar.right - bar.left) * scale, (bar.top - bar.bottom) * scale);
+    }
+    any = true;
+  }
+  if (any) content_.fill();
 }
 
 // A listed area gets a dot where its symbol would go, so that the list's place is easy to find,
@@ -413,14 +466,18 @@ void PatternPainter::drawAlignmentMarks(const PatternTile& tile) {
   content_.lineWidth(kMarkLinePoints);
   content_.lineCap(PdfLineCap::Square);
   const double right = tileX(tile, tile.x1), bottom = tileY(tile, tile.y1);
-  for (const double x : seamsX) drawRegistrationMark(tileX(tile, x), bottom + 5, true);
-  for (const double y : seamsY) drawRegistrationMark(right + 5, tileY(tile, y), false);
+  for (const double x : seamsX) {
+    drawRegistrationMark(tileX(tile, x), bottom + kRegistrationOffsetMm, true);
+  }
+  for (const double y : seamsY) {
+    drawRegistrationMark(right + kRegistrationOffsetMm, tileY(tile, y), false);
+  }
 }
 
 void PatternPainter::drawRegistrationMark(double xMm, double yMm, bool vertical) {
   const double x = pageX(xMm), y = pageY(yMm);
-  const double radius = Points(1.6);
-  const double line = Points(3.5);
+  const double radius = Points(kRegistrationRadiusMm);
+  const double line = Points(kRegistrationLineMm);
   content_.ellipse(x, y, radius, radius);
   const double longX = vertical ? 0 : line, longY = vertical ? line : 0;
   const double shortX = vertical ? radius : 0, shortY = vertical ? 0 : radius;
@@ -440,7 +497,7 @@ FlowPages PatternPainter::flow(const std::vector<FlowRow>& rows, const FlowStyle
   for (const FlowRow& row : rows) {
     widest = std::max(widest, TextWidthMm(row.text, PdfFont::Regular, style.points));
   }
-  const double lead = kSwatchWidthMm + kFlowGapMm + style.symbolWidth + kFlowGapMm;
+  const double lead = kSwatchWidthMm + kFlowGapMm + LabelColumnsMm(style);
   const double gap = kFlowColumnGapMm;
   pages.columns = std::clamp(static_cast<int>((roomWidth + gap) / (lead + widest + gap)), 1, 3);
   pages.columnWidth = (roomWidth - gap * (pages.columns - 1)) / pages.columns;
@@ -489,6 +546,10 @@ void PatternPainter::drawFlow(const std::string& heading, const std::vector<Flow
       }
       x += kSwatchWidthMm + kFlowGapMm;
       content_.fillColor(kBlack);
+      if (style.numberWidth > 0) {
+        drawText(row.number, PdfFont::Bold, style.points + 1, x, top);
+        x += style.numberWidth + kFlowGapMm;
+      }
       drawText(row.symbol, PdfFont::Bold, style.points + 1, x, top);
       x += style.symbolWidth + kFlowGapMm;
       const std::vector<std::string> lines =
@@ -513,6 +574,7 @@ std::vector<FlowRow> PatternPainter::legendRows(const FlowStyle& style, double w
     FlowRow row;
     row.swatch = entry.color;
     row.hasSwatch = true;
+    row.number = WinAnsiText(entry.number);
     row.symbol = WinAnsiText(entry.symbol);
     row.text = WinAnsiText(entry.description);
     row.height = std::max(kSwatchHeightMm + 1.5, RowHeightMm(row.text, style, width) + 1.5);
@@ -535,8 +597,7 @@ std::vector<FlowRow> PatternPainter::listedRows(const FlowStyle& style, double w
     const int index = tileOf(area.x, area.y);
     const PatternTile& tile = layout_.tiles[static_cast<std::size_t>(index)];
     FlowRow row;
-    row.symbol = WinAnsiText(
-        std::string(1, document_.symbols.PaintSymbolChars[static_cast<std::size_t>(area.paint)]));
+    row.symbol = labels_[static_cast<std::size_t>(area.paint)].text;
     row.text = "page " + std::to_string(index + 1) + ": " +
                std::to_string(std::lround((area.x - tile.x0) * layout_.scale)) +
                " mm from the left, " +
@@ -576,7 +637,7 @@ void PatternPainter::drawMixingCard(const MixingCardPages& card) {
 }
 
 std::string PatternPainter::draw(PatternPdfSummary& summary) {
-  const SymbolBoxes boxes = SymbolBoxesOf(document_.symbols);
+  const SymbolBoxes boxes = SymbolBoxesOf(labels_);
   layout_ = PlanPatternLayout(document_.geometry, paper_, boxes);
   plan_ = PlanSymbols(document_.geometry, layout_.scale, boxes);
   leaders_ = PlaceLeaderLabels(document_.geometry, layout_, boxes, plan_);
@@ -595,10 +656,13 @@ std::string PatternPainter::draw(PatternPdfSummary& summary) {
   }
 
   const double symbolWidth = TextWidthMm("W", PdfFont::Bold, kLegendPoints + 1) * 1.3;
-  const FlowStyle legendStyle{kLegendPoints, symbolWidth};
-  const FlowStyle listStyle{kListPoints, symbolWidth};
-  const double fullWidth =
-      layout_.page.width - 2 * kPageMarginMm - kSwatchWidthMm - 2 * kFlowGapMm - symbolWidth;
+  const double numberWidth = TextWidthMm("50", PdfFont::Bold, kLegendPoints + 1) * 1.15;
+  const FlowStyle legendStyle{kLegendPoints, numberWidth, symbolWidth};
+  // A listed area shows the label the drawing would have shown.
+  const double listedWidth = paper_.labels == PatternLabels::Numbers ? numberWidth : symbolWidth;
+  const FlowStyle listStyle{kListPoints, 0, listedWidth};
+  const double fullWidth = layout_.page.width - 2 * kPageMarginMm - kSwatchWidthMm - kFlowGapMm -
+                           LabelColumnsMm(legendStyle);
   // The rows are measured at the widest column; flow() then splits them into columns only when
   // every row fits a narrower one unbroken.
   const std::vector<FlowRow> legend = legendRows(legendStyle, fullWidth);
@@ -629,22 +693,39 @@ std::string PatternPdfFileName(const std::string& photoName, int stippleSize) {
   return photoName + " " + OutputLevelWord(stippleSize) + " Pattern.pdf";
 }
 
+std::string AreasText(int areas) {
+  return std::to_string(areas) + (areas == 1 ? " area" : " areas") + " to paint";
+}
+
 PatternDocument PatternDocumentOf(ProgramData& data, Progress& progress) {
   PatternDocument document;
   document.title = data.PhotoName + " \u2014 " + OutputLevelWord(data.StippleSize) + " pattern";
   document.geometry = TracePatternGeometry(data, progress);
   document.symbols = data.symbols;
   const std::vector<std::int32_t> stipples = CountStipples(data);
+  // The areas to paint are those the numbering gives a symbol, as on the sheet.
+  std::vector<int> areas(static_cast<std::size_t>(data.PaintColors.count()) + 1, 0);
+  std::vector<bool> counted(document.geometry.areas.size(), false);
+  for (const SymbolSpot& spot : document.geometry.symbols) {
+    if (counted[static_cast<std::size_t>(spot.area)]) continue;
+    counted[static_cast<std::size_t>(spot.area)] = true;
+    if (spot.paint >= 1 && spot.paint <= data.PaintColors.count()) {
+      ++areas[static_cast<std::size_t>(spot.paint)];
+    }
+  }
   for (int p = 1; p <= data.PaintColors.count(); ++p) {
     const PaintRecord& paint = data.PaintColors[p];
     const float share =
         PaintShare(stipples[static_cast<std::size_t>(p)], data.GridColumns, data.GridRows);
     LegendEntry entry;
     entry.color = paint.color();
-    entry.symbol = p <= kSymbolCount
+    const bool labelled = p <= kSymbolCount;
+    entry.number = labelled ? std::to_string(p) : std::string(kNoSymbolRowMark);
+    entry.symbol = labelled
                        ? std::string(1, data.symbols.PaintSymbolChars[static_cast<std::size_t>(p)])
                        : std::string(kNoSymbolRowMark);
-    entry.description = DescribePaint(paint, share).text();
+    entry.areas = areas[static_cast<std::size_t>(p)];
+    entry.description = DescribePaint(paint, share).text() + " \u2014 " + AreasText(entry.areas);
     // A mixed colour's recipe follows its description in the same row, wrapped with it.
     if (paint.mixed()) entry.description += " \u2014 " + RecipeText(paint);
     document.legend.push_back(entry);

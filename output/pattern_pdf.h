@@ -16,18 +16,21 @@
 
 namespace tessaro {
 
-// The print-ready pattern: a PDF of vector outlines and real-text symbols at paper size, tiled
-// over several pages where one page would print the symbols too small, with a legend of the
-// paints, a list of the areas too small for their symbol and a small colour picture, and, when the
-// palette holds mixed colours, the mixing card.
+// The print-ready pattern: a PDF of vector outlines and real-text labels (the paints' numbers or
+// symbols) at paper size, tiled over several pages where one page would print them too small,
+// with a scale bar on every page of the drawing, a legend of the paints, a list of the areas too
+// small for their label and a small colour picture, and, when the palette holds mixed colours,
+// the mixing card.
 
 // One paint of the legend, as the colour chart describes it.
 struct LegendEntry {
   ColorValue color = kBlack;
   std::string symbol;  // its character, or "-" for a paint beyond the symbols
-  // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + share + "}"; for a mixed colour, then
-  // " — " and its recipe (RecipeText)
+  // Mfg + ": " + ColorName + " [" + PartNumber + "] {" + share + "}", " — " and AreasText; for a
+  // mixed colour, then " — " and its recipe (RecipeText)
   std::string description;
+  std::string number;  // its number in the palette, or "-" for a paint beyond the symbols
+  int areas = 0;       // the areas of the paint on the drawing
 };
 
 struct PatternDocument {
@@ -47,6 +50,9 @@ struct PatternPdfSummary {
   SymbolPlan symbols;
   std::vector<LeaderLabel> leaders;  // the labels outside their areas, with a line into them
 };
+
+// "12 areas to paint", "1 area to paint".
+std::string AreasText(int areas);
 
 // "<photo> <level word> Pattern.pdf", e.g. "beach Easy Pattern.pdf".
 std::string PatternPdfFileName(const std::string& photoName, int stippleSize);

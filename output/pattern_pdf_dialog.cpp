@@ -17,6 +17,7 @@ namespace {
 
 const QString kPaperKey = QStringLiteral("patternPdf/paper");
 const QString kOrientationKey = QStringLiteral("patternPdf/orientation");
+const QString kLabelsKey = QStringLiteral("patternPdf/labels");
 
 // Fills the box with the choices, each keeping its command-line name as data, and selects the
 // one stored under key, else the first.
@@ -38,10 +39,14 @@ const std::pair<PaperOrientation, const char*> kOrientations[] = {
     {PaperOrientation::Auto, "As the picture"},
     {PaperOrientation::Portrait, "Portrait"},
     {PaperOrientation::Landscape, "Landscape"}};
+const std::pair<PatternLabels, const char*> kLabelChoices[] = {
+    {PatternLabels::Numbers, "The paints’ numbers"},
+    {PatternLabels::Symbols, "The paints’ symbols"}};
 
 }  // namespace
 
-PatternPdfDialog::PatternPdfDialog(const QString& suggestedPath, QWidget* parent)
+PatternPdfDialog::PatternPdfDialog(const QString& suggestedPath, QWidget* parent,
+                                   const QString& note)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Save Pattern as PDF"));
   path_ = new QLineEdit(suggestedPath, this);
@@ -60,6 +65,9 @@ PatternPdfDialog::PatternPdfDialog(const QString& suggestedPath, QWidget* parent
   orientation_ = new QComboBox(this);
   orientation_->setObjectName(QStringLiteral("Orientation"));
   Offer(orientation_, kOrientations, &OrientationName, kOrientationKey);
+  labels_ = new QComboBox(this);
+  labels_->setObjectName(QStringLiteral("Labels"));
+  Offer(labels_, kLabelChoices, &PatternLabelsName, kLabelsKey);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &PatternPdfDialog::accept);
@@ -73,6 +81,13 @@ PatternPdfDialog::PatternPdfDialog(const QString& suggestedPath, QWidget* parent
   form->addRow(fileLabel, fileRow);
   form->addRow(QStringLiteral("&Paper:"), paper_);
   form->addRow(QStringLiteral("&Orientation:"), orientation_);
+  form->addRow(QStringLiteral("&Labels:"), labels_);
+  if (!note.isEmpty()) {
+    auto* shown = new QLabel(note, this);
+    shown->setObjectName(QStringLiteral("PdfNote"));
+    shown->setWordWrap(true);
+    form->addRow(shown);
+  }
   form->addRow(buttons);
 }
 
@@ -87,6 +102,8 @@ PaperSettings PatternPdfDialog::paper() const {
   settings.paper = PaperNamed(paper_->currentData().toString().toStdString()).value_or(Paper::A4);
   settings.orientation = OrientationNamed(orientation_->currentData().toString().toStdString())
                              .value_or(PaperOrientation::Auto);
+  settings.labels = PatternLabelsNamed(labels_->currentData().toString().toStdString())
+                        .value_or(PatternLabels::Numbers);
   return settings;
 }
 
@@ -96,7 +113,7 @@ void PatternPdfDialog::browse() {
   if (!picked.isEmpty()) path_->setText(picked);
 }
 
-// A name is needed; the paper and orientation are kept for the next time.
+// A name is needed; the paper, orientation and labels are kept for the next time.
 void PatternPdfDialog::accept() {
   if (QFileInfo(path_->text().trimmed()).fileName().isEmpty()) {
     path_->setFocus();
@@ -105,6 +122,7 @@ void PatternPdfDialog::accept() {
   QSettings settings;
   settings.setValue(kPaperKey, paper_->currentData());
   settings.setValue(kOrientationKey, orientation_->currentData());
+  settings.setValue(kLabelsKey, labels_->currentData());
   QDialog::accept();
 }
 

@@ -10,19 +10,23 @@ class QLineEdit;
 
 namespace tessaro {
 
-// "Save Pattern as PDF…": where the PDF goes and on which paper it is printed. The paper and the
-// orientation chosen last are offered again, also after a restart.
+// "Save Pattern as PDF…": where the PDF goes, on which paper it is printed and what labels the
+// areas. The paper, the orientation and the labels chosen last are offered again, also after a
+// restart. A note (e.g. that the pattern is mostly specks and what would help) shows above the
+// buttons when given.
 class PatternPdfDialog : public QDialog {
   Q_OBJECT
 
  public:
-  PatternPdfDialog(const QString& suggestedPath, QWidget* parent = nullptr);
+  PatternPdfDialog(const QString& suggestedPath, QWidget* parent = nullptr,
+                   const QString& note = QString());
 
   // The file named, with ".pdf" added when it has no such ending.
   QString path() const;
   PaperSettings paper() const;
 
-  // Takes the choices when a file is named; keeps the paper and orientation for the next time.
+  // Takes the choices when a file is named; keeps the paper, orientation and labels for the next
+  // time.
   void accept() override;
 
  private:
@@ -31,6 +35,7 @@ class PatternPdfDialog : public QDialog {
   QLineEdit* path_ = nullptr;
   QComboBox* paper_ = nullptr;
   QComboBox* orientation_ = nullptr;
+  QComboBox* labels_ = nullptr;
 };
 
 }  // namespace tessaro

@@ -382,7 +382,9 @@ std::string PdfDocument::finish() {
   for (const int page : pages_) out_ += Ref(page) + " ";
   out_ += "] /Count " + std::to_string(pages_.size()) + " >>\nendobj\n";
   beginObject(kCatalog);
-  out_ += "<< /Type /Catalog /Pages " + Ref(kPageTree) + " >>\nendobj\n";
+  // The pages are drawn at their true size: viewers are asked not to fit them to the paper.
+  out_ += "<< /Type /Catalog /Pages " + Ref(kPageTree) +
+          " /ViewerPreferences << /PrintScaling /None >> >>\nendobj\n";
 
   const std::size_t xref = out_.size();
   out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";

@@ -8,6 +8,7 @@ _tessaro_cli() {
     --format) mapfile -t COMPREPLY < <(compgen -W "bmp png" -- "$cur"); return ;;
     --paper) mapfile -t COMPREPLY < <(compgen -W "a4 letter a3 a2" -- "$cur"); return ;;
     --orientation) mapfile -t COMPREPLY < <(compgen -W "auto portrait landscape" -- "$cur"); return ;;
+    --pdf-labels) mapfile -t COMPREPLY < <(compgen -W "numbers symbols" -- "$cur"); return ;;
     --match) mapfile -t COMPREPLY < <(compgen -W "rgb perceptual" -- "$cur"); return ;;
     --mix) mapfile -t COMPREPLY < <(compgen -W "2 3" -- "$cur"); return ;;
     --jobs) mapfile -t COMPREPLY < <(compgen -W "1 2 4 8" -- "$cur"); return ;;
@@ -25,7 +26,8 @@ _tessaro_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--help --help-all --version --home --level --paints --sample --match
       --mix --template --screen --out --format --save-stipples --report --fidelity --match-chart
-      --pdf --mix-card --paper --orientation --jobs --min-area --parts --count --name" -- "$cur")
+      --pdf --mix-card --paper --orientation --pdf-labels --jobs --min-area --parts --count
+      --name" -- "$cur")
     return
   fi
   local word command=""

@@ -1,5 +1,7 @@
 #include "painting/area_merge.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,17 @@ class SmallAreaMerger {
       }
     }
     return Repaint();
+  }
+
+  StippleAreaCount count() {
+    LabelGroups();
+    StippleAreaCount counted;
+    for (int s = 0; s < static_cast<int>(parent_.size()); ++s) {
+      if (!inGroup(s) || find(s) != s) continue;
+      ++counted.areas;
+      if (size_[at(s)] == 1) ++counted.singleStipples;
+    }
+    return counted;
   }
 
  private:
@@ -212,6 +225,36 @@ std::int32_t MergeSmallAreas(Grid<StippleCell>& grid, int columns, int rows, con
                              int minimumArea) {
   if (minimumArea < 2 || columns < 1 || rows < 1) return 0;
   return SmallAreaMerger(grid, columns, rows, paints, minimumArea).run();
+}
+
+StippleAreaCount CountStippleAreas(Grid<StippleCell>& grid, int columns, int rows,
+                                   const Palette& paints) {
+  if (columns < 1 || rows < 1) return {};
+  return SmallAreaMerger(grid, columns, rows, paints, 1).count();
+}
+
+std::optional<MergeAdvice> AdviseMerge(const ProgramData& data) {
+  Grid<StippleCell> grid = data.StippleGrid;
+  MergeAdvice advice;
+  advice.before = CountStippleAreas(grid, data.GridColumns, data.GridRows, data.PaintColors);
+  if (advice.before.singleStipples * 100 <= kSpeckShareAllowed * advice.before.areas) {
+    return std::nullopt;
+  }
+  MergeSmallAreas(grid, data.GridColumns, data.GridRows, data.PaintColors, kAdvisedMinimumArea);
+  advice.after = CountStippleAreas(grid, data.GridColumns, data.GridRows, data.PaintColors);
+  return advice;
+}
+
+std::string MergeAdviceText(const MergeAdvice& advice) {
+  const int share = static_cast<int>(
+      std::lround(100.0 * advice.before.singleStipples / std::max(advice.before.areas, 1)));
+  const int after = advice.after.areas;
+  return std::to_string(advice.before.singleStipples) + " of the " +
+         std::to_string(advice.before.areas) + " areas (" + std::to_string(share) +
+         " %) are single stipples; \"Merge Areas Smaller Than " +
+         std::to_string(kAdvisedMinimumArea) + "\" would leave " + std::to_string(after) +
+         (after == 1 ? " area, " : " areas, ") + std::to_string(advice.before.areas - after) +
+         " fewer.";
 }
 
 void DropUnusedPaints(Grid<StippleCell>& grid, int columns, int rows, Palette& paints) {

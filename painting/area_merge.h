@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "program/grid.h"
 #include "program/paint_record.h"
@@ -30,6 +32,31 @@ inline constexpr int kLargestMinimumArea = 64;
 // minimumArea. Returns the number of stipples that changed paint.
 std::int32_t MergeSmallAreas(Grid<StippleCell>& grid, int columns, int rows, const Palette& paints,
                              int minimumArea);
+
+// The groups of stipples the merge works on (4-connected, of one paint; paint 0 in none), and how
+// many of them are a single stipple. The grid is only read.
+struct StippleAreaCount {
+  int areas = 0;
+  int singleStipples = 0;
+};
+StippleAreaCount CountStippleAreas(Grid<StippleCell>& grid, int columns, int rows,
+                                   const Palette& paints);
+
+// When more than this share (in per cent) of the areas are single stipples, the pattern is mostly
+// specks, each printed a few millimetres wide, and the merge of the areas smaller than
+// kAdvisedMinimumArea is suggested.
+inline constexpr int kSpeckShareAllowed = 20;
+inline constexpr int kAdvisedMinimumArea = 3;
+struct MergeAdvice {
+  StippleAreaCount before;  // the stipple grid as it is
+  StippleAreaCount after;   // after a merge of the areas smaller than kAdvisedMinimumArea
+};
+// The advice when the stipple grid is mostly specks, else nothing; the merge runs on a copy, so
+// the data is left as it is.
+std::optional<MergeAdvice> AdviseMerge(const ProgramData& data);
+// "1603 of the 2815 areas (57 %) are single stipples; "Merge Areas Smaller Than 3" would leave
+// 1315 areas, 1500 fewer."
+std::string MergeAdviceText(const MergeAdvice& advice);
 
 // Drops the paints no stipple uses any more and renumbers the grid's stipples to match, keeping
 // the order of the paints left.

@@ -164,6 +164,7 @@ TEST_F(ConvertCli, RefusesWrongUsageWithStatusTwo) {
       {"convert", "-name.bmp"},
       {"convert", "a.bmp", "--pdf", "a.pdf", "--paper", "a5"},
       {"convert", "a.bmp", "--pdf", "a.pdf", "--orientation", "sideways"},
+      {"convert", "a.bmp", "--pdf", "a.pdf", "--pdf-labels", "letters"},
       {"convert", "a.bmp", "b.bmp", "--pdf", "a.pdf"},
   };
   for (const auto& arguments : cases) {
@@ -545,8 +546,8 @@ TEST_F(ConvertCli, ConvertsAPhotoAndReportsTheResult) {
   EXPECT_NE(json.find(stippleFile.string()), std::string::npos);
 }
 
-TEST_F(ConvertCli, MergesSmallAreasOnlyWhenAskedAndOtherwiseWritesTheSamePictures) {
-  // Blocks of random colour, so that the stipple picture has many areas of one or two stipples.
+// Blocks of random colour, so that the stipple picture has many areas of one or two stipples.
+Canvas Noise() {
   Canvas picture(240, 160, kWhite);
   std::mt19937 random(15);
   std::uniform_int_distribution<int> level(0, 255);
@@ -558,7 +559,11 @@ TEST_F(ConvertCli, MergesSmallAreasOnlyWhenAskedAndOtherwiseWritesTheSamePicture
       }
     }
   }
-  WriteFile(scratch / "noise.bmp", testing::MakeBmp(picture));
+  return picture;
+}
+
+TEST_F(ConvertCli, MergesSmallAreasOnlyWhenAskedAndOtherwiseWritesTheSamePictures) {
+  WriteFile(scratch / "noise.bmp", testing::MakeBmp(Noise()));
   const auto runWith = [&](const std::string& name, std::vector<std::string> extra) {
     std::vector<std::string> options = {"--level",  "hard",
                                         "--screen", "320x240",
@@ -1102,6 +1107,27 @@ TEST_F(ConvertCli, WritesThePatternAsPdfOnTheChosenPaper) {
     ++named;
   }
   EXPECT_EQ(named, 2) << json;
+  // Two large areas: nothing to suggest.
+  EXPECT_EQ(run.err.find("single stipples"), std::string::npos) << run.err;
+}
+
+// With the PDF of a picture of mostly single stipples, one line on stderr suggests the merge and
+// what it would remove; with the merge asked for, there is nothing to suggest.
+TEST_F(ConvertCli, SuggestsTheMergeWhenThePatternIsMostlySpecks) {
+  WriteFile(scratch / "noise.bmp", testing::MakeBmp(Noise()));
+  const auto pdf = (scratch / "noise.pdf").string();
+  const CliRun plain =
+      convert(scratch / "noise.bmp", {"--level", "hard", "--screen", "320x240", "--pdf", pdf});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  const std::regex note(
+      "tessaro-cli: warning: [^\\n]*noise\\.bmp: [0-9]+ of the [0-9]+ areas "
+      "\\([0-9]+ %\\) are single stipples; \"Merge Areas Smaller Than 3\" "
+      "would leave [0-9]+ areas?, [0-9]+ fewer\\. \\(--min-area 3\\)\n");
+  EXPECT_TRUE(std::regex_match(plain.err, note)) << plain.err;
+  const CliRun merged = convert(scratch / "noise.bmp", {"--level", "hard", "--screen", "320x240",
+                                                        "--min-area", "3", "--pdf", pdf});
+  ASSERT_EQ(merged.exitCode, 0) << merged.err;
+  EXPECT_EQ(merged.err, "");
 }
 
 TEST_F(ConvertCli, ConvertsABatchAndNamesTheFailedPhotoWithoutStoppingTheOthers) {

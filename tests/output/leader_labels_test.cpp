@@ -57,8 +57,9 @@ Box InkOf(const testing::PdfTextRun& run) {
   const PdfGlyphBox& glyph =
       MetricsOf(PdfFont::Regular).box[static_cast<unsigned char>(run.text[0])];
   const double scale = run.size / 1000;
-  return {run.x + glyph.left * scale, run.y + glyph.bottom * scale, run.x + glyph.right * scale,
-          run.y + glyph.top * scale};
+  const testing::PdfPoint at = run.origin;
+  return {at.x + glyph.left * scale, at.y + glyph.bottom * scale, at.x + glyph.right * scale,
+          at.y + glyph.top * scale};
 }
 
 // A speck's square on a tile's page, in points.
@@ -81,7 +82,10 @@ Written WrittenPattern(ProgramData& data) {
   const std::filesystem::path pdf = folder / "pattern.pdf";
   SilentProgress progress;
   PatternPdfSummary summary;
-  const Status saved = SavePatternPdf(data, pdf, {}, progress, &summary);
+  // Labelled with symbols: one character each, whose ink the glyph boxes give.
+  PaperSettings paper;
+  paper.labels = PatternLabels::Symbols;
+  const Status saved = SavePatternPdf(data, pdf, paper, progress, &summary);
   EXPECT_TRUE(saved.ok()) << saved.message();
   std::string error;
   Written written{testing::ReadPdfPages(testing::ReadFile(pdf), error), summary.layout};
@@ -96,12 +100,14 @@ bool LedInto(const Written& written, const ProgramData& data, const Speck& speck
   for (std::size_t t = 0; t < written.layout.tiles.size(); ++t) {
     const testing::PdfPage& page = written.pages[t];
     const Box square = SpeckOnPage(written.layout, written.layout.tiles[t], speck);
-    for (const testing::PdfLine& line : page.lines) {
-      if (std::abs(line.width - kLeaderWidth) > 1e-9 || !square.holds(line.x1, line.y1)) continue;
+    for (const testing::PdfSegment& line : page.strokedSegments) {
+      if (std::abs(line.width - kLeaderWidth) > 1e-9 || !square.holds(line.to.x, line.to.y)) {
+        continue;
+      }
       for (const testing::PdfTextRun& run : page.texts) {
         if (run.text != symbol || std::abs(run.size - kSmallest) > 1e-9) continue;
         const Box ink = InkOf(run);
-        if (ink.holds(line.x0, line.y0, 1.5) && !ink.meets(square)) return true;
+        if (ink.holds(line.from.x, line.from.y, 1.5) && !ink.meets(square)) return true;
       }
     }
   }
@@ -113,15 +119,15 @@ void ExpectNoLabelOnAnother(const Written& written) {
   for (std::size_t t = 0; t < written.layout.tiles.size(); ++t) {
     std::vector<testing::PdfTextRun> symbols;
     for (const testing::PdfTextRun& run : written.pages[t].texts) {
-      if (run.text.size() == 1 && run.font == "Helvetica") symbols.push_back(run);
+      if (run.text.size() == 1 && run.font == "LiberationSans") symbols.push_back(run);
     }
     for (std::size_t a = 0; a < symbols.size(); ++a) {
       if (std::abs(symbols[a].size - kSmallest) > 1e-9) continue;
       for (std::size_t b = 0; b < symbols.size(); ++b) {
         EXPECT_TRUE(a == b || !InkOf(symbols[a]).meets(InkOf(symbols[b])))
-            << "page " << t + 1 << ": " << symbols[a].text << " at " << symbols[a].x << ", "
-            << symbols[a].y << " on " << symbols[b].text << " at " << symbols[b].x << ", "
-            << symbols[b].y;
+            << "page " << t + 1 << ": " << symbols[a].text << " at " << symbols[a].origin.x << ", "
+            << symbols[a].origin.y << " on " << symbols[b].text << " at " << symbols[b].origin.x
+            << ", " << symbols[b].origin.y;
       }
     }
   }

@@ -65,9 +65,10 @@ PatternDocument ThreeAreas(int width, int height) {
     g.symbols.push_back({a, area.paint, area.bestX, area.bestY, area.bestRoom});
   }
   document.symbols = Symbols();
-  document.legend = {{RGB(200, 30, 30), "1", "Harbour Paints: Signal Red [HP-101] {50.0%}"},
-                     {RGB(20, 40, 200), "A", "Atelier Fine: Deep Ultramarine [AF 7750] {25.0%}"},
-                     {RGB(240, 240, 230), "0", "Studio: Titanium White [ST/0001] {25.0%}"}};
+  document.legend = {
+      {RGB(200, 30, 30), "1", "Harbour Paints: Signal Red [HP-101] {50.0%}", "1", 1},
+      {RGB(20, 40, 200), "A", "Atelier Fine: Deep Ultramarine [AF 7750] {25.0%}", "10", 1},
+      {RGB(240, 240, 230), "0", "Studio: Titanium White [ST/0001] {25.0%}", "24", 1}};
   document.painting.resize(width, height, RGB(200, 30, 30));
   return document;
 }
@@ -88,7 +89,8 @@ int Darkest(const QImage& page, double x, double y, int reach) {
 TEST_F(PatternPdf, OutlinesFallOnTheBordersAndSymbolsOnTheirSpots) {
   const std::filesystem::path pdf = folder / "harbour.pdf";
   PatternPdfSummary summary;
-  ASSERT_TRUE(WritePatternPdf(pdf, ThreeAreas(60, 40), {}, &summary).ok());
+  const PaperSettings symbols{Paper::A4, PaperOrientation::Auto, PatternLabels::Symbols};
+  ASSERT_TRUE(WritePatternPdf(pdf, ThreeAreas(60, 40), symbols, &summary).ok());
   // The wide picture fits one landscape A4 page: 297 x 210 mm less 10 mm margins and the 7 mm
   // label line leave 277 x 183 mm, so a pixel prints 183 / 40 = 4.575 mm and the 274.5 mm wide
   // picture starts 11.25 mm from the left and 17 mm from the top.
@@ -187,7 +189,8 @@ TEST_F(PatternPdf, EveryLegendLineIsPrintedWholeHoweverLongAndMany) {
                                p == 7 ? longName
                                       : "Maker " + std::to_string(p) + ": Colour " +
                                             std::to_string(p) + " [P-" + std::to_string(p) +
-                                            "] {1.5%}"});
+                                            "] {1.5%}",
+                               p <= 50 ? std::to_string(p) : "-", 1});
   }
   const std::filesystem::path pdf = folder / "legend.pdf";
   PatternPdfSummary summary;

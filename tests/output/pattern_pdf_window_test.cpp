@@ -91,6 +91,8 @@ class PatternPdfWindowTest : public QObject {
       dialog.findChild<QLineEdit*>("PdfPath")->setText(QStringLiteral("jetty print"));
       auto* papers = dialog.findChild<QComboBox*>("Paper");
       papers->setCurrentIndex(papers->findData(QStringLiteral("a3")));
+      auto* labels = dialog.findChild<QComboBox*>("Labels");
+      labels->setCurrentIndex(labels->findData(QStringLiteral("symbols")));
       dialog.accept();
     });
     const Canvas painted = main_->data().WorkFrame;
@@ -104,13 +106,42 @@ class PatternPdfWindowTest : public QObject {
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(main_->FileHeader->isEnabled());
 
-    QString offered;
-    WhenAsked([&offered](PatternPdfDialog& dialog) {
+    QString offered, offeredLabels;
+    bool noted = true;
+    WhenAsked([&](PatternPdfDialog& dialog) {
       offered = dialog.findChild<QComboBox*>("Paper")->currentData().toString();
+      offeredLabels = dialog.findChild<QComboBox*>("Labels")->currentData().toString();
+      // Two large areas are no specks: nothing to suggest.
+      noted = dialog.findChild<QLabel*>("PdfNote") != nullptr;
       dialog.reject();
     });
     main_->SavePatternAsPdf->trigger();
     QCOMPARE(offered, QStringLiteral("a3"));
+    QCOMPARE(offeredLabels, QStringLiteral("symbols"));
+    QVERIFY(!noted);
+  }
+
+  // Stipples of two paints in a checkerboard: every area a single stipple, so the dialog
+  // suggests the merge and says what it would remove.
+  void suggestsTheMergeWhenThePatternIsMostlySpecks() {
+    ProgramData& data = main_->data();
+    QVERIFY(data.PaintColors.count() >= 2);
+    for (int row = 1; row <= data.GridRows; ++row) {
+      for (int column = 1; column <= data.GridColumns; ++column) {
+        data.StippleGrid(column, row).Paint = static_cast<std::int16_t>(1 + (row + column) % 2);
+      }
+    }
+    QString note;
+    WhenAsked([&note](PatternPdfDialog& dialog) {
+      if (const auto* shown = dialog.findChild<QLabel*>("PdfNote")) note = shown->text();
+      dialog.reject();
+    });
+    main_->SavePatternAsPdf->trigger();
+    const QString areas = QString::number(data.GridColumns * data.GridRows);
+    QVERIFY2(note.startsWith(areas + QStringLiteral(" of the ") + areas +
+                             QStringLiteral(" areas (100 %) are single stipples; \"Merge Areas "
+                                            "Smaller Than 3\" would leave ")),
+             qPrintable(note));
   }
 
   // Every page of the file has the size of the paper and orientation chosen, in points as the

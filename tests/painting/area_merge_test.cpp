@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <queue>
 #include <random>
 #include <string>
@@ -235,6 +236,41 @@ TEST(MergeSmallAreasBeforePainting, OnRedrawsTheMergedPictureWithoutTheVanishedP
   EXPECT_TRUE(data.WorkFrame == expected.WorkFrame);
   EXPECT_TRUE(data.StippleFrame == expected.StippleFrame);
   EXPECT_TRUE(data.PixelPaintMap == expected.PixelPaintMap);
+}
+
+// The advice counts the groups before and after a merge of those smaller than 3 on a copy, and is
+// given only when more than a fifth of them are single stipples.
+TEST(AdviseMerge, SuggestsTheMergeWhenMoreThanAFifthOfTheAreasAreSingleStipples) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    int paints;
+    bool advised;
+    int areas, singles, after;
+  } cases[] = {
+      {"two specks in one area", {"1213", "1111"}, 3, true, 3, 2, 1},
+      {"one speck of four areas", {"112233", "112234"}, 4, true, 4, 1, 3},
+      {"one speck of five areas, a fifth", {"11223344", "11223345"}, 5, false, 5, 1, 0},
+      {"no specks", {"1122", "1122"}, 2, false, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    ProgramData data;
+    testing::SetUpStipplePicture(data, 4, DigitRows(c.rows), testing::TestPalette(c.paints));
+    const Grid<StippleCell> grid = data.StippleGrid;
+    const std::optional<MergeAdvice> advice = AdviseMerge(data);
+    EXPECT_TRUE(data.StippleGrid == grid) << c.name;
+    ASSERT_EQ(advice.has_value(), c.advised) << c.name;
+    if (!advice) continue;
+    EXPECT_EQ(advice->before.areas, c.areas) << c.name;
+    EXPECT_EQ(advice->before.singleStipples, c.singles) << c.name;
+    EXPECT_EQ(advice->after.areas, c.after) << c.name;
+    EXPECT_EQ(advice->after.singleStipples, 0) << c.name;
+  }
+  ProgramData data;
+  testing::SetUpStipplePicture(data, 4, DigitRows({"1213", "1111"}), testing::TestPalette(3));
+  EXPECT_EQ(MergeAdviceText(*AdviseMerge(data)),
+            "2 of the 3 areas (67 %) are single stipples; \"Merge Areas Smaller Than 3\" would "
+            "leave 1 area, 2 fewer.");
 }
 
 }  // namespace

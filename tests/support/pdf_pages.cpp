@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -84,7 +85,19 @@ struct PdfFontInfo {
   bool embedded = false;
 };
 
-// A content stream's operands and operators, as far as text and rectangles need them.
+// An affine transform [a b c d e f] of PDF: (x, y) goes to (a x + c y + e, b x + d y + f).
+struct Transform {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  PdfPoint apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+  // This transform applied after first.
+  Transform after(const Transform& first) const {
+    return {first.a * a + first.b * c,     first.a * b + first.b * d,
+            first.c * a + first.d * c,     first.c * b + first.d * d,
+            first.e * a + first.f * c + e, first.e * b + first.f * d + f};
+  }
+};
+
+// A content stream's operands and operators, as far as text, rectangles and paths need them.
 class ContentReader {
  public:
   ContentReader(const std::string& content, const std::map<std::string, PdfFontInfo>& fonts)
@@ -109,7 +122,8 @@ class ContentReader {
     }
     page.texts = std::move(runs_);
     page.rectangles = std::move(rectangles_);
-    page.lines = std::move(lines_);
+    page.points = std::move(points_);
+    page.strokedSegments = std::move(segments_);
   }
 
  private:
@@ -176,16 +190,21 @@ class ContentReader {
     return values;
   }
 
-  // A point of the content on the page.
-  std::pair<double, double> onPage(double x, double y) const {
-    const auto& [a, b, c, d, e, f] = state_.ctm;
-    return {a * x + c * y + e, b * x + d * y + f};
-  }
-
-  // Paints the rectangles and lines of the current path, which then ends.
+  // Paints the rectangles of the current path, which then ends.
   void paint(bool filled, bool stroked) {
-    if (stroked) lines_.insert(lines_.end(), segments_.begin(), segments_.end());
-    segments_.clear();
+    if (clipping_) clipTo(pathPoints_);
+    clipping_ = false;
+    if (filled || stroked) {
+      // What lies outside the clip is not painted: the points are taken to its edge.
+      for (PdfPoint& point : pathPoints_) {
+        point.x = std::clamp(point.x, clip_.left, clip_.right);
+        point.y = std::clamp(point.y, clip_.bottom, clip_.top);
+      }
+      points_.insert(points_.end(), pathPoints_.begin(), pathPoints_.end());
+      if (stroked) segments_.insert(segments_.end(), pathSegments_.begin(), pathSegments_.end());
+    }
+    pathPoints_.clear();
+    pathSegments_.clear();
     for (PdfRectangle& rectangle : path_) {
       rectangle.filled = filled;
       rectangle.stroked = stroked;
@@ -197,6 +216,20 @@ class ContentReader {
       if (filled || stroked) rectangles_.push_back(rectangle);
     }
     path_.clear();
+  }
+
+  // The clip becomes its intersection with the box around points.
+  void clipTo(const std::vector<PdfPoint>& points) {
+    if (points.empty()) return;
+    PdfBox box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const PdfPoint& point : points) {
+      box.left = std::min(box.left, point.x);
+      box.right = std::max(box.right, point.x);
+      box.bottom = std::min(box.bottom, point.y);
+      box.top = std::max(box.top, point.y);
+    }
+    clip_ = {std::max(clip_.left, box.left), std::max(clip_.bottom, box.bottom),
+             std::min(clip_.right, box.right), std::min(clip_.top, box.top)};
   }
 
   void apply(const std::string& op) {
@@ -214,40 +247,59 @@ class ContentReader {
       rectangle.width = v[2];
       rectangle.height = v[3];
       path_.push_back(rectangle);
+      for (const auto& [x, y] :
+           {std::pair{v[0], v[1]}, std::pair{v[0] + v[2], v[1]}, std::pair{v[0], v[1] + v[3]},
+            std::pair{v[0] + v[2], v[1] + v[3]}}) {
+        pathPoints_.push_back(ctm_.apply(x, y));
+      }
+    } else if ((op == "m" || op == "l") && operands_.size() >= 2) {
+      const std::vector<double> v = numbers(2);
+      const PdfPoint point = ctm_.apply(v[0], v[1]);
+      if (op == "l" && !pathPoints_.empty()) pathSegments_.push_back({current_, point, lineWidth_});
+      current_ = point;
+      pathPoints_.push_back(point);
+    } else if (op == "c" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      for (std::size_t k = 0; k < 6; k += 2) pathPoints_.push_back(ctm_.apply(v[k], v[k + 1]));
+      current_ = pathPoints_.back();
+    } else if (op == "w" && !operands_.empty()) {
+      lineWidth_ = numbers(1)[0];
+    } else if (op == "cm" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      ctm_ = ctm_.after(Transform{v[0], v[1], v[2], v[3], v[4], v[5]});
+    } else if (op == "Do") {
+      // A picture fills the unit square of the current transform.
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{1.0, 1.0}}) {
+        points_.push_back(ctm_.apply(x, y));
+      }
+    } else if (op == "BT") {
+      lineStart_ = Transform{};
+    } else if (op == "Td" && operands_.size() >= 2) {
+      const std::vector<double> v = numbers(2);
+      // The step is in the line's own space: it moves before the line matrix applies.
+      lineStart_ = lineStart_.after(Transform{1, 0, 0, 1, v[0], v[1]});
+    } else if (op == "Tm" && operands_.size() >= 6) {
+      const std::vector<double> v = numbers(6);
+      lineStart_ = Transform{v[0], v[1], v[2], v[3], v[4], v[5]};
     } else if (op == "rg" && operands_.size() >= 3) {
       const std::vector<double> v = numbers(3);
       fill_ = {v[0], v[1], v[2]};
+    } else if (op == "W" || op == "W*") {
+      clipping_ = true;
     } else if (op == "q") {
       saved_.push_back(fill_);
-      savedStates_.push_back(state_);
+      savedTransforms_.push_back(ctm_);
+      savedClips_.push_back(clip_);
+      savedLineWidths_.push_back(lineWidth_);
     } else if (op == "Q" && !saved_.empty()) {
       fill_ = saved_.back();
       saved_.pop_back();
-      state_ = savedStates_.back();
-      savedStates_.pop_back();
-    } else if (op == "cm" && operands_.size() >= 6) {
-      const std::vector<double> m = numbers(6);
-      const auto& [a, b, c, d, e, f] = state_.ctm;
-      state_.ctm = {m[0] * a + m[1] * c, m[0] * b + m[1] * d,     m[2] * a + m[3] * c,
-                    m[2] * b + m[3] * d, m[4] * a + m[5] * c + e, m[4] * b + m[5] * d + f};
-    } else if (op == "w" && !operands_.empty()) {
-      state_.lineWidth = numbers(1)[0];
-    } else if ((op == "m" || op == "l") && operands_.size() >= 2) {
-      const std::vector<double> v = numbers(2);
-      const auto [x, y] = onPage(v[0], v[1]);
-      if (op == "l") segments_.push_back({atX_, atY_, x, y, state_.lineWidth});
-      atX_ = x;
-      atY_ = y;
-    } else if (op == "BT") {
-      textX_ = textY_ = 0;
-    } else if (op == "Td" && operands_.size() >= 2) {
-      const std::vector<double> v = numbers(2);
-      textX_ += v[0];
-      textY_ += v[1];
-    } else if (op == "Tm" && operands_.size() >= 6) {
-      const std::vector<double> v = numbers(6);
-      textX_ = v[4];
-      textY_ = v[5];
+      ctm_ = savedTransforms_.back();
+      savedTransforms_.pop_back();
+      clip_ = savedClips_.back();
+      savedClips_.pop_back();
+      lineWidth_ = savedLineWidths_.back();
+      savedLineWidths_.pop_back();
     } else if (op == "Tf" && operands_.size() >= 2) {
       const auto font = fonts_.find(operands_[operands_.size() - 2].text);
       font_ =
@@ -258,8 +310,8 @@ class ContentReader {
       for (const Operand& operand : operands_) {
         if (operand.isString) shown += operand.text;
       }
-      const auto [x, y] = onPage(textX_, textY_);
-      runs_.push_back({font_.name, size_, shown, font_.embedded, x, y});
+      runs_.push_back({font_.name, size_, shown, font_.embedded,
+                       ctm_.apply(lineStart_.e, lineStart_.f), clip_});
     }
   }
 
@@ -274,17 +326,19 @@ class ContentReader {
   std::vector<std::array<double, 3>> saved_;  // by q, for Q
   std::vector<PdfRectangle> path_;            // the current path's rectangles
   std::vector<PdfRectangle> rectangles_;
-  // What q saves and Q restores besides the fill colour.
-  struct GraphicsState {
-    std::array<double, 6> ctm{1, 0, 0, 1, 0, 0};
-    double lineWidth = 1;
-  };
-  GraphicsState state_;
-  std::vector<GraphicsState> savedStates_;
-  double atX_ = 0, atY_ = 0;       // the current point, on the page
-  double textX_ = 0, textY_ = 0;   // the text line's start, in text space
-  std::vector<PdfLine> segments_;  // the current path's lines
-  std::vector<PdfLine> lines_;
+  PdfBox clip_;                             // the box around the clip, in page space
+  std::vector<PdfBox> savedClips_;          // by q, for Q
+  bool clipping_ = false;                   // W came: the path ends as the new clip
+  Transform ctm_;                           // the current transform
+  std::vector<Transform> savedTransforms_;  // by q, for Q
+  double lineWidth_ = 1;                    // as w set it, in the content's own units
+  std::vector<double> savedLineWidths_;     // by q, for Q
+  Transform lineStart_;                     // the text line matrix
+  PdfPoint current_;                        // the current point of the path, in page space
+  std::vector<PdfPoint> pathPoints_;        // of the current path, in page space
+  std::vector<PdfSegment> pathSegments_;    // the current path's straight pieces
+  std::vector<PdfPoint> points_;
+  std::vector<PdfSegment> segments_;
 };
 
 // Whether the font dictionary's descriptor holds a TrueType program whose data inflates to the
@@ -303,6 +357,7 @@ bool Embedded(const std::string& file, const std::string& font) {
   return data && !data->empty() && data->size() == std::stoul(length[1].str());
 }
 
+// The page's fonts by their resource names ("/F1"), each its /BaseFont.
 // The page's fonts by their resource names ("/F1"), each its /BaseFont.
 std::map<std::string, PdfFontInfo> FontsOf(const std::string& file, const std::string& page) {
   std::string resources = page;
@@ -368,6 +423,13 @@ std::optional<PdfPage> ReadPage(const std::string& file, const std::string& dict
 }
 
 }  // namespace
+
+std::string PdfCatalogue(const std::string& file) {
+  const std::size_t trailer = file.rfind("trailer");
+  if (trailer == std::string::npos) return {};
+  const std::optional<int> root = ReferenceAfter(file.substr(trailer), "Root");
+  return root ? DictionaryOf(ObjectText(file, *root)) : std::string();
+}
 
 std::vector<PdfPage> ReadPdfPages(const std::string& file, std::string& error) {
   const std::size_t trailer = file.rfind("trailer");

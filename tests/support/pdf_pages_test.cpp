@@ -1,6 +1,7 @@
-// The tests' PDF reader on the rectangles of a page the program's writer made: how each was
-// painted and in which fill colour, since the mixing card's tests rely on it to tell a swatch
-// from an empty test box.
+// The tests' PDF reader on pages the program's writer made: how each rectangle was painted and in
+// which fill colour, since the mixing card's tests rely on it to tell a swatch from an empty test
+// box; and where, in page space, the painted paths' points and the texts' starts are, since the
+// pattern's tests check them against the paper's edges.
 #include "support/pdf_pages.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,9 @@ TEST(PdfPages, ReadsEachRectangleWithHowItWasPaintedAndItsFillColour) {
   }
 }
 
-// Lines stroked through a transform are read on the page, with their width; filled paths give
-// none; text runs are placed where the text moves put them, through the transform too.
-TEST(PdfPages, ReadsStrokedLinesAndWhereTextRunsStart) {
+// Lines stroked through a transform are read on the page, each with the width set for it, which
+// Q restores; filled paths give none.
+TEST(PdfPages, ReadsTheWidthOfEveryStrokedLine) {
   PdfContent content;
   content.lineWidth(0.5);
   content.moveTo(1, 2);
@@ -81,31 +82,24 @@ TEST(PdfPages, ReadsStrokedLinesAndWhereTextRunsStart) {
   content.lineTo(4, 1);
   content.stroke();
   content.restore();
-  content.beginText(PdfFont::Regular, 8);
-  content.textAt(20, 30);
-  content.showText("a");
-  content.textAt(25, 10);
-  content.showText("b");
-  content.endText();
+  content.moveTo(7, 7);
+  content.lineTo(8, 8);
+  content.stroke();
   const std::vector<PdfPage> pages = WrittenAndRead(content, "lines");
   ASSERT_EQ(pages.size(), 1u);
-  const PdfLine expected[] = {{1, 2, 3, 4, 0.5}, {3, 4, 5, 2, 0.5}, {12, 48, 18, 48, 0.25}};
-  const std::vector<PdfLine>& lines = pages[0].lines;
+  const PdfSegment expected[] = {{{1, 2}, {3, 4}, 0.5},
+                                 {{3, 4}, {5, 2}, 0.5},
+                                 {{12, 48}, {18, 48}, 0.25},
+                                 {{7, 7}, {8, 8}, 0.5}};
+  const std::vector<PdfSegment>& lines = pages[0].strokedSegments;
   ASSERT_EQ(lines.size(), std::size(expected));
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    EXPECT_DOUBLE_EQ(lines[k].x0, expected[k].x0) << "line " << k;
-    EXPECT_DOUBLE_EQ(lines[k].y0, expected[k].y0) << "line " << k;
-    EXPECT_DOUBLE_EQ(lines[k].x1, expected[k].x1) << "line " << k;
-    EXPECT_DOUBLE_EQ(lines[k].y1, expected[k].y1) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].from.x, expected[k].from.x) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].from.y, expected[k].from.y) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].to.x, expected[k].to.x) << "line " << k;
+    EXPECT_DOUBLE_EQ(lines[k].to.y, expected[k].to.y) << "line " << k;
     EXPECT_DOUBLE_EQ(lines[k].width, expected[k].width) << "line " << k;
   }
-  const std::vector<PdfTextRun>& texts = pages[0].texts;
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].text, "a");
-  EXPECT_DOUBLE_EQ(texts[0].x, 20);
-  EXPECT_DOUBLE_EQ(texts[0].y, 30);
-  EXPECT_DOUBLE_EQ(texts[1].x, 25);
-  EXPECT_DOUBLE_EQ(texts[1].y, 10);
 }
 
 // A font named without its program, as a file may name one of the standard fonts, is read as not
@@ -141,6 +135,68 @@ TEST(PdfPages, TellsAnEmbeddedFontFromOneNamedOnly) {
     EXPECT_EQ(pages[0].texts[0].font, c.font);
     EXPECT_EQ(pages[0].texts[0].embedded, c.embedded) << c.font;
   }
+}
+
+TEST(PdfPages, PlacesPathsAndTextsInPageSpace) {
+  PdfContent content;
+  content.save();
+  // Scaled by 2 and moved by (10, 20); both apply to what follows, until Q.
+  content.transform(2, 0, 0, 2, 10, 20);
+  content.moveTo(1, 1);
+  content.lineTo(4, 1);
+  content.stroke();
+  content.rectangle(0, 0, 1, 1);
+  content.clip();
+  // Clipped to (10, 20) .. (12, 22): the line's ends are taken to its edge.
+  content.moveTo(0, 0);
+  content.lineTo(3, 0.5);
+  content.stroke();
+  content.restore();
+  content.rectangle(50, 60, 5, 5);
+  content.fill();
+  content.beginText(PdfFont::Regular, 9);
+  content.textAt(30, 40);
+  content.showText("a");
+  content.textAt(35, 38);
+  content.showText("b");
+  content.endText();
+  PdfDocument document("places");
+  document.addPage(100, 100, content);
+
+  std::string error;
+  const std::vector<PdfPage> pages = ReadPdfPages(document.finish(), error);
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_EQ(pages.size(), 1u);
+  const PdfPage& page = pages[0];
+  ASSERT_EQ(page.strokedSegments.size(), 2u);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].from.x, 12);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].from.y, 22);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].to.x, 18);
+  EXPECT_DOUBLE_EQ(page.strokedSegments[0].to.y, 22);
+  // The line's two ends, the clipped line's ends at the clip's edge and the filled rectangle's
+  // four corners; the clip itself adds none.
+  const std::vector<std::pair<double, double>> points = {{12, 22}, {18, 22}, {10, 20}, {12, 21},
+                                                         {50, 60}, {55, 60}, {50, 65}, {55, 65}};
+  ASSERT_EQ(page.points.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_DOUBLE_EQ(page.points[k].x, points[k].first) << "point " << k;
+    EXPECT_DOUBLE_EQ(page.points[k].y, points[k].second) << "point " << k;
+  }
+  ASSERT_EQ(page.texts.size(), 2u);
+  // Shown after Q: no clip.
+  EXPECT_EQ(page.texts[0].clip.right, PdfBox::kEverywhere);
+  EXPECT_DOUBLE_EQ(page.texts[0].origin.x, 30);
+  EXPECT_DOUBLE_EQ(page.texts[0].origin.y, 40);
+  EXPECT_DOUBLE_EQ(page.texts[1].origin.x, 35);
+  EXPECT_DOUBLE_EQ(page.texts[1].origin.y, 38);
+}
+
+TEST(PdfPages, GivesTheCatalogueWithItsNestedDictionaries) {
+  PdfDocument document("catalogue");
+  document.addPage(100, 100, PdfContent());
+  const std::string catalogue = PdfCatalogue(document.finish());
+  EXPECT_NE(catalogue.find("/Type /Catalog"), std::string::npos) << catalogue;
+  EXPECT_EQ(PdfCatalogue("not a PDF"), "");
 }
 
 }  // namespace
