@@ -245,8 +245,8 @@ void PrintMixingTable(const std::vector<std::filesystem::path>& photos) {
   for (const auto& path : photos) {
     auto data = LoadedPhoto(path, hard);
     if (!data) continue;
-    stippleColors.push_back(SampleEveryStipple(*data, data->sampleMethod,
-                                               WorkerPool::ofThisThread()));
+    stippleColors.push_back(
+        SampleEveryStipple(*data, data->sampleMethod, WorkerPool::ofThisThread()));
     names.push_back(path.stem().string());
     loaded.push_back(std::move(data));
   }
@@ -255,29 +255,26 @@ void PrintMixingTable(const std::vector<std::filesystem::path>& photos) {
   const Palette& offered = loaded.front()->PaintColors;
   std::vector<Palette> album;
   for (const int count : kCounts) album.push_back(SuggestedPalette(offered, stippleColors, count));
-  std::printf("\nHard/50, mean CIEDE2000: perceptual on all %d delivered paints, mixes of two from "
-              "the paints suggested for all the photos and for each photo alone\n",
-              offered.count());
-  std::printf("%-12s %10s %10s %10s %10s %10s\n", "photo", "perc. all", "12 + mix", "24 + mix",
-              "12 alone", "24 alone");
+  std::printf(
+      "\nHard/50, mean CIEDE2000: perceptual on all %d delivered paints, mixes of two from "
+      "the paints suggested for all the photos and for each photo alone\n",
+      offered.count());
+  std::printf("%-12s %10s %10s %10s %10s %10s\n", "photo", "perc. 364", "12, all", "24, all",
+              "12, alone", "24, alone");
   constexpr std::size_t kColumns = 5;
   std::vector<double> sums(kColumns, 0);
   int rows = 0;
   for (std::size_t p = 0; p < loaded.size(); ++p) {
     const ProgramData& data = *loaded[p];
-    std::vector<std::optional<double>> means;
-    if (const std::optional<Fidelity> fidelity = FidelityOf(data, {MatchMode::Perceptual, 0})) {
-      means.push_back(fidelity->difference.mean);
-    }
+    const std::optional<Fidelity> perceptual = FidelityOf(data, {MatchMode::Perceptual, 0});
+    std::vector<std::optional<double>> means{perceptual ? std::optional(perceptual->difference.mean)
+                                                        : std::nullopt};
     for (const Palette& owned : album) means.push_back(MixedFidelityOf(data, owned));
     for (const int count : kCounts) {
       means.push_back(MixedFidelityOf(
           data, SuggestedPalette(offered, std::span(stippleColors).subspan(p, 1), count)));
     }
-    if (means.size() != kColumns ||
-        !std::all_of(means.begin(), means.end(), [](const auto& mean) { return mean.has_value(); })) {
-      continue;
-    }
+    if (std::find(means.begin(), means.end(), std::nullopt) != means.end()) continue;
     std::printf("%-12s", names[p].c_str());
     for (std::size_t c = 0; c < kColumns; ++c) {
       std::printf(" %10.2f", *means[c]);
