@@ -1,5 +1,6 @@
 // The conversion of a 960 x 640 work picture at Hard (240 x 160 = 38 400 stipples) against the
-// whole catalogue, the nearest-paint search it rests on, and the import of a real photo.
+// whole catalogue, the same from 12 paints with their mixes of two against the delivered paints,
+// the nearest-paint search it rests on, and the import of a real photo.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "imaging/photo_decoder.h"
+#include "mixing/paint_suggestion.h"
 #include "paints/catalogue.h"
 #include "stipple/color_match.h"
 #include "stipple/conversion.h"
@@ -88,41 +92,83 @@ BENCHMARK(ApplyStipplesAndReduceColors)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Both modes one after the other in every iteration, so that the ratio of their times is taken
-// from runs a moment apart: on a shared machine the speed drifts by more than the difference
-// between the modes within the seconds that one benchmark after another takes. The counters are
-// the medians of the per-iteration times and of the per-iteration ratios.
-void PerceptualOverDescribed(benchmark::State& state) {
-  const ProgramData& loaded = LoadedPhoto();
-  ProgramData data = loaded;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// How a timed conversion matches: the palette, the mode and the paints a mix may hold (0: none).
+struct Matching {
+  const Palette* palette;
+  MatchMode mode;
+  int mixPaints;
+};
+
+// The milliseconds one conversion of the loaded photo takes.
+double ConversionTime(benchmark::State& state, ProgramData& data, const Matching& matching) {
+  data.matchMode = matching.mode;
+  data.mixPaints = matching.mixPaints;
+  data.PaintColors = *matching.palette;
+  RefreshPhotoImage(data);
   SilentProgress silent;
-  const auto convertedIn = [&](MatchMode mode) {
-    data.matchMode = mode;
-    data.PaintColors = loaded.PaintColors;
-    RefreshPhotoImage(data);
-    const auto start = std::chrono::steady_clock::now();
-    if (!ApplyStipples(data, silent).ok()) state.SkipWithError("conversion refused");
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  };
-  std::vector<double> described;
-  std::vector<double> perceptual;
+  const auto start = std::chrono::steady_clock::now();
+  if (!ApplyStipples(data, silent).ok()) state.SkipWithError("conversion refused");
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Two ways of matching one after the other in every iteration, so that the ratio of their times
+// is taken from runs a moment apart: on a shared machine the speed drifts by more than the
+// difference between them within the seconds that one benchmark after another takes. The
+// counters are the medians of the per-iteration times (named first and second) and of the
+// per-iteration ratios second / first.
+void TimeInPairs(benchmark::State& state, const Matching& first, const Matching& second,
+                 const char* firstName, const char* secondName) {
+  ProgramData data = LoadedPhoto();
+  std::vector<double> firstTimes;
+  std::vector<double> secondTimes;
   std::vector<double> ratios;
   for (auto _ : state) {
-    described.push_back(convertedIn(MatchMode::Rgb));
-    perceptual.push_back(convertedIn(MatchMode::Perceptual));
-    ratios.push_back(perceptual.back() / described.back());
+    firstTimes.push_back(ConversionTime(state, data, first));
+    secondTimes.push_back(ConversionTime(state, data, second));
+    ratios.push_back(secondTimes.back() / firstTimes.back());
   }
-  const auto median = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  };
-  state.counters["described_ms"] = median(described);
-  state.counters["perceptual_ms"] = median(perceptual);
-  state.counters["ratio"] = median(ratios);
+  state.counters[firstName] = Median(firstTimes);
+  state.counters[secondName] = Median(secondTimes);
+  state.counters["ratio"] = Median(ratios);
+}
+
+void PerceptualOverDescribed(benchmark::State& state) {
+  const Palette& catalogue = LoadedPhoto().PaintColors;
+  TimeInPairs(state, {&catalogue, MatchMode::Rgb, 0}, {&catalogue, MatchMode::Perceptual, 0},
+              "described_ms", "perceptual_ms");
 }
 BENCHMARK(PerceptualOverDescribed)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The delivered paint selection, and the 12 paints of it that suggesting paints for the photo
+// with mixes of two picks; the conversion mixing from those against the perceptual one on the
+// selection, in pairs.
+void MixingOverPerceptual(benchmark::State& state) {
+  static const std::pair<Palette, Palette> palettes = [] {
+    ProgramData data;
+    const auto folder = std::filesystem::path(TESSARO_SOURCE_DIR) / "data";
+    if (!LoadMasterColors(folder / "tessaropaint.csv", data).ok()) std::abort();
+    BuildPaintSets(data);
+    if (!LoadPaintList(folder / "paintlist.txt", data).ok()) std::abort();
+    const std::vector<ColorValue> colours =
+        SampleEveryStipple(LoadedPhoto(), SampleMethod::Averaging, WorkerPool::ofThisThread());
+    const PaintSuggestion suggestion =
+        SuggestPaints(data.PaintColors, std::span(&colours, 1), 12, 2, WorkerPool::ofThisThread());
+    Palette owned;
+    for (const SuggestedPaint& suggested : suggestion.paints) owned.append(suggested.paint);
+    return std::pair(data.PaintColors, owned);
+  }();
+  TimeInPairs(state, {&palettes.first, MatchMode::Perceptual, 0},
+              {&palettes.second, MatchMode::Perceptual, 2}, "perceptual_ms", "mixing_ms");
+  state.counters["delivered"] = palettes.first.count();
+}
+BENCHMARK(MixingOverPerceptual)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The loaded photo changed to stipples in the mode, every paint it matched kept for a reduction.
 ProgramData ConvertedKeepingAllPaints(MatchMode mode) {

@@ -2,8 +2,10 @@
 // selection, in both matching modes, with and without small areas merged, next to two floors: the
 // pixel floor (every pixel painted with its nearest selected paint by CIEDE2000) and the stipple
 // floor (every stipple's block mean matched by CIEDE2000 to its nearest selected paint and painted
-// flat, as many paints as that takes). Prints the table once, then times the measure itself on one
-// painted picture.
+// flat, as many paints as that takes). A second table sets the perceptual mode at Hard/50 on all
+// delivered paints beside conversions with mixes of two from 12 and 24 paints that SuggestPaints
+// picks of the delivered paints for all the photos together, and for each photo alone. Prints the
+// tables once, then times the measure itself on one painted picture.
 
 #include <benchmark/benchmark.h>
 
@@ -13,19 +15,24 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "imaging/photo_decoder.h"
 #include "imaging/photo_import.h"
+#include "mixing/paint_suggestion.h"
 #include "painting/area_merge.h"
 #include "painting/fidelity.h"
 #include "painting/paint_run.h"
 #include "paints/catalogue.h"
+#include "paints/palette_source.h"
 #include "stipple/color_difference.h"
 #include "stipple/color_match.h"
 #include "stipple/conversion.h"
+#include "stipple/worker_threads.h"
 
 namespace tessaro {
 namespace {
@@ -165,19 +172,34 @@ std::optional<Fidelity> FidelityOf(const ProgramData& loaded, const Painting& pa
   return MeasureFidelity(data);
 }
 
+// The mean difference of the loaded photo painted from owned paints with mixes of two, as a
+// conversion with those paints as its template and --mix 2 makes it.
+std::optional<double> MixedFidelityOf(const ProgramData& loaded, const Palette& owned) {
+  ProgramData data = loaded;
+  data.PaintColors = owned;
+  data.MaxFinalColors = SetMaxFinalColors(owned.count(), data.checkedFinalPaints);
+  data.mixPaints = 2;
+  const std::optional<Fidelity> fidelity = FidelityOf(data, {MatchMode::Perceptual, 0});
+  if (!fidelity) return std::nullopt;
+  return fidelity->difference.mean;
+}
+
+Palette SuggestedPalette(const Palette& offered, std::span<const std::vector<ColorValue>> photos,
+                         int count) {
+  const PaintSuggestion suggestion =
+      SuggestPaints(offered, photos, count, 2, WorkerPool::ofThisThread());
+  Palette paints;
+  for (const SuggestedPaint& suggested : suggestion.paints) paints.append(suggested.paint);
+  return paints;
+}
+
 double SingleStippleShare(const Fidelity& fidelity) {
   return 100.0 * fidelity.oneStippleAreas / std::max(fidelity.areas, 1);
 }
 
 // One row a photo and setting: the mean and 95th percentile of the difference and the share of
 // one-stipple areas in each mode, then with areas under 3 stipples merged, then the floors.
-void PrintTable() {
-  std::vector<std::filesystem::path> photos;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(kPhotos, error)) {
-    if (entry.path().extension() == ".bmp") photos.push_back(entry.path());
-  }
-  std::sort(photos.begin(), photos.end());
+void PrintTable(const std::vector<std::filesystem::path>& photos) {
   std::printf("%-35s %-23s %-23s %-13s %-13s %s\n", "", "rgb", "perceptual", "rgb, min 3",
               "perc., min 3", "floors");
   std::printf("%-12s %-5s %6s %5s %5s %5s %5s %6s %5s %5s %6s %5s %6s %5s %6s %6s %6s\n", "photo",
@@ -212,6 +234,72 @@ void PrintTable() {
   std::fflush(stdout);
 }
 
+// One row a photo at Hard/50: the mean difference in the perceptual mode on all delivered paints,
+// then with mixes of two from the 12 and the 24 paints suggested for all the photos, then from
+// those suggested for the photo alone; last the means over the photos.
+void PrintMixingTable(const std::vector<std::filesystem::path>& photos) {
+  const Setting& hard = kSettings[0];
+  std::vector<std::unique_ptr<ProgramData>> loaded;
+  std::vector<std::string> names;
+  std::vector<std::vector<ColorValue>> stippleColors;
+  for (const auto& path : photos) {
+    auto data = LoadedPhoto(path, hard);
+    if (!data) continue;
+    stippleColors.push_back(
+        SampleEveryStipple(*data, data->sampleMethod, WorkerPool::ofThisThread()));
+    names.push_back(path.stem().string());
+    loaded.push_back(std::move(data));
+  }
+  if (loaded.empty()) return;
+  constexpr int kCounts[] = {12, 24};
+  const Palette& offered = loaded.front()->PaintColors;
+  std::vector<Palette> album;
+  for (const int count : kCounts) album.push_back(SuggestedPalette(offered, stippleColors, count));
+  std::printf(
+      "\nHard/50, mean CIEDE2000: perceptual on all %d delivered paints, mixes of two from "
+      "the paints suggested for all the photos and for each photo alone\n",
+      offered.count());
+  std::printf("%-12s %10s %10s %10s %10s %10s\n", "photo", "perc. 364", "12, all", "24, all",
+              "12, alone", "24, alone");
+  constexpr std::size_t kColumns = 5;
+  std::vector<double> sums(kColumns, 0);
+  int rows = 0;
+  for (std::size_t p = 0; p < loaded.size(); ++p) {
+    const ProgramData& data = *loaded[p];
+    const std::optional<Fidelity> perceptual = FidelityOf(data, {MatchMode::Perceptual, 0});
+    std::vector<std::optional<double>> means{perceptual ? std::optional(perceptual->difference.mean)
+                                                        : std::nullopt};
+    for (const Palette& owned : album) means.push_back(MixedFidelityOf(data, owned));
+    for (const int count : kCounts) {
+      means.push_back(MixedFidelityOf(
+          data, SuggestedPalette(offered, std::span(stippleColors).subspan(p, 1), count)));
+    }
+    if (std::find(means.begin(), means.end(), std::nullopt) != means.end()) continue;
+    std::printf("%-12s", names[p].c_str());
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      std::printf(" %10.2f", *means[c]);
+      sums[c] += *means[c];
+    }
+    std::printf("\n");
+    ++rows;
+  }
+  std::printf("%-12s", "mean");
+  for (const double sum : sums) std::printf(" %10.2f", sum / std::max(rows, 1));
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void PrintTables() {
+  std::vector<std::filesystem::path> photos;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kPhotos, error)) {
+    if (entry.path().extension() == ".bmp") photos.push_back(entry.path());
+  }
+  std::sort(photos.begin(), photos.end());
+  PrintTable(photos);
+  PrintMixingTable(photos);
+}
+
 void MeasureFidelityOfAPaintedPhoto(benchmark::State& state) {
   static const std::unique_ptr<ProgramData> painted = [] {
     auto data = LoadedPhoto(kPhotos / "kodim03.bmp", kSettings[0]);
@@ -235,7 +323,7 @@ BENCHMARK(MeasureFidelityOfAPaintedPhoto)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  tessaro::PrintTable();
+  tessaro::PrintTables();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
