@@ -59,10 +59,11 @@ cmake -S "$source_copy" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 
 targets=(tessaro_core_tests tessaro-cli program_folder)
 has_label media && targets+=(tessaro_media_tests)
-# Each window test is a program of its own, named as its test.
+# Each window test is a program of its own, named as its source file (one program may run as
+# several tests, on several screens).
 if has_label windows; then
   while read -r name; do targets+=("$name"); done < <(
-    ctest --test-dir "$build" -N -L '^windows$' | sed -n 's/^ *Test *#[0-9]*: *//p')
+    find "$source_copy/tests" -name '*_window_test.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
 fi
 label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"
 
