@@ -1472,28 +1472,39 @@ TEST_F(ConvertCli, ConvertsASharedPhotoAtHard) {
   EXPECT_EQ(JsonNumber(json, "paint_count"), 50);
 }
 
-// kodim04 at Medium lists many areas on one paper and none on the next without leader lines; with
-// them, at most 1 % of the areas are listed on any paper, and a larger paper never lists more.
-TEST_F(ConvertCli, ListsFewAreasOnEveryPaperOfASharedPhoto) {
-  const auto photo = testing::SharedFolder() / "photos" / "kodim04.bmp";
-  if (testing::SharedFolder().empty() || !std::filesystem::exists(photo)) {
-    GTEST_SKIP() << "The shared photos are not available";
-  }
-  int previous = -1;
-  for (const char* paper : {"a4", "a3", "a2"}) {
-    const auto report = scratch / (std::string(paper) + ".json");
-    const CliRun run =
-        convert(photo, {"--level", "medium", "--paper", paper, "--pdf",
-                        (scratch / "pattern.pdf").string(), "--report", report.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string json = ReadFile(report);
-    const int listed = JsonNumber(json, "areas_listed");
-    ASSERT_GE(listed, 0) << json;
-    EXPECT_LE(listed * 100, JsonNumber(json, "areas")) << paper;
-    if (previous >= 0) {
-      EXPECT_LE(listed, previous) << paper;
+// Read back from the written pattern: kodim04 at Medium listed many areas on one paper and none
+// on the next before labels went beside their areas, and the Hard pictures listed up to 276 on
+// A4. Now at most 1 % of the areas are listed, and a larger paper never lists more.
+TEST_F(ConvertCli, ListsFewAreasOnEveryPaperOfTheSharedPhotos) {
+  if (testing::SharedFolder().empty()) GTEST_SKIP() << "The shared photos are not available";
+  const struct {
+    const char* photo;
+    const char* level;
+    std::vector<const char*> papers;  // from the smallest
+  } cases[] = {{"kodim04", "medium", {"a4", "a3", "a2"}},
+               {"kodim03", "hard", {"a4"}},
+               {"coffee", "hard", {"a4"}}};
+  for (const auto& c : cases) {
+    const auto photo = testing::SharedFolder() / "photos" / (std::string(c.photo) + ".bmp");
+    if (!std::filesystem::exists(photo)) GTEST_SKIP() << photo << " is not available";
+    std::size_t previous = SIZE_MAX;
+    for (const char* paper : c.papers) {
+      const auto pdf = scratch / "pattern.pdf";
+      const auto report = scratch / "pattern.json";
+      const CliRun run = convert(photo, {"--level", c.level, "--paper", paper, "--pdf",
+                                         pdf.string(), "--report", report.string()});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      std::string error;
+      const std::vector<testing::PdfPage> pages =
+          testing::ReadPdfPages(testing::ReadFile(pdf), error);
+      ASSERT_FALSE(pages.empty()) << error;
+      const std::size_t listed = testing::ListedAreaRows(pages);
+      const int areas = JsonNumber(ReadFile(report), "areas");
+      ASSERT_GT(areas, 0);
+      EXPECT_LE(listed * 100, static_cast<std::size_t>(areas)) << c.photo << " " << paper;
+      EXPECT_LE(listed, previous) << c.photo << " " << paper;
+      previous = listed;
     }
-    previous = listed;
   }
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kLeaderWidth = 0.2;
 constexpr double kSmallest = 4.5;
-constexpr char kListHeading[] = "Areas too small for their symbol";
 
 // Two by two pixels of their own paint inside the picture's one large area, from (x, y): too
 // small for a symbol at any scale the pattern takes.
@@ -133,22 +132,6 @@ void ExpectNoLabelOnAnother(const Written& written) {
   }
 }
 
-// The rows of the list of areas too small for their symbol: "page 2: 31 mm from the left, ...".
-std::size_t ListedRows(const std::vector<testing::PdfPage>& pages) {
-  std::size_t rows = 0;
-  for (const testing::PdfPage& page : pages) {
-    const bool list =
-        std::any_of(page.texts.begin(), page.texts.end(),
-                    [](const testing::PdfTextRun& run) { return run.text == kListHeading; });
-    if (!list) continue;
-    rows += static_cast<std::size_t>(
-        std::count_if(page.texts.begin(), page.texts.end(), [](const testing::PdfTextRun& run) {
-          return run.text.rfind("page ", 0) == 0 && run.text.find(" mm down") != std::string::npos;
-        }));
-  }
-  return rows;
-}
-
 TEST(PatternPdfLeaders, LabelEachSpeckOutsideItWithALineIntoIt) {
   const std::vector<std::vector<Speck>> cases = {
       // Apart, in the open.
@@ -172,7 +155,7 @@ TEST(PatternPdfLeaders, LabelEachSpeckOutsideItWithALineIntoIt) {
       EXPECT_TRUE(LedInto(written, data, speck)) << "speck at " << speck.x << ", " << speck.y;
     }
     ExpectNoLabelOnAnother(written);
-    EXPECT_EQ(ListedRows(written.pages), 0u);
+    EXPECT_EQ(testing::ListedAreaRows(written.pages), 0u);
   }
 }
 
@@ -192,7 +175,7 @@ TEST(PatternPdfLeaders, ListOnlyTheSpecksThatFindNoPlace) {
       static_cast<std::size_t>(std::count_if(specks.begin(), specks.end(), [&](const Speck& speck) {
         return LedInto(written, data, speck);
       }));
-  const std::size_t listed = ListedRows(written.pages);
+  const std::size_t listed = testing::ListedAreaRows(written.pages);
   EXPECT_GT(led, 0u);
   EXPECT_GT(listed, 0u);
   EXPECT_EQ(led + listed, specks.size());

@@ -454,4 +454,19 @@ std::vector<PdfPage> ReadPdfPages(const std::string& file, std::string& error) {
   return pages;
 }
 
+std::size_t ListedAreaRows(const std::vector<PdfPage>& pages) {
+  std::size_t rows = 0;
+  for (const PdfPage& page : pages) {
+    const bool list = std::any_of(page.texts.begin(), page.texts.end(), [](const PdfTextRun& run) {
+      return run.text == "Areas too small for their symbol";
+    });
+    if (!list) continue;
+    rows += static_cast<std::size_t>(
+        std::count_if(page.texts.begin(), page.texts.end(), [](const PdfTextRun& run) {
+          return run.text.rfind("page ", 0) == 0 && run.text.find(" mm down") != std::string::npos;
+        }));
+  }
+  return rows;
+}
+
 }  // namespace tessaro::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct PdfPage {
   std::vector<PdfPoint> points;
   std::vector<PdfSegment> strokedSegments;
 };
+
+// The rows of a pattern PDF's list of areas too small for their label ("page 2: 31 mm from the
+// left, 12 mm down …"), on the pages headed "Areas too small for their symbol".
+std::size_t ListedAreaRows(const std::vector<PdfPage>& pages);
 
 // The pages of the file in order; empty, with error set, when the file cannot be followed.
 std::vector<PdfPage> ReadPdfPages(const std::string& file, std::string& error);
