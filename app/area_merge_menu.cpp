@@ -1,30 +1,22 @@
 #include "app/area_merge_menu.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QMenu>
+#include <vector>
 
+#include "app/choice_menu.h"
 #include "painting/area_merge.h"
 
 namespace tessaro {
 
 QMenu* AddAreaMergeMenu(QMenu* menu, int& minimumArea) {
-  QMenu* sizes = menu->addMenu(QStringLiteral("M&erge Areas Smaller Than"));
-  sizes->setObjectName(QStringLiteral("MergeAreasMenu"));
-  auto* group = new QActionGroup(sizes);
-  group->setExclusive(true);
+  std::vector<MenuChoice> choices;
   for (const int size : kMinimumAreaChoices) {
-    const QString caption =
-        size == 0 ? QStringLiteral("&Off") : QStringLiteral("&%1 Stipples").arg(size);
-    QAction* item = sizes->addAction(caption);
-    item->setObjectName(QStringLiteral("MergeAreas%1").arg(size));
-    item->setCheckable(true);
-    item->setChecked(size == minimumArea);
-    group->addAction(item);
-    QObject::connect(item, &QAction::triggered, sizes,
-                     [&minimumArea, size] { minimumArea = size; });
+    choices.push_back(
+        {size == 0 ? QStringLiteral("&Off") : QStringLiteral("&%1 Stipples").arg(size),
+         QStringLiteral("MergeAreas%1").arg(size), size == minimumArea,
+         [&minimumArea, size] { minimumArea = size; }});
   }
-  return sizes;
+  return AddChoiceMenu(menu, QStringLiteral("M&erge Areas Smaller Than"),
+                       QStringLiteral("MergeAreasMenu"), choices);
 }
 
 }  // namespace tessaro

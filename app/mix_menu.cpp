@@ -1,9 +1,8 @@
 #include "app/mix_menu.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QMenu>
+#include <vector>
 
+#include "app/choice_menu.h"
 #include "app/user_settings.h"
 
 namespace tessaro {
@@ -37,23 +36,17 @@ int StoredMixPaints() {
 
 QMenu* AddMixMenu(QMenu* menu, int& mixPaints, const std::function<void()>& chosen) {
   mixPaints = StoredMixPaints();
-  QMenu* mixes = menu->addMenu(QStringLiteral("Mi&x From My Paints"));
-  mixes->setObjectName(QStringLiteral("MixMenu"));
-  auto* group = new QActionGroup(mixes);
-  group->setExclusive(true);
+  std::vector<MenuChoice> choices;
   for (const MixItem& item : kMixItems) {
-    QAction* action = mixes->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.objectName));
-    action->setCheckable(true);
-    action->setChecked(item.paints == mixPaints);
-    group->addAction(action);
-    QObject::connect(action, &QAction::triggered, mixes, [&mixPaints, item, chosen] {
-      mixPaints = item.paints;
-      UserSettings().setValue(kMixPaintsKey, item.paints);
-      chosen();
-    });
+    choices.push_back({QString::fromLatin1(item.caption), QString::fromLatin1(item.objectName),
+                       item.paints == mixPaints, [&mixPaints, item, chosen] {
+                         mixPaints = item.paints;
+                         UserSettings().setValue(kMixPaintsKey, item.paints);
+                         chosen();
+                       }});
   }
-  return mixes;
+  return AddChoiceMenu(menu, QStringLiteral("Mi&x From My Paints"), QStringLiteral("MixMenu"),
+                       choices);
 }
 
 }  // namespace tessaro

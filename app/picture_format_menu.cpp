@@ -1,9 +1,8 @@
 #include "app/picture_format_menu.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QMenu>
+#include <vector>
 
+#include "app/choice_menu.h"
 #include "app/user_settings.h"
 
 namespace tessaro {
@@ -37,22 +36,17 @@ PictureFormat StoredFormat() {
 
 QMenu* AddPictureFormatMenu(QMenu* menu, PictureFormat& format) {
   format = StoredFormat();
-  QMenu* formats = menu->addMenu(QStringLiteral("Picture &Format"));
-  formats->setObjectName(QStringLiteral("PictureFormatMenu"));
-  auto* group = new QActionGroup(formats);
-  group->setExclusive(true);
+  std::vector<MenuChoice> choices;
   for (const FormatItem& item : kFormatItems) {
-    QAction* action = formats->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.objectName));
-    action->setCheckable(true);
-    action->setChecked(item.format == format);
-    group->addAction(action);
-    QObject::connect(action, &QAction::triggered, formats, [&format, item] {
-      format = item.format;
-      UserSettings().setValue(kPictureFormatKey, QString::fromLatin1(item.stored));
-    });
+    choices.push_back({QString::fromLatin1(item.caption), QString::fromLatin1(item.objectName),
+                       item.format == format, [&format, item] {
+                         format = item.format;
+                         UserSettings().setValue(kPictureFormatKey,
+                                                 QString::fromLatin1(item.stored));
+                       }});
   }
-  return formats;
+  return AddChoiceMenu(menu, QStringLiteral("Picture &Format"), QStringLiteral("PictureFormatMenu"),
+                       choices);
 }
 
 }  // namespace tessaro

@@ -51,6 +51,7 @@ PhaseOutcome MakeFolderOf(const std::filesystem::path& file) {
 // mixing) with the difference between the two.
 std::string RecipesJson(const Palette& finalPaints, const Palette& owned) {
   std::string recipes = "[";
+  const PerceptualMatcher nearestOwned(owned);
   for (int i = 1; i <= finalPaints.count(); ++i) {
     const PaintRecord& mix = finalPaints[i];
     if (!mix.mixed()) continue;
@@ -61,8 +62,7 @@ std::string RecipesJson(const Palette& finalPaints, const Palette& owned) {
                ", \"color_name\": " + JsonString(part.ColorName) +
                ", \"parts\": " + std::to_string(part.Parts) + "}";
     }
-    const PerceptualMatcher::Match nearest =
-        PerceptualMatcher(owned).nearest(SrgbToLab(mix.color()));
+    const PerceptualMatcher::Match nearest = nearestOwned.nearest(SrgbToLab(mix.color()));
     const PaintRecord& paint = owned[nearest.index];
     char difference[32];
     std::snprintf(difference, sizeof difference, "%.4f", nearest.distance);
