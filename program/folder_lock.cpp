@@ -35,9 +35,10 @@ struct HeldFolders {
   std::map<Identity, HeldFolder> folders;
 };
 
+// Never destroyed: a thread may let go of its folders while the program ends.
 HeldFolders& Held() {
-  static HeldFolders held;
-  return held;
+  static HeldFolders* const held = new HeldFolders;
+  return *held;
 }
 
 // The folders that exist, opened, each once, in the order they are locked in.

@@ -27,21 +27,24 @@ TEST(FolderLock, HoldsTheFoldersUntilTheLastHolderInTheProgramEnds) {
   EXPECT_TRUE(IsFolderLocked(pictures.path()));
   EXPECT_TRUE(IsFolderLocked(stipples.path()));
 
-  // The thread owns what it uses: where it waits after all, it may outlive the test.
+  // The thread owns what it uses: where it waits after all, it is left to outlive the test.
   const auto taken = std::make_shared<std::promise<void>>();
   std::promise<void> mayEnd;
-  std::thread([taken, folder = stipples.path(), ended = mayEnd.get_future()] {
-    const FolderLock second({folder});
+  std::thread second([taken, folder = stipples.path(), ended = mayEnd.get_future()] {
+    const FolderLock lock({folder});
     taken->set_value();
     ended.wait();
-  }).detach();
-  ASSERT_EQ(taken->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
-      << "the second holder waited for the first";
+  });
+  if (taken->get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    second.detach();
+    FAIL() << "the second holder waited for the first";
+  }
 
   first.reset();
   EXPECT_FALSE(IsFolderLocked(pictures.path()));
   EXPECT_TRUE(IsFolderLocked(stipples.path()));
   mayEnd.set_value();
+  second.join();  // its lock ends before the program does
 }
 
 }  // namespace
